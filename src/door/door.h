@@ -1,0 +1,21 @@
+// Door: the context every operation of the kit works on: the call's state and
+// the platform it reaches the world through. Tests run many in one process.
+#pragma once
+
+#include "door/door_state.h"
+#include "platform/platform.h"
+
+class Door {
+ public:
+  explicit Door(Platform& platform) : platform(platform) {}
+  Door(const Door&) = delete;
+  Door& operator=(const Door&) = delete;
+
+  Platform& platform;
+  DoorState state;
+};
+
+// Runs the application's main block inside the door: initialises the kit,
+// calls mainBlock, and however it ends (returning, EndDoor, a run-time error,
+// a request to stop) runs the exit handler once. Returns the exit code.
+int RunDoor(Door& door, Hook mainBlock);

@@ -1,0 +1,103 @@
+// Files: DOS paths resolved to host paths, DOS sharing modes, record and block
+// access, directory search. Every operation reports a DOS error number
+// (0 success, 2 file not found, 3 path not found, 4 too many open files,
+// 5 access denied, 100 read error, 101 write error, ...).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace dos_error {
+inline constexpr int kNone = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kNotEnoughMemory = 8;
+inline constexpr int kInvalidDrive = 15;
+inline constexpr int kSharingViolation = 32;
+inline constexpr int kLockViolation = 33;
+inline constexpr int kDiskFull = 101;      // reported as a write error, as DOS programs see it
+inline constexpr int kReadError = 100;
+inline constexpr int kWriteError = 101;
+inline constexpr int kFileNotOpen = 103;
+inline constexpr int kFileNotOpenForInput = 104;
+inline constexpr int kFileNotOpenForOutput = 105;
+}  // namespace dos_error
+
+enum class Access { Read, Write, ReadWrite };
+
+// What other openers are refused while this file is open. Compatibility
+// behaves as DenyNone between separate processes.
+enum class Share { Compatibility, DenyAll, DenyWrite, DenyRead, DenyNone };
+
+// How an open treats a missing or existing file.
+enum class Disposition {
+  OpenExisting,      // fail with 2 when missing
+  CreateOrTruncate,  // as DOS "rewrite"
+  OpenOrCreate,      // as "append": keep contents, create when missing
+};
+
+class FileHandle {
+ public:
+  virtual ~FileHandle() = default;
+  // Reads up to into.size() bytes at the current position; got is what arrived.
+  virtual int Read(std::span<std::uint8_t> into, std::size_t& got) = 0;
+  virtual int Write(std::span<const std::uint8_t> from) = 0;
+  virtual int Seek(std::uint64_t offset) = 0;
+  virtual int SeekEnd() = 0;
+  virtual int Size(std::uint64_t& size) = 0;
+  // Pushes written data to the disk (for a save that must survive a crash).
+  virtual int Sync() = 0;
+};
+
+// One entry found by a directory search.
+struct DirEntry {
+  std::string name;       // as stored on the host
+  std::string hostPath;   // full host path
+  std::uint8_t attributes = 0;
+  std::uint64_t size = 0;
+};
+
+namespace dos_attr {
+inline constexpr std::uint8_t kReadOnly = 0x01;
+inline constexpr std::uint8_t kHidden = 0x02;
+inline constexpr std::uint8_t kSystem = 0x04;
+inline constexpr std::uint8_t kVolume = 0x08;
+inline constexpr std::uint8_t kDirectory = 0x10;
+inline constexpr std::uint8_t kArchive = 0x20;
+inline constexpr std::uint8_t kAnyEntry = 0x3F;
+}  // namespace dos_attr
+
+class Files {
+ public:
+  virtual ~Files() = default;
+
+  // The host path a DOS or host path names: backslashes as slashes, a drive
+  // letter through RA_DRIVE_<letter>, relative paths against the current
+  // directory, every existing component matched regardless of letter case.
+  virtual std::string Resolve(std::string_view path) = 0;
+
+  virtual int Open(std::string_view path, Access access, Share share, Disposition disposition,
+                   std::unique_ptr<FileHandle>& out) = 0;
+  virtual int Delete(std::string_view path) = 0;
+  // Replaces `to` by `from` in one step (both in the same directory).
+  virtual int Rename(std::string_view from, std::string_view to) = 0;
+
+  // The first entry matching a name pattern (DOS wildcards * and ?, letter
+  // case ignored) whose attributes fit the mask, as DOS find-first does:
+  // plain files always match; hidden, system, directory and volume entries
+  // only when the mask has their bit.
+  virtual int FindFirst(std::string_view pattern, std::uint8_t attributeMask, DirEntry& found) = 0;
+
+  // A lock held by this process on a whole file for as long as the returned
+  // handle lives, shared by every process (and machine) that opens the same
+  // file: the way nodes take turns at a read-and-rewrite of shared files.
+  // Waits until the lock is free.
+  virtual int LockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) = 0;
+};

@@ -1,0 +1,34 @@
+// Link: the caller's line, with the operations and status bits of a FOSSIL
+// serial driver, over whichever back end the command line chose.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+class Link {
+ public:
+  static constexpr std::uint16_t kCarrierDetect = 0x0080;
+  static constexpr std::uint16_t kByteWaiting = 0x0100;
+  static constexpr std::uint16_t kTransmitEmpty = 0x4000;
+
+  virtual ~Link() = default;
+  // Opens the line for the FOSSIL port number (0 = COM1). False when the line
+  // cannot be opened: no such device, a descriptor that is not a connected
+  // socket, or a port that names no line.
+  virtual bool Init(std::uint16_t fossilPort) = 0;
+  virtual void Deinit() = 0;
+  // The FOSSIL status word. Reading it is a poll: pending output is flushed first.
+  virtual std::uint16_t LineStatus() = 0;
+  // One byte from the caller; callers test kByteWaiting first.
+  virtual std::uint8_t ReceiveByte() = 0;
+  // Queues bytes for the caller; they go out in one write when the door next
+  // polls, waits for the output to drain, or the buffer fills.
+  virtual void Send(std::span<const std::uint8_t> bytes) = 0;
+  // Writes out whatever is queued.
+  virtual void Flush() = 0;
+  // Throws away output not yet sent (queued and, where possible, the kernel's).
+  virtual void PurgeOutput() = 0;
+  virtual void SetBreak(bool on) = 0;
+  // Lowering DTR hangs up: the modem drops the line, a socket is shut down.
+  virtual void SetDtr(bool raise) = 0;
+};

@@ -1,0 +1,28 @@
+// Process: directories, environment, the program's own path, running programs
+// and the requests from outside (signals) to stop or to count the line as lost.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Process {
+ public:
+  virtual ~Process() = default;
+
+  virtual std::string CurrentDir() = 0;               // host path, no trailing slash
+  virtual int ChangeDir(std::string_view dosPath) = 0; // DOS error number, 0 on success
+  virtual std::optional<std::string> GetEnv(std::string_view name) = 0;
+  // The path the program was started by, made absolute (links not resolved).
+  virtual std::string ProgramPath() = 0;
+
+  // Runs a program without a shell: argv[0] is looked up on PATH when it has
+  // no slash. Returns its exit status, or -1 when it could not be started.
+  virtual int Run(const std::vector<std::string>& argv) = 0;
+
+  // Set from a signal: SIGTERM or SIGINT asks the door to end in order.
+  virtual bool TerminationRequested() = 0;
+  // Set from a signal: SIGHUP or a broken pipe means the caller is gone.
+  virtual bool HangUpSignalled() = 0;
+};
