@@ -1,5 +1,5 @@
 // Ending the door: exceptions that carry the exit code to RunDoor.
-#include "door/door_end.h"
+#include "util/door_end.h"
 
 #include <string_view>
 

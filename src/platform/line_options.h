@@ -1,0 +1,14 @@
+// LineOptions: how the caller's line is handed to the door on the command line.
+#pragma once
+
+enum class LineKind {
+  Serial,  // default: the COM port named in DORINFO1.DEF
+  Socket,  // --socket FD: an inherited, connected telnet socket
+  Stdio,   // --stdio: raw bytes on standard input and output
+};
+
+struct LineOptions {
+  LineKind kind = LineKind::Serial;
+  int socketFd = -1;
+  bool raw = false;  // --raw with --socket: the BBS speaks telnet itself
+};
