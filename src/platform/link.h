@@ -19,6 +19,10 @@ class Link {
   virtual void Deinit() = 0;
   // The FOSSIL status word. Reading it is a poll: pending output is flushed first.
   virtual std::uint16_t LineStatus() = 0;
+  // The carrier as the line last saw it, without asking the line again (no
+  // system call, no flush): the check made for every byte sent, so that
+  // sending stays one write per poll rather than one per byte.
+  virtual bool CarrierSeen() { return (LineStatus() & kCarrierDetect) != 0; }
   // One byte from the caller; callers test kByteWaiting first.
   virtual std::uint8_t ReceiveByte() = 0;
   // Queues bytes for the caller; they go out in one write when the door next
