@@ -26,3 +26,7 @@ class Screen {
  private:
   std::array<Cell, kColumns * kRows> cells_{};
 };
+
+// The 25 rows' characters, each with its trailing blanks removed and ended by
+// LF, so a test can compare a whole screen with a golden text.
+std::string DumpScreen(const Screen& screen);

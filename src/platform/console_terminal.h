@@ -1,0 +1,29 @@
+// ConsoleTerminal: what a PcConsole shows its cells on and reads its keys from
+// (the sysop's Linux terminal, nothing at all, or a scripted one in tests).
+// Columns and rows count from 0 here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+class ConsoleTerminal {
+ public:
+  virtual ~ConsoleTerminal() = default;
+
+  // True when nothing shows the cells and no keys can arrive.
+  virtual bool Headless() const = 0;
+  // Brings the display up to date with the cells and puts the cursor at
+  // (column, row); only what changed since the last call needs drawing.
+  virtual void Show(const Screen& screen, int cursorColumn, int cursorRow) = 0;
+  virtual void Bell() = 0;
+  // Appends the PC key codes of the keys typed since the last call (an
+  // extended key as NUL and its code). Never waits.
+  virtual void TakeKeys(std::string& keys) = 0;
+  // Plain code page 437 text, lines ending in LF, for standard error.
+  virtual void CopyToStandardError(std::string_view text) = 0;
+  // Hands the terminal to another program as it found it, and takes it back.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+};

@@ -1,0 +1,150 @@
+// PcConsole: the PC console semantics on the cells. Members keep positions
+// from 0 and absolute; the Console operations take and give them from 1,
+// relative to the window.
+#include "platform/pc_console.h"
+
+#include <utility>
+
+namespace {
+constexpr std::uint8_t kBell = 0x07;
+constexpr std::uint8_t kBackspace = 0x08;
+constexpr std::uint8_t kLineFeed = 0x0A;
+constexpr std::uint8_t kCarriageReturn = 0x0D;
+}  // namespace
+
+PcConsole::PcConsole(std::unique_ptr<ConsoleTerminal> terminal) : terminal_(std::move(terminal)) {}
+
+void PcConsole::Write(std::string_view bytes) {
+  for (char byte : bytes) Put(static_cast<std::uint8_t>(byte));
+  if (messagesToStandardError_ && terminal_->Headless()) CopyMessage(bytes);
+}
+
+void PcConsole::Put(std::uint8_t ch) {
+  switch (ch) {
+    case kBell:
+      terminal_->Bell();
+      return;
+    case kBackspace:
+      if (column_ > left_) --column_;
+      return;
+    case kLineFeed:
+      LineFeed();
+      return;
+    case kCarriageReturn:
+      column_ = left_;
+      return;
+    default:
+      screen_.at(column_, row_) = Cell{ch, attr_};
+      // The PC console wraps as soon as the right edge is passed, scrolling
+      // at once when that was the window's last cell.
+      if (++column_ > right_) {
+        column_ = left_;
+        LineFeed();
+      }
+  }
+}
+
+void PcConsole::LineFeed() {
+  if (row_ < bottom_) {
+    ++row_;
+  } else {
+    ScrollUpFrom(top_);
+  }
+}
+
+void PcConsole::FillRow(int row, int fromColumn) {
+  for (int column = fromColumn; column <= right_; ++column) screen_.at(column, row) = Cell{' ', attr_};
+}
+
+void PcConsole::ScrollUpFrom(int fromRow) {
+  for (int row = fromRow; row < bottom_; ++row)
+    for (int column = left_; column <= right_; ++column) screen_.at(column, row) = screen_.at(column, row + 1);
+  FillRow(bottom_, left_);
+}
+
+void PcConsole::ScrollDownFrom(int fromRow) {
+  for (int row = bottom_; row > fromRow; --row)
+    for (int column = left_; column <= right_; ++column) screen_.at(column, row) = screen_.at(column, row - 1);
+  FillRow(fromRow, left_);
+}
+
+void PcConsole::GotoXY(int column, int row) {
+  // A position outside the window is ignored, as the PC console does.
+  if (column < 1 || row < 1 || column > right_ - left_ + 1 || row > bottom_ - top_ + 1) return;
+  column_ = left_ + column - 1;
+  row_ = top_ + row - 1;
+}
+
+void PcConsole::Window(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > Screen::kColumns || bottom > Screen::kRows || left > right || top > bottom)
+    return;
+  left_ = left - 1;
+  top_ = top - 1;
+  right_ = right - 1;
+  bottom_ = bottom - 1;
+  column_ = left_;
+  row_ = top_;
+}
+
+void PcConsole::ClrScr() {
+  for (int row = top_; row <= bottom_; ++row) FillRow(row, left_);
+  column_ = left_;
+  row_ = top_;
+}
+
+void PcConsole::ClrEol() { FillRow(row_, column_); }
+
+void PcConsole::InsLine() { ScrollDownFrom(row_); }
+
+void PcConsole::DelLine() { ScrollUpFrom(row_); }
+
+bool PcConsole::KeyPressed() {
+  Present();
+  if (keysRead_ == keys_.size()) {
+    keys_.clear();
+    keysRead_ = 0;
+    terminal_->TakeKeys(keys_);
+  }
+  return keysRead_ < keys_.size();
+}
+
+std::uint8_t PcConsole::ReadKey() {
+  if (!KeyPressed()) return 0;
+  return static_cast<std::uint8_t>(keys_[keysRead_++]);
+}
+
+void PcConsole::Present() { terminal_->Show(screen_, column_, row_); }
+
+void PcConsole::SetMessagesToStandardError(bool on) {
+  messagesToStandardError_ = on;
+  if (!on) carriageReturnPending_ = false;
+}
+
+// Standard error gets plain lines: CR LF becomes LF (a CR at the end of one
+// write may pair with an LF at the start of the next) and the bell, which
+// rings rather than shows, is left out.
+void PcConsole::CopyMessage(std::string_view bytes) {
+  std::string text;
+  for (char byte : bytes) {
+    if (carriageReturnPending_) {
+      carriageReturnPending_ = false;
+      if (byte != '\n') text += '\r';
+    }
+    if (byte == '\r') {
+      carriageReturnPending_ = true;
+    } else if (byte != static_cast<char>(kBell)) {
+      text += byte;
+    }
+  }
+  if (!text.empty()) terminal_->CopyToStandardError(text);
+}
+
+void PcConsole::Suspend() {
+  Present();
+  terminal_->Suspend();
+}
+
+void PcConsole::Resume() {
+  terminal_->Resume();
+  Present();
+}
