@@ -72,4 +72,8 @@ struct DoorState {
   TimeLeftHook timeLeftHook = nullptr;
   Hook inactivityHook = kNoHook;
   Hook swapRunHook = kNoHook;
+
+  // Multitasker: set once by DetectMultitasker. There is none on Linux, so
+  // the local console's direct-video setting is never overridden by it.
+  bool desqviewPresent = false;
 };

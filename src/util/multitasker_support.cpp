@@ -1,0 +1,8 @@
+// Multitasker support on Linux: nothing to detect, idle time to the platform.
+#include "util/multitasker_support.h"
+
+#include "door/door.h"
+
+void DetectMultitasker(Door& door) { door.state.desqviewPresent = false; }
+
+void GiveTimeSlice(Door& door) { door.platform.multitasker.GiveTimeSlice(); }
