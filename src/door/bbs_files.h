@@ -32,7 +32,7 @@ inline constexpr StringField semaphoreDir{3027, 60};
 
 namespace modem {
 inline constexpr BoolField breakOnPurge{10};
-inline constexpr StringField errorFreeSuffix{843, 255}  // width not known: up to the end of the record;
+inline constexpr StringField errorFreeSuffix{843, 255};  // width not known: up to the end of the record
 }  // namespace modem
 
 namespace useron {
