@@ -1,0 +1,71 @@
+// Writing the activity log and the node activity file. Every line is its own
+// open, write and close, so nodes sharing one log interleave whole lines.
+#include "door/activity_log.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "door/door.h"
+#include "platform/files.h"
+#include "text/date_format.h"
+#include "util/text_ops.h"
+
+namespace {
+constexpr std::size_t kLogDateLength = 6;  // "25-Dec" of "25-Dec-97"
+constexpr std::size_t kActivityLength = 70;
+
+// Month names are the built-in ones until the language texts are loaded.
+Text LogDate(Door& door) {
+  return FormatDate(DateText(door.platform.clock), kDayMonthNameYear, kDayMonthNameYear)
+      .substr(0, kLogDateLength);
+}
+
+// Writes the bytes in one write; errors are ignored by design.
+void WriteFile(Door& door, const Text& path, Disposition disposition, std::string_view line) {
+  std::unique_ptr<FileHandle> file;
+  if (door.platform.files.Open(path.view(), Access::Write, Share::Compatibility, disposition, file) !=
+      dos_error::kNone) {
+    return;
+  }
+  if (disposition == Disposition::OpenOrCreate && file->SeekEnd() != dos_error::kNone) return;
+  std::string bytes = std::string(line) + "\r\n";
+  file->Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+}  // namespace
+
+Text LogFilePath(const Door& door) {
+  Text path = UpperText(door.state.bbsConfig.get(config::logPath));
+  if (std::size_t at = path.find(Text("*N")); at != Text::npos) {
+    path.erase(at, 2);
+    path.insert(at, NumberText(door.state.nodeNumber));
+  }
+  return path;
+}
+
+Text ActivityFilePath(const Door& door) {
+  Text dir = AddBackslash(door.state.bbsConfig.get(config::semaphoreDir));
+  if (dir.empty()) dir = door.state.bbsDir;
+  return dir + "UserDoes." + NumberText(door.state.nodeNumber);
+}
+
+std::string LogLineText(Door& door, const Text& text) {
+  const bool shortStyle = door.state.bbsConfig.get(config::shortLogStyle);
+  std::string line = "> ";
+  if (!shortStyle) line += LogDate(door).str() + " ";
+  line += TimeText(door.platform.clock, true, false).str() + " ";
+  line += shortStyle ? std::string(" ") : "RA" + PadLeft(NumberText(door.state.nodeNumber), 2, '0').str() + " ";
+  return line + text.str();
+}
+
+void WriteLogLine(Door& door, const Text& text) {
+  WriteFile(door, LogFilePath(door), Disposition::OpenOrCreate, LogLineText(door, text));
+}
+
+void WriteActivity(Door& door, const Text& text) {
+  if (!door.state.bbsConfig.get(config::multiLine)) return;
+  WriteFile(door, ActivityFilePath(door), Disposition::CreateOrTruncate,
+            text.substr(0, kActivityLength).view());
+}
+
+void RemoveActivity(Door& door) { door.platform.files.Delete(ActivityFilePath(door).view()); }

@@ -1,0 +1,89 @@
+// Finding the BBS and reading its configuration. Each file's first name is
+// tried in the start directory and the second in the BBS directory; the two
+// names differ only in letter case, which the path resolver ignores.
+#include "door/detect_bbs.h"
+
+#include <memory>
+
+#include "door/console_message.h"
+#include "door/door.h"
+#include "door/dos_paths.h"
+#include "door/record_file.h"
+#include "platform/files.h"
+#include "util/door_end.h"
+#include "util/text_ops.h"
+
+namespace {
+bool EntryExists(Door& door, const Text& pattern) {
+  DirEntry found;
+  return door.platform.files.FindFirst(pattern.view(), dos_attr::kAnyEntry, found) == dos_error::kNone;
+}
+
+Text EnvironmentText(Door& door, const Text& name) {
+  return Text(door.platform.process.GetEnv(name.view()).value_or(""));
+}
+
+// Reads the start directory's copy, else the BBS directory's, into image.
+template <typename Image>
+bool ReadConfigFile(Door& door, const Text& startName, const Text& bbsName, Image& image) {
+  std::unique_ptr<FileHandle> file;
+  if (OpenFirstForReading(door, {door.state.startDir + startName, door.state.bbsDir + bbsName},
+                          Share::DenyWrite, file) != dos_error::kNone) {
+    return false;
+  }
+  ReadBlock(*file, image.bytes());
+  return true;
+}
+
+// The further detectors of the table, in order, after Remote Access.
+void RunFurtherDetectors(Door& door) {
+  DoorState& s = door.state;
+  const std::int16_t count = std::min<std::int16_t>(s.detectorCount, DoorState::kMaxDetectors);
+  while (s.bbsKind == BbsKind::None && s.detectorIndex < count) {
+    ++s.detectorIndex;
+    const BbsDetector& detector = s.bbsDetectors[static_cast<std::size_t>(s.detectorIndex)];
+    if (detector.detect != nullptr && detector.detect(door)) s.bbsKind = BbsKind::Other;
+  }
+}
+}  // namespace
+
+bool FileExistsHere(Door& door, const Text& fileName, const Text& envName) {
+  if (EntryExists(door, fileName)) return true;
+  return EntryExists(door, AddBackslash(EnvironmentText(door, envName)) + fileName);
+}
+
+void ReadBbsConfig(Door& door) {
+  DoorState& s = door.state;
+  if (ReadConfigFile(door, "Config.Ra", "Config.RA", s.bbsConfig)) {
+    s.configLoaded = true;
+  } else {
+    WriteConsoleLine(door, "\xfe Error opening CONFIG.RA!");
+  }
+  s.bbsDir = AddBackslash(s.bbsConfig.get(config::systemDir));
+  if (!s.bbsConfig.get(config::multiLine)) s.exitInfoPath = ExpandPath(door, s.bbsDir + "EXITINFO.BBS");
+  if (s.bbsConfig.get(config::version) < config::kLowestVersion) {
+    s.bbsKind = BbsKind::None;
+    return;
+  }
+  if (!ReadConfigFile(door, "Modem.Ra", "Modem.RA", s.modemConfig)) {
+    WriteConsoleLine(door, "\xfe Error opening MODEM.RA");
+  }
+}
+
+void DetectBbs(Door& door) {
+  DoorState& s = door.state;
+  s.bbsKind = BbsKind::None;
+  if (FileExistsHere(door, "Config.RA", "RA")) {
+    s.bbsKind = BbsKind::RemoteAccess;
+    Text ra = EnvironmentText(door, "RA");
+    if (!ra.empty()) s.bbsDir = AddBackslash(ra);
+    ReadBbsConfig(door);
+  }
+  if (s.bbsKind == BbsKind::None) RunFurtherDetectors(door);
+  if (s.bbsKind == BbsKind::None) {
+    s.detectorIndex = 0;
+    WriteConsoleLine(door, s.configLoaded ? " \xfe Incompatible Remote Access version"
+                                          : " \xfe No BBS system detected, halting !");
+    EndDoor(0);
+  }
+}

@@ -1,0 +1,31 @@
+// KitInitialise: the state the rest of the kit relies on from the start.
+#include "door/kit_init.h"
+
+#include "control/hot_keys.h"
+#include "door/door.h"
+#include "door/dos_paths.h"
+#include "util/text_ops.h"
+
+void KitInitialise(Door& door) {
+  DoorState& s = door.state;
+  // RunDoor runs DoorExitHandler on every way out; until the output device
+  // takes the program's output, messages also reach a headless sysop.
+  door.platform.console.SetMessagesToStandardError(true);
+
+  s.programDir = DirectoryOf(Text(door.platform.process.ProgramPath()));
+  // The whole directory, not a DOS-length prefix of it: a cut Linux path
+  // would name another directory (another node's, say) for the drop files.
+  s.startDirPlain = Text(door.platform.process.CurrentDir());
+  s.startDir = AddBackslash(s.startDirPlain);
+
+  s.keyHooks.fill(kNoHook);
+  s.hotKeysEnabled = true;
+  s.inactivityCounting = true;
+  InstallDefaultKeyHooks(door);
+  s.timeFrozen = false;
+
+  s.bbsDetectors[0] = BbsDetector{nullptr, kNoHook, "RA v2.00"};
+  s.swapRunHook = kNoHook;
+  s.comPort = 0;
+  s.nodeNumber = 1;
+}

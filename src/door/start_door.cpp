@@ -1,0 +1,67 @@
+// StartDoor in its order. Steps whose parts of the kit are not built yet
+// (language texts, door output device, watch, status line, the door's own
+// clear screen) are marked where they belong.
+#include "door/start_door.h"
+
+#include "door/activity_log.h"
+#include "door/detect_bbs.h"
+#include "door/door.h"
+#include "door/dos_paths.h"
+#include "door/drop_files.h"
+#include "term/serial_link.h"
+
+namespace {
+constexpr std::uint8_t kLightGreyOnBlack = 0x07;
+
+void ResetForStart(Door& door) {
+  DoorState& s = door.state;
+  // Break checking: the console reads Ctrl-C as a key, never as a signal.
+  s.configLoaded = false;
+  s.exitInfoLoaded = false;
+  s.statusFrozen = false;
+  s.exitInfoPath = ExpandPath(door, s.startDir + "EXITINFO.BBS");
+  s.exitInfo.Clear();
+  s.bbsConfig.Clear();
+  s.modemConfig.Clear();
+  // Reading CONFIG.RA replaces these defaults with the BBS's own values.
+  s.bbsConfig.set(config::logPath, (s.programDir + "KEMO.LOG").substr(0, config::logPath.width));
+  s.bbsConfig.set(config::statusBackground, 7);
+  s.bbsConfig.set(config::alertForeground, 7);
+  s.ansiOn = true;
+}
+
+// The one-time part, after the BBS has been found.
+void StartCall(Door& door) {
+  DoorState& s = door.state;
+  s.started = true;
+  door.platform.console.SetTextAttr(kLightGreyOnBlack);
+  door.platform.console.ClrScr();
+
+  if (s.bbsKind == BbsKind::RemoteAccess) {
+    ReadExitInfo(door);
+    ReadDorInfo(door);
+  }
+  // Language texts and the shell texts 72 and 73 come with the language files.
+  s.localMode = s.exitInfo.get(exitinfo::baudRate) == 0;
+  if (!s.localMode && !s.exitInfo.get(exitinfo::user::name).empty()) {
+    // COM0 or no DORINFO1.DEF gives port 65535, which opens no line.
+    SetFossilPort(door, static_cast<std::uint16_t>(s.comPort - 1));
+    InitFossil(door);
+  }
+  // Then: the door output device, the watch once, the status line on page
+  // exitInfo.statusLine, and the default time-left and inactivity hooks.
+  WriteActivity(door, "Using a door created with KEMO v3.00");
+  s.ansiOn = (s.exitInfo.get(exitinfo::user::attribute) & 0x08) != 0;
+  s.avatarOn = (s.exitInfo.get(exitinfo::user::attribute2) & 0x02) != 0;
+  // Then: clear the screen through the door in the caller's emulation.
+}
+}  // namespace
+
+void StartDoor(Door& door) {
+  ResetForStart(door);
+  DetectBbs(door);
+  // Direct screen writes and snow checking have no meaning for a console
+  // drawn on a terminal; the configuration's two switches are not used.
+  if (door.state.started) return;
+  StartCall(door);
+}

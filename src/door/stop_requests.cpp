@@ -1,0 +1,9 @@
+// Ending the door in order on a termination request.
+#include "door/stop_requests.h"
+
+#include "door/door.h"
+#include "util/door_end.h"
+
+void CheckStopRequests(Door& door) {
+  if (door.platform.process.TerminationRequested()) EndDoor(0);
+}
