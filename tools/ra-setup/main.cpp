@@ -1,0 +1,45 @@
+// ra-setup: writes a complete sample BBS installation for one caller, for the
+// door's tests, its demo and sysops who want to try the door without a BBS.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "disk.h"
+#include "errors.h"
+#include "installation.h"
+#include "options.h"
+
+namespace {
+
+int Fail(const char* message, int code) {
+  std::fprintf(stderr, "ra-setup: %s\n", message);
+  if (code == ra_setup::kExitUsage) std::fputs(ra_setup::kUsage, stderr);
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace ra_setup;
+  try {
+    CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.help) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    line.settings.rootDir = AbsoluteDirectory(line.settings.rootDir);
+    const Plan plan = BuildPlan(line.settings);
+    ApplyPlan(plan);
+    if (std::fputs(plan.environment.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      return Fail("cannot write to standard output", kExitWriteFailed);
+    }
+    return 0;
+  } catch (const UsageError& e) {
+    return Fail(e.what(), kExitUsage);
+  } catch (const WriteError& e) {
+    return Fail(e.what(), kExitWriteFailed);
+  } catch (const std::exception& e) {
+    return Fail(e.what(), kExitWriteFailed);
+  }
+}
