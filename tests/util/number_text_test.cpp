@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextToNumberCase{"-2147483649", 0},
                     TextToNumberCase{"99999999999999999999", 0}, TextToNumberCase{"$", 0},
                     TextToNumberCase{"-$", 0}, TextToNumberCase{"$1G", 0},
-                    TextToNumberCase{"$100000000", 0}, TextToNumberCase{"$-1", 0},
+                    TextToNumberCase{"$100000000", 0},
+                    TextToNumberCase{"$123456789", 0}, TextToNumberCase{"-$FFFFFFFF0", 0}, TextToNumberCase{"$-1", 0},
                     TextToNumberCase{"1.5", 0}, TextToNumberCase{"0x1F", 0}));
 
 TEST(HexByteTest, GivesTwoUpperCaseDigitsHighHalfFirst) {
