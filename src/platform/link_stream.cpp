@@ -1,0 +1,156 @@
+// StreamLink: buffered output, non-blocking receive and carrier bookkeeping
+// for the descriptor-backed back ends of the caller's line.
+#include "platform/link_stream.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/process.h"
+#include "platform/wait_set.h"
+
+namespace {
+// How long one wait for the line may sleep before the hang-up flags and the
+// modem lines are looked at again: one timer tick.
+constexpr int kWaitSliceMs = 55;
+constexpr std::size_t kReadChunk = 4096;
+}  // namespace
+
+StreamLink::StreamLink(WaitSet& waitSet, Process& process) : waitSet_(waitSet), process_(process) {
+  output_.reserve(kOutputCapacity);
+}
+
+StreamLink::~StreamLink() {
+  if (Attached()) waitSet_.Unwatch(inFd_);
+}
+
+void StreamLink::Attach(int inFd, int outFd) {
+  if (Attached()) Detach();
+  inFd_ = inFd;
+  outFd_ = outFd;
+  waitSet_.Watch(inFd_);
+  carrier_ = CarrierNow();
+}
+
+void StreamLink::Detach() {
+  if (!Attached()) return;
+  waitSet_.Unwatch(inFd_);
+  inFd_ = outFd_ = -1;
+  output_.clear();
+  carrier_ = false;
+}
+
+void StreamLink::MarkHungUp() {
+  hungUp_ = true;
+  carrier_ = false;
+  output_.clear();
+}
+
+bool StreamLink::CarrierNow() {
+  if (!Attached() || hungUp_ || process_.HangUpSignalled()) return false;
+  return ModemCarrier().value_or(true);
+}
+
+bool StreamLink::CarrierSeen() { return carrier_ && !hungUp_ && !process_.HangUpSignalled(); }
+
+std::uint16_t StreamLink::LineStatus() {
+  if (!Attached()) return 0;
+  Flush();
+  ReadAvailable();
+  carrier_ = CarrierNow();
+  std::uint16_t status = 0;
+  if (carrier_) status |= kCarrierDetect;
+  if (!received_.empty()) status |= kByteWaiting;
+  // Nothing of ours is left and the kernel has put everything on the line
+  // (a line that is gone holds nothing any more).
+  if (output_.empty() && (hungUp_ || KernelOutputQueued() == 0)) status |= kTransmitEmpty;
+  return status;
+}
+
+std::uint8_t StreamLink::ReceiveByte() {
+  if (received_.empty() && Attached()) {
+    Flush();
+    ReadAvailable();
+  }
+  // As FOSSIL function 02h does, wait for a byte; but never past the end of
+  // the line or a request to stop, which would leave the door hanging.
+  while (received_.empty() && CarrierNow() && !process_.TerminationRequested()) {
+    pollfd wait{inFd_, POLLIN, 0};
+    poll(&wait, 1, kWaitSliceMs);
+    ReadAvailable();
+  }
+  if (received_.empty()) return 0;
+  std::uint8_t byte = received_.front();
+  received_.pop_front();
+  return byte;
+}
+
+void StreamLink::ReadAvailable() {
+  if (!Attached() || hungUp_ || received_.size() >= kReceiveCapacity) return;
+  pollfd ready{inFd_, POLLIN, 0};
+  if (poll(&ready, 1, 0) <= 0) return;
+  if ((ready.revents & POLLIN) == 0) {
+    if (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) MarkHungUp();
+    return;
+  }
+  std::uint8_t chunk[kReadChunk];
+  ssize_t got = read(inFd_, chunk, sizeof chunk);
+  if (got > 0) {
+    Decode({chunk, static_cast<std::size_t>(got)});
+  } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    // End of input, or EIO from a terminal whose other side hung up.
+    MarkHungUp();
+  }
+}
+
+void StreamLink::Send(std::span<const std::uint8_t> bytes) {
+  if (!Attached() || hungUp_ || bytes.empty()) return;
+  Encode(bytes);
+}
+
+void StreamLink::QueueWire(std::span<const std::uint8_t> bytes) {
+  output_.insert(output_.end(), bytes.begin(), bytes.end());
+  if (output_.size() >= kOutputCapacity) Flush();
+}
+
+void StreamLink::QueueReceived(std::span<const std::uint8_t> bytes) {
+  received_.insert(received_.end(), bytes.begin(), bytes.end());
+}
+
+long StreamLink::WriteSome(const std::uint8_t* data, std::size_t count) { return write(outFd_, data, count); }
+
+void StreamLink::Flush() {
+  if (output_.empty() || !Attached() || hungUp_) return;
+  std::size_t done = 0;
+  while (done < output_.size()) {
+    long wrote = WriteSome(output_.data() + done, output_.size() - done);
+    if (wrote > 0) {
+      done += static_cast<std::size_t>(wrote);
+    } else if (wrote < 0 && errno == EINTR) {
+      if (process_.HangUpSignalled()) break;
+    } else if (wrote == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (!Attached() || hungUp_) return;
+      WaitWritable();
+      if (!CarrierNow()) break;  // the caller went while the line was full
+    } else {
+      // EPIPE, ECONNRESET, EIO: the other side is gone.
+      MarkHungUp();
+      return;
+    }
+  }
+  output_.clear();
+}
+
+void StreamLink::WaitWritable() {
+  pollfd room{outFd_, POLLOUT, 0};
+  if (poll(&room, 1, kWaitSliceMs) > 0 && (room.revents & (POLLHUP | POLLERR | POLLNVAL)) &&
+      (room.revents & POLLOUT) == 0) {
+    MarkHungUp();
+  }
+}
+
+void StreamLink::PurgeOutput() {
+  output_.clear();
+  if (Attached()) PurgeKernelOutput();
+}

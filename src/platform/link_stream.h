@@ -1,0 +1,85 @@
+// StreamLink: what every descriptor-backed back end of the caller's line
+// shares: output held in user space and written in one go at each poll, a
+// receive queue filled without blocking, and the carrier as "present until
+// the line is gone" unless the back end has modem lines to ask.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/link.h"
+
+class Process;
+class WaitSet;
+
+class StreamLink : public Link {
+ public:
+  // Output is written out once this much is queued, even before the next poll.
+  static constexpr std::size_t kOutputCapacity = 4096;
+  // The receive queue stops taking bytes from the descriptor at this size; the
+  // rest waits in the kernel, so a caller who floods the line costs no memory.
+  static constexpr std::size_t kReceiveCapacity = 65536;
+
+  StreamLink(WaitSet& waitSet, Process& process);
+  ~StreamLink() override;
+
+  std::uint16_t LineStatus() override;
+  std::uint8_t ReceiveByte() override;
+  void Send(std::span<const std::uint8_t> bytes) override;
+  void Flush() override;
+  void PurgeOutput() override;
+  void SetBreak(bool) override {}
+  bool CarrierSeen() override;
+
+ protected:
+  // The descriptors the line reads from and writes to (the same one for a
+  // device or a socket). The input descriptor is registered with the wait set.
+  void Attach(int inFd, int outFd);
+  void Detach();
+  bool Attached() const { return inFd_ >= 0; }
+  int inFd() const { return inFd_; }
+  int outFd() const { return outFd_; }
+
+  // Bytes for the wire, after any protocol encoding.
+  void QueueWire(std::span<const std::uint8_t> bytes);
+  // Bytes for the door, after any protocol decoding.
+  void QueueReceived(std::span<const std::uint8_t> bytes);
+  // The line is gone for good (end of input, hang-up, broken pipe): no
+  // carrier from now on, and nothing more is written.
+  void MarkHungUp();
+  bool HungUp() const { return hungUp_; }
+  // A freshly opened device starts with the line up again.
+  void ClearHangUp() { hungUp_ = false; }
+
+  // What the door sends, on its way to the wire: a protocol encodes it here.
+  virtual void Encode(std::span<const std::uint8_t> bytes) { QueueWire(bytes); }
+  // What arrived on the wire, on its way to the door: a protocol decodes it here.
+  virtual void Decode(std::span<const std::uint8_t> bytes) { QueueReceived(bytes); }
+  // DCD where the line has modem lines; nothing where it has none.
+  virtual std::optional<bool> ModemCarrier() { return std::nullopt; }
+  // Bytes written that the kernel has not yet put on the line.
+  virtual std::size_t KernelOutputQueued() { return 0; }
+  // Throws away what the kernel still holds for the line, where it can.
+  virtual void PurgeKernelOutput() {}
+  // One write attempt: the byte count, or -1 with errno set.
+  virtual long WriteSome(const std::uint8_t* data, std::size_t count);
+
+ private:
+  void ReadAvailable();
+  void WaitWritable();
+  bool CarrierNow();
+
+  WaitSet& waitSet_;
+  Process& process_;
+  int inFd_ = -1;
+  int outFd_ = -1;
+  std::vector<std::uint8_t> output_;
+  std::deque<std::uint8_t> received_;
+  bool hungUp_ = false;
+  bool carrier_ = false;
+  bool flushing_ = false;
+};

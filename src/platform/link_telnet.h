@@ -1,0 +1,49 @@
+// TelnetCodec: the telnet protocol on the caller's socket, through libtelnet.
+// The door offers binary transmission, echo and suppress-go-ahead; option
+// negotiation is answered and stripped from what the caller sends; the
+// caller's line ends CR LF and CR NUL arrive as a lone CR; byte FFh going out
+// is doubled.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+struct telnet_t;
+union telnet_event_t;
+
+// Turns CR LF and CR NUL into CR. The state survives between calls, so a CR
+// at the end of one read and its LF at the start of the next still make one CR.
+class CarriageReturnFilter {
+ public:
+  void Feed(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out);
+
+ private:
+  bool afterCr_ = false;
+};
+
+class TelnetCodec {
+ public:
+  using Sink = std::function<void(std::span<const std::uint8_t>)>;
+
+  // toWire receives the bytes to write to the socket, toDoor the caller's data.
+  TelnetCodec(Sink toWire, Sink toDoor);
+  ~TelnetCodec();
+  TelnetCodec(const TelnetCodec&) = delete;
+  TelnetCodec& operator=(const TelnetCodec&) = delete;
+
+  // Sends the door's offers: WILL ECHO, WILL SGA, DO SGA, WILL BINARY, DO BINARY.
+  void Offer();
+  void Receive(std::span<const std::uint8_t> wire);
+  void Send(std::span<const std::uint8_t> data);
+
+ private:
+  static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
+
+  Sink toWire_;
+  Sink toDoor_;
+  CarriageReturnFilter lineEnds_;
+  std::vector<std::uint8_t> decoded_;
+  telnet_t* telnet_ = nullptr;
+};
