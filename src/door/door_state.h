@@ -58,6 +58,9 @@ struct DoorState {
   bool ansiOn = false;
   bool avatarOn = false;
 
+  // The serial link (breakOnPurge is read from modemConfig).
+  std::uint16_t fossilPort = 255;  // FOSSIL numbering, 0 = COM1; 255 = no port
+
   // Door flags.
   bool started = false;
   bool hotKeysEnabled = false;
