@@ -15,6 +15,8 @@ class Door;
 // A procedure variable: empty (kNoHook) or a routine of the kit or the application.
 using Hook = void (*)(Door&);
 using TimeLeftHook = void (*)(Door&, std::uint16_t minutesLeft);
+// Called with the idle minutes; true disconnects the caller.
+using InactivityHook = bool (*)(Door&, std::uint16_t idleMinutes);
 inline constexpr Hook kNoHook = nullptr;
 
 struct BbsDetector {
@@ -73,10 +75,37 @@ struct DoorState {
   // Hooks.
   std::array<Hook, kKeyHookCount> keyHooks{};
   TimeLeftHook timeLeftHook = nullptr;
-  Hook inactivityHook = kNoHook;
+  InactivityHook inactivityHook = nullptr;
   Hook swapRunHook = kNoHook;
 
   // Multitasker: set once by DetectMultitasker. There is none on Linux, so
   // the local console's direct-video setting is never overridden by it.
   bool desqviewPresent = false;
+
+  // Output device: the keys that stop the current output; a NUL in front
+  // marks the output as stopped.
+  Text stopKeys;
+
+  // Key input: the two typed-ahead buffers (oldest key first) and the idle
+  // count. pauseKeys is never filled by this program.
+  Text localKeys;
+  Text remoteKeys;
+  bool remotePairPending = false;  // the next key must be the caller's code byte
+  bool lastKeyLocal = false;
+  Text pauseKeys;
+  std::uint16_t idleTicks = 0;
+  std::uint16_t idleMark = 0;
+  // Set while a poll reads a caller's multi-byte sequence, so a poll nested in
+  // that wait (a warning written by the watch) leaves the line to it.
+  bool callerSequenceOpen = false;
+
+  // Time and carrier watch: ticks are the PC timer's, 1092 to the minute.
+  std::int32_t lastTick = 0;
+  std::uint16_t minuteTicks = 0;
+  std::uint16_t shownTimeLeft = 0;
+  bool shownWantChat = false;
+  std::int32_t clockShownAt = 0;
+  // Draws status-line page p (1 to 10; 11 to 20 forced) for the watch and
+  // the function keys; empty until the status line is installed.
+  void (*statusPageHook)(Door&, std::uint8_t page) = nullptr;
 };

@@ -1,0 +1,59 @@
+// Caller key translation: the bytes a caller's terminal sends for cursor and
+// control keys become the two-byte extended keys of the PC keyboard (NUL and
+// the key's code). The translator is fed one byte at a time and keeps its
+// whole state in one member, so a sequence split across arrivals works.
+#pragma once
+
+#include <cstdint>
+
+#include "util/text.h"
+
+// Extended key codes that caller sequences and control keys stand for.
+namespace keycode {
+inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77;
+inline constexpr std::uint8_t kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+inline constexpr std::uint8_t kF1 = 59, kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68;
+inline constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116;
+}  // namespace keycode
+
+inline constexpr std::uint8_t kEsc = 0x1B;
+
+// What the translator has seen of a sequence that is not complete yet.
+enum class CallerSequence : std::uint8_t {
+  None,          // between keys
+  AfterNul,      // a NUL: the next byte is a key code
+  AfterEsc,      // an ESC: "[" opens a cursor sequence, anything else is plain
+  AfterBracket,  // ESC "[": the next byte is the final one
+};
+
+// How long the door waits for the next byte of an open sequence.
+struct SequenceWait {
+  int looks;           // how often the line is asked; 0 = until a byte comes
+  unsigned pauseMs;    // plain pause before each look
+  bool watchEachLook;  // run the time and carrier watch on every look
+};
+
+// The wait for the sequence's next byte, by what has been seen so far.
+SequenceWait WaitFor(CallerSequence open);
+
+// What one byte (or a wait that ran out) contributes to the caller's keys.
+struct CallerKeys {
+  Text keys;           // to append to the caller's key buffer, maybe empty
+  bool plain = false;  // one byte no rule translates: a pause key may take it
+};
+
+class CallerKeyTranslator {
+ public:
+  CallerKeys Feed(std::uint8_t byte);
+  // No next byte came within the wait: a lone ESC is ESC, a lone NUL is
+  // dropped. (The wait after ESC "[" never runs out.)
+  CallerKeys Expire();
+
+  CallerSequence open() const { return open_; }
+
+ private:
+  CallerKeys Between(std::uint8_t byte);
+  CallerKeys Finish(Text keys);
+
+  CallerSequence open_ = CallerSequence::None;
+};

@@ -1,0 +1,23 @@
+// The two typed-ahead key buffers, the sysop's and the caller's, and the
+// order in which keys leave them. Positions count from 0, oldest key first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "util/text.h"
+
+struct DoorState;
+
+// A source is read only below this, so that a translated sequence of up to
+// three characters always fits in the 255 a buffer holds.
+inline constexpr std::size_t kKeyBufferReadLimit = 250;
+
+bool HasRoomForKeys(const Text& buffer);
+bool KeysWaiting(const DoorState& s);
+
+// Takes the next key: the sysop's keys go first, except that the code byte
+// of a caller's extended key always follows its NUL. Notes which buffer it
+// came from (lastKeyLocal), so a stop key can be put back there.
+// At least one buffer must hold a key.
+std::uint8_t TakeKey(DoorState& s);

@@ -1,0 +1,239 @@
+// Key input: one poll of both keyboards with the watch, the hot keys, the
+// function-key pages, the caller's sequences and the inactivity timeout; and
+// the waits built on it (GetKey, DoorDelay), which sleep between polls.
+#include "control/key_input.h"
+
+#include "control/caller_key_translation.h"
+#include "control/key_buffers.h"
+#include "control/time_watch.h"
+#include "door/activity_log.h"
+#include "door/door.h"
+#include "door/stop_requests.h"
+#include "term/door_output.h"
+#include "term/serial_link.h"
+#include "text/language.h"
+#include "util/door_end.h"
+#include "util/multitasker_support.h"
+
+namespace {
+// The BIOS count of a whole day, after which it starts again from 0.
+constexpr std::uint32_t kTicksPerDay = 0x1800B0;
+// Status-line page n is shown forced by ShowStatusPage(n + 10), so F1 (59)
+// asks for 11.
+constexpr std::uint8_t kFunctionKeyToForcedPage = keycode::kF1 - 11;
+constexpr int kTextInactivityEnd = 66, kTextInactivityWarning = 67;
+constexpr char kBell = '\x07';
+
+Text ExtendedKey(std::uint8_t code) {
+  Text keys = Text::OfChar('\0');
+  keys += static_cast<char>(code);
+  return keys;
+}
+
+// The watch of every poll, and of every look while a caller's sequence is
+// waited for: the time, the line, and a request from outside to stop.
+void WatchCall(Door& door) {
+  TimeWatch(door);
+  CheckStopRequests(door);
+}
+
+// The pause keys and the stop keys are set aside while a pause or a hook
+// runs, and put back however it ends.
+class SetAside {
+ public:
+  explicit SetAside(Text& keys) : keys_(keys), saved_(keys) { keys_ = Text(); }
+  ~SetAside() { keys_ = saved_; }
+  SetAside(const SetAside&) = delete;
+  SetAside& operator=(const SetAside&) = delete;
+
+ private:
+  Text& keys_;
+  Text saved_;
+};
+
+// Waits for any key; both the pause key and the key that ends the pause are
+// dropped. An extended key ends it through its code byte.
+void Pause(Door& door) {
+  SetAside pauseKeys(door.state.pauseKeys);
+  while (GetKey(door) == 0) {
+  }
+}
+
+// Hooks do not nest: while one runs, hot keys are buffered as plain keys.
+void RunKeyHook(Door& door, Hook hook) {
+  DoorState& s = door.state;
+  s.hotKeysEnabled = false;
+  {
+    SetAside stopKeys(s.stopKeys);
+    hook(door);
+  }
+  s.hotKeysEnabled = true;
+}
+
+bool IsFunctionKey(std::uint8_t code) { return code >= keycode::kF1 && code <= keycode::kF10; }
+
+// F1 to F7 and F10 only switch pages; F8 and F9 may carry a hook as well
+// but never reach the application.
+void LocalExtendedKey(Door& door, std::uint8_t code) {
+  DoorState& s = door.state;
+  const bool pageOnly = IsFunctionKey(code) && code != keycode::kF8 && code != keycode::kF9;
+  if (!pageOnly) {
+    const Hook hook = code < DoorState::kKeyHookCount ? s.keyHooks[code] : kNoHook;
+    if (s.hotKeysEnabled && hook != kNoHook) {
+      RunKeyHook(door, hook);
+    } else if (code != keycode::kF8 && code != keycode::kF9) {
+      s.localKeys += ExtendedKey(code);
+    }
+  }
+  if (IsFunctionKey(code) && !s.statusFrozen) {
+    ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(code - kFunctionKeyToForcedPage));
+  }
+}
+
+void ReadLocalKey(Door& door) {
+  DoorState& s = door.state;
+  Console& console = door.platform.console;
+  if (!HasRoomForKeys(s.localKeys) || !console.KeyPressed()) return;
+  const std::uint8_t key = console.ReadKey();
+  if (key == 0) {
+    LocalExtendedKey(door, console.ReadKey());
+  } else if (s.pauseKeys.contains(static_cast<char>(key))) {
+    Pause(door);
+  } else {
+    s.localKeys += static_cast<char>(key);
+  }
+}
+
+// Looks for the next byte of an open sequence as long as its wait allows.
+CallerKeys AwaitNextByte(Door& door, CallerKeyTranslator& translator) {
+  const SequenceWait wait = WaitFor(translator.open());
+  for (int look = 0; wait.looks == 0 || look < wait.looks; ++look) {
+    if (wait.pauseMs > 0) door.platform.clock.Delay(wait.pauseMs);
+    if (wait.watchEachLook) WatchCall(door);
+    if (ByteWaiting(door)) return translator.Feed(ReceiveByte(door));
+    // Only the wait without a limit sleeps between looks; it may be long.
+    if (wait.looks == 0) GiveTimeSlice(door);
+  }
+  return translator.Expire();
+}
+
+// One key from the caller, a whole sequence if it starts one. A poll nested
+// in the wait (a warning the watch writes polls input) must not take the
+// sequence's next byte, so the line is the outer poll's until it is done.
+CallerKeys ReadCallerSequence(Door& door) {
+  DoorState& s = door.state;
+  s.callerSequenceOpen = true;
+  CallerKeyTranslator translator;
+  CallerKeys got;
+  try {
+    got = translator.Feed(ReceiveByte(door));
+    while (translator.open() != CallerSequence::None) got = AwaitNextByte(door, translator);
+  } catch (...) {
+    s.callerSequenceOpen = false;
+    throw;
+  }
+  s.callerSequenceOpen = false;
+  return got;
+}
+
+void ReadCallerKey(Door& door) {
+  DoorState& s = door.state;
+  if (s.localMode || s.callerSequenceOpen || !HasRoomForKeys(s.remoteKeys) || !ByteWaiting(door)) return;
+  const CallerKeys got = ReadCallerSequence(door);
+  if (got.plain && s.pauseKeys.contains(static_cast<char>(got.keys[0]))) {
+    Pause(door);
+  } else {
+    s.remoteKeys += got.keys;
+  }
+}
+
+void CheckInactivity(Door& door) {
+  DoorState& s = door.state;
+  if (static_cast<std::uint16_t>(s.idleTicks - s.idleMark) <= kTicksPerMinute) return;
+  s.idleMark = s.idleTicks;
+  if (s.inactivityHook == nullptr) return;
+  if (!s.inactivityHook(door, static_cast<std::uint16_t>(s.idleTicks / kTicksPerMinute))) return;
+  WriteLogLine(door, "Keyboard inactivity timeout. User disconnected.");
+  SetDtr(door, false);
+  EndDoor(0);
+}
+
+// Ticks from one reading of the count to the next. The count starts again
+// from 0 at midnight; the ticks before midnight are counted up to the day's
+// end, so a delay that spans midnight still ends on time.
+std::uint32_t TicksBetween(std::int32_t before, std::int32_t after) {
+  const auto from = static_cast<std::uint32_t>(before);
+  const auto to = static_cast<std::uint32_t>(after);
+  if (after >= before) return to - from;
+  return (from < kTicksPerDay ? kTicksPerDay - from : 0) + to;
+}
+}  // namespace
+
+bool PollKeys(Door& door) {
+  DoorState& s = door.state;
+  if (!s.started) return door.platform.console.KeyPressed();
+  WatchCall(door);
+  ReadLocalKey(door);
+  ReadCallerKey(door);
+  const bool waiting = KeysWaiting(s);
+  if (waiting) {
+    s.idleTicks = 0;
+    s.idleMark = 0;
+  }
+  CheckInactivity(door);
+  return waiting;
+}
+
+std::uint8_t GetKey(Door& door) {
+  DoorState& s = door.state;
+  if (!s.started) {
+    Console& console = door.platform.console;
+    while (!console.KeyPressed()) GiveTimeSlice(door);
+    return console.ReadKey();
+  }
+  // A hook run by the poll may itself have taken the key it found.
+  while (!PollKeys(door) || !KeysWaiting(s)) GiveTimeSlice(door);
+  return TakeKey(s);
+}
+
+void FlushKeys(Door& door) {
+  while (PollKeys(door)) GetKey(door);
+}
+
+std::uint8_t GetKeyFrom(Door& door, const Text& keys) {
+  for (;;) {
+    const std::uint8_t key = GetKey(door);
+    if (key == 0) GetKey(door);  // an extended key counts as NUL, its code is dropped
+    if (keys.contains(static_cast<char>(key))) return key;
+  }
+}
+
+void DoorDelay(Door& door, std::uint16_t milliseconds) {
+  Clock& clock = door.platform.clock;
+  if (!door.state.started) {
+    clock.Delay(milliseconds);
+    return;
+  }
+  // 55 ms a tick, to the nearest tick; in 32 bits, so that the longest
+  // delays do not wrap to nothing.
+  const std::uint32_t ticks = (static_cast<std::uint32_t>(milliseconds) + 27) / 55;
+  std::uint32_t elapsed = 0;
+  std::int32_t previous = clock.Ticks();
+  while (elapsed < ticks) {
+    PollKeys(door);
+    GiveTimeSlice(door);
+    const std::int32_t now = clock.Ticks();
+    elapsed += TicksBetween(previous, now);
+    previous = now;
+  }
+}
+
+bool DefaultInactivityHook(Door& door, std::uint16_t idleMinutes) {
+  if (idleMinutes == 3) {
+    DoorWriteLine(door, (GetText(door, kTextInactivityWarning) + Text::OfChar(kBell)).view());
+  } else if (idleMinutes == 4) {
+    DoorWriteLine(door, (GetText(door, kTextInactivityEnd) + Text::OfChar(kBell)).view());
+    WaitOutputDrained(door);
+  }
+  return idleMinutes == 4;
+}

@@ -1,0 +1,28 @@
+// The time and carrier watch: turns the PC timer's ticks into minutes used by
+// the caller, ends the call when the time is used up or the caller has gone,
+// and keeps the time left and the clock on the sysop's status line current.
+#pragma once
+
+#include <cstdint>
+
+class Door;
+
+// One minute of the caller's time (and of inactivity) in timer ticks; the
+// PC's 1092.4 rounded down, as the BBS counts it.
+inline constexpr std::uint16_t kTicksPerMinute = 1092;
+
+// Adds the ticks since the previous call to the idle and minute counts. The
+// first call, and a call after the count went back, only records the count.
+void CountTicks(Door& door);
+// Counts ticks, checks the carrier, uses up whole minutes and refreshes the
+// status line. Ends the door on carrier loss or when no time is left.
+void TimeWatch(Door& door);
+// Gives the caller n minutes (n > 0) or takes -n away, a minute at a time,
+// with a watch after each. Taking time never ends the door by itself.
+void AdjustTime(Door& door, std::int16_t minutes);
+// Warns at 3, 2 and 1 minutes left; at 0 says why the call ends.
+void DefaultTimeLeftHook(Door& door, std::uint16_t minutesLeft);
+
+// Draws status-line page p through the door's status-line hook, if any
+// (11 to 20: page p - 10, redrawn even when it is the page in use).
+void ShowStatusPageIfInstalled(Door& door, std::uint8_t page);
