@@ -41,9 +41,20 @@ void RemoveStale(const std::string& path) {
   if (ec && ec != std::errc::no_such_file_or_directory) Fail("remove", path, ec);
 }
 
+// The door's inputs are checked before anything is written, so a refused
+// request leaves the disk as it was.
+void CheckInputs(const Plan& plan) {
+  std::error_code ec;
+  if (plan.doorLink && !fs::exists(plan.doorLink->target, ec)) {
+    throw UsageError("--door: no such file: " + plan.doorLink->target);
+  }
+  if (!plan.copyFrom.empty() && !fs::is_directory(plan.copyFrom, ec)) {
+    throw UsageError("--door-files: not a directory: " + plan.copyFrom);
+  }
+}
+
 void LinkDoor(const PlannedLink& link) {
   std::error_code ec;
-  if (!fs::exists(link.target, ec)) throw UsageError("--door: no such file: " + link.target);
   const fs::path target = fs::absolute(link.target, ec);
   if (ec) Fail("find", link.target, ec);
   RemoveStale(link.path);
@@ -53,7 +64,6 @@ void LinkDoor(const PlannedLink& link) {
 
 void CopyDoorFiles(const std::string& from, const std::string& to) {
   std::error_code ec;
-  if (!fs::is_directory(from, ec)) throw UsageError("--door-files: not a directory: " + from);
   fs::directory_iterator entries(from, ec);
   if (ec) Fail("read directory", from, ec);
   for (const fs::directory_entry& entry : entries) {
@@ -77,6 +87,7 @@ std::string AbsoluteDirectory(const std::string& dir) {
 }
 
 void ApplyPlan(const Plan& plan) {
+  CheckInputs(plan);
   for (const std::string& dir : plan.directories) MakeDirectory(dir);
   for (const std::string& path : plan.removed) RemoveStale(path);
   for (const PlannedFile& file : plan.files) WriteFile(file);
