@@ -8,6 +8,8 @@
 
 #include "door/bbs_files.h"
 #include "door/exit_info.h"
+#include "term/mirror_ansi.h"
+#include "term/mirror_avatar.h"
 #include "util/text.h"
 
 class Door;
@@ -108,4 +110,20 @@ struct DoorState {
   // Draws status-line page p (1 to 10; 11 to 20 forced) for the watch and
   // the function keys; empty until the status line is installed.
   void (*statusPageHook)(Door&, std::uint8_t page) = nullptr;
+
+  // Screen control: the attribute the caller's terminal is known to have
+  // (the local one is the console's own), and the AVATAR insert mode.
+  std::uint8_t remoteAttr = 0x07;
+  bool avatarInsert = false;
+  // NODE<n>.RA was shown but could not be deleted: it is not shown again.
+  bool nodeMessagesKept = false;
+
+  // Door output device: whether it carries the write statements yet, and the
+  // keys that stop output (a NUL in front: output is stopped).
+  bool doorDeviceInstalled = false;
+  Text stopKeys;
+
+  // Local screen mirror: each interpreter's state between characters.
+  AvatarMirrorState avatarMirror;
+  AnsiMirrorState ansiMirror;
 };
