@@ -1,0 +1,121 @@
+// The caller key translation on its own: every rule of its tables, bytes fed
+// one at a time, and what an open sequence gives when its wait runs out.
+#include "control/caller_key_translation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct TranslationCase {
+  const char* name;
+  std::string sent;      // bytes the caller's terminal sends, in order
+  bool expires;          // the wait for a further byte runs out at the end
+  std::string appended;  // what reaches the caller's key buffer
+  bool plain;            // the last result is an untranslated byte
+};
+
+// Feeds the bytes one at a time and collects every result, as key input does.
+struct Collected {
+  std::string keys;
+  bool lastPlain = false;
+  CallerSequence open = CallerSequence::None;
+};
+
+Collected Translate(const TranslationCase& c) {
+  CallerKeyTranslator t;
+  Collected out;
+  auto take = [&](const CallerKeys& got) {
+    out.keys += got.keys.str();
+    out.lastPlain = got.plain;
+  };
+  for (char byte : c.sent) take(t.Feed(static_cast<std::uint8_t>(byte)));
+  if (c.expires) take(t.Expire());
+  out.open = t.open();
+  return out;
+}
+
+std::string Ext(std::uint8_t code) { return std::string(1, '\0') + static_cast<char>(code); }
+
+class CallerTranslationTest : public ::testing::TestWithParam<TranslationCase> {};
+
+TEST_P(CallerTranslationTest, AppendsTheKeysOfTheRule) {
+  const Collected got = Translate(GetParam());
+  EXPECT_EQ(got.keys, GetParam().appended);
+  EXPECT_EQ(got.lastPlain, GetParam().plain);
+  EXPECT_EQ(got.open, CallerSequence::None) << "every case ends between keys";
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRule, CallerTranslationTest,
+    ::testing::Values(
+        TranslationCase{"NulThenCode", "\0\x3b"s, false, Ext(59), false},
+        TranslationCase{"NulThenNul", "\0\0"s, false, Ext(0), false},
+        TranslationCase{"LoneNulDropped", "\0"s, true, "", false},
+        TranslationCase{"CtrlA", "\x01", false, Ext(115), false},
+        TranslationCase{"CtrlC", "\x03", false, Ext(81), false},
+        TranslationCase{"CtrlF", "\x06", false, Ext(116), false},
+        TranslationCase{"CtrlG", "\x07", false, Ext(83), false},
+        TranslationCase{"CtrlR", "\x12", false, Ext(73), false},
+        TranslationCase{"CtrlV", "\x16", false, Ext(82), false},
+        TranslationCase{"Del", "\x7f", false, Ext(83), false},
+        TranslationCase{"EscBracketA", "\x1b[A", false, Ext(72), false},
+        TranslationCase{"EscBracketB", "\x1b[B", false, Ext(80), false},
+        TranslationCase{"EscBracketC", "\x1b[C", false, Ext(77), false},
+        TranslationCase{"EscBracketD", "\x1b[D", false, Ext(75), false},
+        TranslationCase{"EscBracketH", "\x1b[H", false, Ext(71), false},
+        TranslationCase{"EscBracketK", "\x1b[K", false, Ext(79), false},
+        TranslationCase{"EscBracketOther", "\x1b[Z", false, "\x1b[Z", false},
+        TranslationCase{"EscBracketLowerCase", "\x1b[a", false, "\x1b[a", false},
+        TranslationCase{"EscBracketEsc", "\x1b[\x1b", false, "\x1b[\x1b", false},
+        TranslationCase{"EscOther", "\x1bx", false, "\x1bx", false},
+        TranslationCase{"EscEsc", "\x1b\x1b", false, "\x1b\x1b", false},
+        TranslationCase{"LoneEsc", "\x1b", true, "\x1b", false},
+        TranslationCase{"PlainLetter", "q", false, "q", true},
+        TranslationCase{"CarriageReturn", "\r", false, "\r", true},
+        TranslationCase{"ControlWithoutRule", "\x02", false, "\x02", true},
+        TranslationCase{"HighByte", "\xff", false, "\xff", true},
+        TranslationCase{"KeysInARow", "a\x1b[Bb\x01", false, "a"s + Ext(80) + "b" + Ext(115), false}),
+    [](const ::testing::TestParamInfo<TranslationCase>& info) { return info.param.name; });
+
+// Sequences stay open between bytes and say how long to wait for the next.
+TEST(CallerTranslationWait, EachOpenSequenceHasItsWait) {
+  CallerKeyTranslator t;
+  EXPECT_TRUE(t.Feed(0x1b).keys.empty());
+  ASSERT_EQ(t.open(), CallerSequence::AfterEsc);
+  SequenceWait afterEsc = WaitFor(t.open());
+  EXPECT_EQ(afterEsc.looks, 10);
+  EXPECT_EQ(afterEsc.pauseMs, 10u);
+  EXPECT_FALSE(afterEsc.watchEachLook);
+
+  EXPECT_TRUE(t.Feed('[').keys.empty());
+  ASSERT_EQ(t.open(), CallerSequence::AfterBracket);
+  SequenceWait afterBracket = WaitFor(t.open());
+  EXPECT_EQ(afterBracket.looks, 0) << "no limit after ESC [";
+  EXPECT_TRUE(afterBracket.watchEachLook);
+
+  EXPECT_EQ(t.Feed('A').keys.str(), Ext(72));
+  EXPECT_EQ(t.open(), CallerSequence::None);
+
+  t.Feed(0);
+  ASSERT_EQ(t.open(), CallerSequence::AfterNul);
+  SequenceWait afterNul = WaitFor(t.open());
+  EXPECT_EQ(afterNul.looks, 255);
+  EXPECT_EQ(afterNul.pauseMs, 0u);
+}
+
+// A translator that expired starts the next byte afresh.
+TEST(CallerTranslationWait, ExpiryResetsForTheNextKey) {
+  CallerKeyTranslator t;
+  t.Feed(0x1b);
+  EXPECT_EQ(t.Expire().keys.str(), "\x1b");
+  const CallerKeys next = t.Feed('[');
+  EXPECT_EQ(next.keys.str(), "[");
+  EXPECT_TRUE(next.plain);
+}
+
+}  // namespace
