@@ -84,10 +84,6 @@ struct DoorState {
   // the local console's direct-video setting is never overridden by it.
   bool desqviewPresent = false;
 
-  // Output device: the keys that stop the current output; a NUL in front
-  // marks the output as stopped.
-  Text stopKeys;
-
   // Key input: the two typed-ahead buffers (oldest key first) and the idle
   // count. pauseKeys is never filled by this program.
   Text localKeys;
