@@ -71,7 +71,7 @@ void SerialLink::SetDtr(bool raise) {
     return;
   }
   if (!raise) {
-    Flush();
+    FlushWhatFits();
     MarkHungUp();
     CloseDevice();
   }

@@ -52,8 +52,9 @@ void SocketLink::Deinit() {
 
 void SocketLink::SetDtr(bool raise) {
   if (raise || fd_ < 0) return;
-  // What the door wrote before hanging up still reaches the caller.
-  Flush();
+  // What the door wrote before hanging up still reaches the caller, as far
+  // as the connection takes it without waiting.
+  FlushWhatFits();
   shutdown(fd_, SHUT_RDWR);
   MarkHungUp();
 }

@@ -37,7 +37,7 @@ void StdioLink::Deinit() {
 
 void StdioLink::SetDtr(bool raise) {
   if (raise || HungUp() || !Attached()) return;
-  Flush();
+  FlushWhatFits();
   int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null >= 0) {
     dup2(null, outFd_);

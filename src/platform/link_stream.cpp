@@ -21,8 +21,11 @@ StreamLink::StreamLink(WaitSet& waitSet, Process& process) : waitSet_(waitSet), 
   output_.reserve(kOutputCapacity);
 }
 
-StreamLink::~StreamLink() {
-  if (Attached()) waitSet_.Unwatch(inFd_);
+StreamLink::~StreamLink() { StopWatching(); }
+
+void StreamLink::StopWatching() {
+  if (watching_) waitSet_.Unwatch(inFd_);
+  watching_ = false;
 }
 
 void StreamLink::Attach(int inFd, int outFd) {
@@ -30,18 +33,22 @@ void StreamLink::Attach(int inFd, int outFd) {
   inFd_ = inFd;
   outFd_ = outFd;
   waitSet_.Watch(inFd_);
+  watching_ = true;
   carrier_ = CarrierNow();
 }
 
 void StreamLink::Detach() {
   if (!Attached()) return;
-  waitSet_.Unwatch(inFd_);
+  StopWatching();
   inFd_ = outFd_ = -1;
   output_.clear();
   carrier_ = false;
 }
 
 void StreamLink::MarkHungUp() {
+  // A line that is gone stays readable (end of file) or reports a hang-up
+  // for ever; left in the wait set it would wake the idle wait at once.
+  StopWatching();
   hungUp_ = true;
   carrier_ = false;
   output_.clear();
@@ -120,7 +127,11 @@ void StreamLink::QueueReceived(std::span<const std::uint8_t> bytes) {
 
 long StreamLink::WriteSome(const std::uint8_t* data, std::size_t count) { return write(outFd_, data, count); }
 
-void StreamLink::Flush() {
+void StreamLink::Flush() { WriteOut(true); }
+
+void StreamLink::FlushWhatFits() { WriteOut(false); }
+
+void StreamLink::WriteOut(bool mayWait) {
   if (output_.empty() || !Attached() || hungUp_) return;
   std::size_t done = 0;
   while (done < output_.size()) {
@@ -130,9 +141,10 @@ void StreamLink::Flush() {
     } else if (wrote < 0 && errno == EINTR) {
       if (process_.HangUpSignalled()) break;
     } else if (wrote == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!Attached() || hungUp_) return;
+      if (!mayWait) break;
       WaitWritable();
-      if (!CarrierNow()) break;  // the caller went while the line was full
+      // The caller went, or the door is to stop, while the line was full.
+      if (!CarrierNow() || process_.TerminationRequested()) break;
     } else {
       // EPIPE, ECONNRESET, EIO: the other side is gone.
       MarkHungUp();

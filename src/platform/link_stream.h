@@ -30,6 +30,8 @@ class StreamLink : public Link {
   std::uint16_t LineStatus() override;
   std::uint8_t ReceiveByte() override;
   void Send(std::span<const std::uint8_t> bytes) override;
+  // Writes out everything queued, waiting while the line is full (as FOSSIL
+  // function 01h does) until it has room, is gone, or the door is asked to stop.
   void Flush() override;
   void PurgeOutput() override;
   void SetBreak(bool) override {}
@@ -43,6 +45,10 @@ class StreamLink : public Link {
   bool Attached() const { return inFd_ >= 0; }
   int inFd() const { return inFd_; }
   int outFd() const { return outFd_; }
+
+  // Writes what the line takes now and drops the rest: for hanging up,
+  // which must not wait on a caller who has stopped reading.
+  void FlushWhatFits();
 
   // Bytes for the wire, after any protocol encoding.
   void QueueWire(std::span<const std::uint8_t> bytes);
@@ -69,7 +75,9 @@ class StreamLink : public Link {
   virtual long WriteSome(const std::uint8_t* data, std::size_t count);
 
  private:
+  void StopWatching();
   void ReadAvailable();
+  void WriteOut(bool mayWait);
   void WaitWritable();
   bool CarrierNow();
 
@@ -79,6 +87,7 @@ class StreamLink : public Link {
   int outFd_ = -1;
   std::vector<std::uint8_t> output_;
   std::deque<std::uint8_t> received_;
+  bool watching_ = false;
   bool hungUp_ = false;
   bool carrier_ = false;
   bool flushing_ = false;

@@ -141,6 +141,7 @@ TEST_F(SocketLinkTest, CarrierLastsUntilThePeerCloses) {
   EXPECT_FALSE(link->LineStatus() & Link::kCarrierDetect);
   EXPECT_FALSE(link->CarrierSeen());
   EXPECT_EQ(link->ReceiveByte(), 0) << "no byte will come: returns instead of waiting";
+  EXPECT_TRUE(waitSet.watched.empty()) << "a closed line must not keep waking the idle wait";
 }
 
 TEST_F(SocketLinkTest, WritingToAClosedPeerIsCarrierLostNotACrash) {
@@ -171,6 +172,35 @@ TEST_F(SocketLinkTest, LoweringDtrSendsWhatWasQueuedThenShutsTheConnection) {
   char byte;
   EXPECT_EQ(read(peer, &byte, 1), 0);
   EXPECT_FALSE(link->LineStatus() & Link::kCarrierDetect);
+}
+
+// Fills the kernel's buffers between the door and a caller who is not reading.
+void FillSocket(int fd) {
+  std::string block(65536, 'f');
+  while (send(fd, block.data(), block.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+  }
+}
+
+TEST_F(SocketLinkTest, HangingUpDoesNotWaitForACallerWhoStoppedReading) {
+  Open(true);
+  FillSocket(doorFd);
+  link->Send(Bytes("never read"));
+  link->SetDtr(false);
+  EXPECT_FALSE(link->LineStatus() & Link::kCarrierDetect);
+  std::string rest;
+  char chunk[65536];
+  ssize_t n;
+  while ((n = read(peer, chunk, sizeof chunk)) > 0) rest.append(chunk, static_cast<std::size_t>(n));
+  EXPECT_EQ(n, 0) << "the connection ends after what was already on it";
+}
+
+TEST_F(SocketLinkTest, AStopRequestEndsTheWaitForRoomOnAFullLine) {
+  Open(true);
+  FillSocket(doorFd);
+  process.SetTerminationRequested(true);
+  link->Send(Bytes("late"));
+  link->Flush();
+  EXPECT_TRUE(link->CarrierSeen()) << "the caller is still there; only the output was given up";
 }
 
 TEST_F(SocketLinkTest, DeinitKeepsTheSocketForTheNextInit) {
