@@ -8,6 +8,7 @@
 #include "door/exit_handler.h"
 #include "door/kit_init.h"
 #include "util/door_end.h"
+#include "util/multitasker_support.h"
 
 namespace {
 // Failures the kit never raises itself, reported as run-time errors so the
@@ -37,6 +38,7 @@ DoorEnded RunUntilEnded(Body body) {
 
 int RunDoor(Door& door, Hook mainBlock) {
   const DoorEnded ending = RunUntilEnded([&] {
+    DetectMultitasker(door);
     KitInitialise(door);
     mainBlock(door);
   });
