@@ -216,6 +216,39 @@ TEST_F(SocketLinkTest, DeinitKeepsTheSocketForTheNextInit) {
   EXPECT_EQ(ReadNow(peer), "back") << "options are not offered twice";
 }
 
+// A BBS's telnet server hands over a TCP connection: the same link works on it.
+TEST(SocketLinkTcpTest, TalksTelnetOverALoopbackConnection) {
+  RecordingWaitSet waitSet;
+  VirtualProcess process;
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  int caller = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  int accepted = accept(listener, nullptr, nullptr);
+  ASSERT_GE(accepted, 0);
+  close(listener);
+
+  SocketLink link(accepted, false, waitSet, process);
+  ASSERT_TRUE(link.Init(0));
+  link.Send(Bytes("\xFF"));
+  link.Flush();
+  EXPECT_EQ(ReadAtLeast(caller, kOffers.size() + 2), kOffers + "\xFF\xFF");
+  WriteAll(caller, "ok\r\n");
+  std::string got;
+  while (got.size() < 3 && link.CarrierSeen()) got += static_cast<char>(link.ReceiveByte());
+  EXPECT_EQ(got, "ok\r");
+  close(caller);
+  EXPECT_EQ(link.ReceiveByte(), 0) << "the caller hung up while the door waited for a key";
+  EXPECT_FALSE(link.LineStatus() & Link::kCarrierDetect);
+}
+
 TEST(SocketLinkInitTest, RefusesWhatIsNotAConnectedStreamSocket) {
   RecordingWaitSet waitSet;
   VirtualProcess process;
