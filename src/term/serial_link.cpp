@@ -62,9 +62,13 @@ void SendText(Door& door, const Text& text) {
   door.platform.link.Send({reinterpret_cast<const std::uint8_t*>(text.data()), text.length()});
 }
 
+// Also gives up when the door is asked to stop: a caller whose terminal has
+// stopped reading would otherwise keep the door from ever ending.
 void WaitOutputDrained(Door& door) {
   if (NoPort(door)) return;
-  while ((LineStatus(door) & kDrainMask) == Link::kCarrierDetect) WaitATick(door);
+  while ((LineStatus(door) & kDrainMask) == Link::kCarrierDetect && !door.platform.process.TerminationRequested()) {
+    WaitATick(door);
+  }
 }
 
 void PurgeOutput(Door& door) {

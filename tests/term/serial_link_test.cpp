@@ -1,0 +1,232 @@
+// The door's serial-link operations on the virtual line: what reaches the
+// line, what is dropped, and in which order break and pauses happen.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "door/door.h"
+#include "platform/linux_files.h"
+#include "platform/virtual_console.h"
+#include "platform/virtual_link.h"
+#include "platform/virtual_process.h"
+#include "term/serial_link.h"
+#include "util/door_end.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Records each delay beside the last line operation before it, so a test
+// sees where the pauses fall between the operations.
+class RecordingClock : public Clock {
+ public:
+  explicit RecordingClock(const VirtualLink& link) : link_(link) {}
+  std::int32_t Ticks() override { return ticks; }
+  LocalDateTime Now() override { return {}; }
+  void Delay(unsigned ms) override {
+    delays.push_back(std::to_string(ms) + " after " + (link_.Log().empty() ? "nothing" : link_.Log().back()));
+    ticks += 1;
+  }
+  std::int32_t ticks = 1;
+  std::vector<std::string> delays;
+
+ private:
+  const VirtualLink& link_;
+};
+
+class CountingMultitasker : public Multitasker {
+ public:
+  explicit CountingMultitasker(RecordingClock& clock) : clock_(clock) {}
+  bool Present() const override { return false; }
+  void GiveTimeSlice() override {
+    ++slices;
+    if (sliceEndsAtTick) clock_.ticks += 1;
+  }
+  int slices = 0;
+  bool sliceEndsAtTick = true;  // false: returns at once, as when a key is waiting
+
+ private:
+  RecordingClock& clock_;
+};
+
+class SerialLinkTest : public ::testing::Test {
+ protected:
+  void UsePort(std::uint16_t port) {
+    SetFossilPort(door, port);
+    link.ClearLog();
+  }
+  void BreakOnPurge(bool on) { door.state.modemConfig.set(modem::breakOnPurge, on); }
+
+  VirtualLink link;
+  RecordingClock clock{link};
+  CountingMultitasker multitasker{clock};
+  VirtualProcess process;
+  LinuxFiles files{process};
+  VirtualConsole console;
+  Platform platform{clock, files, process, multitasker, console, link};
+  Door door{platform};
+};
+
+TEST_F(SerialLinkTest, WithoutAPortNothingReachesTheLine) {
+  ASSERT_EQ(door.state.fossilPort, kNoFossilPort) << "no port until the start sets one";
+  BreakOnPurge(true);
+  link.QueueInput("x");
+  InitFossil(door);
+  EXPECT_EQ(LineStatus(door), 0);
+  EXPECT_FALSE(CarrierPresent(door));
+  EXPECT_FALSE(ByteWaiting(door));
+  EXPECT_EQ(ReceiveByte(door), 0);
+  SendByte(door, 'a');
+  SendText(door, "bc");
+  WaitOutputDrained(door);
+  PurgeOutput(door);
+  SetDtr(door, false);
+  DeinitFossil(door);
+
+  EXPECT_THAT(link.Log(), IsEmpty());
+  EXPECT_EQ(link.StatusPolls(), 0);
+  EXPECT_EQ(link.ReceiveCalls(), 0);
+  EXPECT_EQ(link.SendCalls(), 0);
+  EXPECT_EQ(link.InputWaiting(), 1u);
+  EXPECT_TRUE(link.Carrier());
+  EXPECT_THAT(clock.delays, IsEmpty());
+  EXPECT_EQ(multitasker.slices, 0);
+}
+
+TEST_F(SerialLinkTest, SendsInOrderOnlyWithCarrierAndNotInLocalMode) {
+  UsePort(1);
+  SendByte(door, 'A');
+  SendText(door, "BC");
+  SendText(door, "");
+  EXPECT_EQ(link.SendCalls(), 2) << "the empty text sends nothing";
+  EXPECT_EQ(link.TakeSent(), "ABC");
+
+  link.SetCarrier(false);
+  SendByte(door, 'x');
+  SendText(door, "yz");
+  EXPECT_EQ(link.TakeSent(), "");
+
+  link.SetCarrier(true);
+  door.state.localMode = true;
+  SendByte(door, 'x');
+  SendText(door, "yz");
+  EXPECT_EQ(link.TakeSent(), "") << "local mode drops bytes whatever the port";
+  EXPECT_EQ(link.SendCalls(), 2);
+}
+
+TEST_F(SerialLinkTest, StatusCarrierAndReceivingGoToTheLine) {
+  UsePort(0);
+  link.QueueInput("hi");
+  EXPECT_EQ(LineStatus(door), Link::kCarrierDetect | Link::kByteWaiting | Link::kTransmitEmpty);
+  EXPECT_TRUE(CarrierPresent(door));
+  EXPECT_TRUE(ByteWaiting(door));
+  EXPECT_EQ(ReceiveByte(door), 'h');
+  EXPECT_EQ(ReceiveByte(door), 'i');
+  EXPECT_FALSE(ByteWaiting(door));
+  link.SetCarrier(false);
+  EXPECT_FALSE(CarrierPresent(door));
+}
+
+TEST_F(SerialLinkTest, PurgeWithoutBreakOnlyPurgesAndDoesNotPause) {
+  UsePort(0);
+  BreakOnPurge(false);
+  SendText(door, "unsent");
+  PurgeOutput(door);
+  EXPECT_THAT(link.Log(), ElementsAre("purge"));
+  EXPECT_THAT(clock.delays, IsEmpty());
+  EXPECT_EQ(link.TakeSent(), "");
+}
+
+TEST_F(SerialLinkTest, PurgeWithBreakPausesAfterBreakOnAndAfterBreakOff) {
+  UsePort(0);
+  BreakOnPurge(true);
+  PurgeOutput(door);
+  EXPECT_THAT(link.Log(), ElementsAre("purge", "break 1", "break 0"));
+  EXPECT_THAT(clock.delays, ElementsAre("250 after break 1", "250 after break 0"));
+  EXPECT_EQ(multitasker.slices, 0) << "the pauses poll nothing";
+}
+
+TEST_F(SerialLinkTest, WaitOutputDrainedReturnsOnceTheBufferIsEmpty) {
+  UsePort(0);
+  SendText(door, "bye");
+  WaitOutputDrained(door);
+  EXPECT_EQ(link.Unflushed(), "") << "waiting writes the output out";
+  EXPECT_EQ(link.StatusPolls(), 1);
+  EXPECT_EQ(multitasker.slices, 0);
+}
+
+TEST_F(SerialLinkTest, WaitOutputDrainedReturnsWhenCarrierDropsWithOutputPending) {
+  UsePort(0);
+  link.SetDrains(false);
+  link.SetPollHook([&] {
+    if (link.StatusPolls() == 4) link.SetCarrier(false);
+  });
+  WaitOutputDrained(door);
+  EXPECT_EQ(link.StatusPolls(), 4);
+  EXPECT_EQ(multitasker.slices, 3) << "time given away between polls";
+  EXPECT_THAT(clock.delays, IsEmpty()) << "each time slice already lasted a tick";
+}
+
+TEST_F(SerialLinkTest, WaitOutputDrainedSleepsATickWhenTheTimeSliceEndsEarly) {
+  UsePort(0);
+  link.SetDrains(false);
+  multitasker.sliceEndsAtTick = false;
+  link.SetPollHook([&] {
+    if (link.StatusPolls() == 3) link.SetCarrier(false);
+  });
+  WaitOutputDrained(door);
+  EXPECT_THAT(clock.delays, ElementsAre("55 after nothing", "55 after nothing"));
+}
+
+TEST_F(SerialLinkTest, WaitOutputDrainedWithoutCarrierReturnsAtOnce) {
+  UsePort(0);
+  link.SetDrains(false);
+  link.SetCarrier(false);
+  WaitOutputDrained(door);
+  EXPECT_EQ(link.StatusPolls(), 1);
+  EXPECT_EQ(multitasker.slices, 0);
+}
+
+TEST_F(SerialLinkTest, WaitOutputDrainedGivesUpWhenTheDoorIsAskedToStop) {
+  UsePort(0);
+  link.SetDrains(false);
+  link.SetPollHook([&] {
+    if (link.StatusPolls() == 2) process.SetTerminationRequested(true);
+  });
+  WaitOutputDrained(door);
+  EXPECT_EQ(link.StatusPolls(), 2);
+  EXPECT_TRUE(link.Carrier());
+}
+
+TEST_F(SerialLinkTest, InitDtrAndDeinitReachTheLineForThePort) {
+  SetFossilPort(door, 2);
+  InitFossil(door);
+  SetDtr(door, true);
+  SetDtr(door, false);
+  DeinitFossil(door);
+  EXPECT_THAT(link.Log(), ElementsAre("init 2", "dtr 1", "dtr 0", "deinit"));
+  EXPECT_EQ(console.Bells(), 0);
+  EXPECT_EQ(console.screen().RowText(0).find("Unable"), std::string::npos);
+}
+
+TEST_F(SerialLinkTest, InitFailureTellsTheSysopRingsThreeTimesAndEndsWithZero) {
+  UsePort(0);
+  link.SetInitResult(false);
+  try {
+    InitFossil(door);
+    FAIL() << "the door should have ended";
+  } catch (const DoorEnded& ended) {
+    EXPECT_EQ(ended.exitCode, 0);
+    EXPECT_FALSE(ended.isRunTimeError);
+  }
+  EXPECT_EQ(console.screen().RowText(0).substr(0, 37), "Unable to initialize fossil driver!! ");
+  EXPECT_EQ(console.Bells(), 3);
+  EXPECT_EQ(console.WhereX(), 1) << "the bells follow the line end";
+  EXPECT_EQ(console.WhereY(), 2);
+  EXPECT_EQ(link.TakeSent(), "") << "nothing is written to the caller";
+}
+
+}  // namespace
