@@ -25,6 +25,10 @@ bool StdioLink::Init(std::uint16_t) {
   // Someone trying the door in a terminal is the caller: keys must arrive
   // one by one and unechoed, as they would over a modem.
   mode_.Apply(inFd_);
+  if (savedOutFlags_ < 0) {
+    savedOutFlags_ = fcntl(outFd_, F_GETFL);
+    fcntl(outFd_, F_SETFL, savedOutFlags_ | O_NONBLOCK);
+  }
   Attach(inFd_, outFd_);
   return true;
 }
@@ -33,6 +37,8 @@ void StdioLink::Deinit() {
   Flush();
   Detach();
   mode_.Restore();
+  if (savedOutFlags_ >= 0) fcntl(outFd_, F_SETFL, savedOutFlags_);
+  savedOutFlags_ = -1;
 }
 
 void StdioLink::SetDtr(bool raise) {

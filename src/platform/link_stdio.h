@@ -1,6 +1,8 @@
 // StdioLink: the caller on standard input and output (--stdio), raw bytes
 // with no protocol. Carrier lasts until the end of input or a broken pipe.
-// The descriptors stay the process's: Deinit leaves them open.
+// The descriptors stay the process's: Deinit leaves them open, and puts back
+// the output's blocking mode, which the door clears while it holds the line
+// so that a caller who stops reading cannot freeze it in a write.
 #pragma once
 
 #include "platform/link_line_mode.h"
@@ -25,5 +27,6 @@ class StdioLink : public StreamLink {
  private:
   int inFd_;
   int outFd_;
+  int savedOutFlags_ = -1;  // the output's status flags before the door made it non-blocking
   LineMode mode_;  // when the caller's side is a terminal
 };

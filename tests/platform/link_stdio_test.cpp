@@ -96,7 +96,16 @@ TEST_F(StdioLinkTest, DeinitLeavesTheDescriptorsOpen) {
   EXPECT_EQ(ReadNow(callerReads), "last") << "flushed on the way out";
   EXPECT_TRUE(waitSet.watched.empty());
   EXPECT_NE(fcntl(doorIn, F_GETFD), -1);
-  EXPECT_NE(fcntl(doorOut, F_GETFD), -1);
+  EXPECT_EQ(fcntl(doorOut, F_GETFL) & O_NONBLOCK, 0) << "blocking again, as the BBS gave it";
+}
+
+TEST_F(StdioLinkTest, ACallerWhoStopsReadingCannotFreezeTheDoorOnAStopRequest) {
+  std::string block(1 << 20, 'x');
+  process.SetTerminationRequested(true);
+  link->Send(Bytes(block));  // more than the pipe holds
+  link->Flush();
+  EXPECT_TRUE(link->CarrierSeen());
+  EXPECT_LT(ReadNow(callerReads).size(), block.size()) << "the rest was given up";
 }
 
 TEST(StdioLinkInitTest, RefusesDescriptorsNotOpenForTheirDirection) {
