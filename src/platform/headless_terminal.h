@@ -1,0 +1,17 @@
+// HeadlessTerminal: the local console when no terminal shows it: nothing is
+// drawn, no key ever arrives, and messages can still reach standard error.
+#pragma once
+
+#include "platform/console_terminal.h"
+
+class HeadlessTerminal : public ConsoleTerminal {
+ public:
+  bool Headless() const override { return true; }
+  void Show(const Screen&, int, int) override {}
+  void Bell() override {}
+  void TakeKeys(std::string&) override {}
+  // Written as UTF-8, as the sysop's terminal or the BBS's log expects on Linux.
+  void CopyToStandardError(std::string_view text) override;
+  void Suspend() override {}
+  void Resume() override {}
+};

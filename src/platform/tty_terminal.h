@@ -1,0 +1,60 @@
+// TtyTerminal: the sysop's Linux terminal as the local console's display and
+// keyboard: raw mode and the alternate screen while the door runs, the cells
+// drawn in UTF-8 with SGR colours, keys decoded into PC key codes, and the
+// terminal put back as it was found on every way out.
+#pragma once
+
+#include <termios.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/console_terminal.h"
+#include "platform/tty_key_decoder.h"
+
+class TtyTerminal : public ConsoleTerminal {
+ public:
+  // Takes over the terminal that inputFd reads (keys) and outputFd writes
+  // (drawing); they may be one descriptor. outputFd is closed at the end
+  // when ownsOutput. Returns nullptr when inputFd is not a terminal.
+  static std::unique_ptr<TtyTerminal> Open(int inputFd, int outputFd, bool ownsOutput, const char* terminalName);
+  ~TtyTerminal() override;
+
+  bool Headless() const override { return false; }
+  void Show(const Screen& screen, int cursorColumn, int cursorRow) override;
+  void Bell() override;
+  void TakeKeys(std::string& keys) override;
+  void CopyToStandardError(std::string_view) override {}
+  void Suspend() override;
+  void Resume() override;
+
+  // Leaves the alternate screen and puts the terminal's modes back; safe to
+  // call more than once.
+  void Restore();
+  int inputFd() const { return inputFd_; }
+
+ private:
+  TtyTerminal(int inputFd, int outputFd, bool ownsOutput, const termios& saved, const char* terminalName);
+  void TakeOver();
+  void Send(const std::string& bytes);
+  void ReadWaitingBytes();
+
+  int inputFd_, outputFd_;
+  bool ownsOutput_;
+  termios saved_;
+  bool active_ = false;     // raw mode and alternate screen are on
+  bool outputBroken_ = false;
+  TtyKeyDecoder decoder_;
+  std::optional<Screen> shown_;  // what the terminal shows; none after a take-over
+  int shownColumn_ = -1, shownRow_ = -1;
+  std::string pending_;          // bells waiting for the next Show
+  long long prefixSince_ = 0;    // when a held key prefix arrived, in milliseconds
+};
+
+// Puts the local terminal back if a TtyTerminal holds it. Only calls that are
+// safe in a signal handler, so the exit path, atexit and fatal signals can use it.
+void RestoreLocalTerminal();
+// Makes a normal exit and the fatal signals whose handling is still the
+// default restore the local terminal before the process goes.
+void RestoreLocalTerminalOnExit();
