@@ -27,3 +27,7 @@ struct AnsiMirrorState {
 
 // Feeds one character of the text sent to the caller.
 void MirrorAnsi(Door& door, char ch);
+
+// The attribute after one parameter of an ANSI "m" sequence; remoteAttr is
+// the caller's attribute, whose foreground parameter 25 takes.
+std::uint8_t ApplyAttributeParameter(std::uint8_t attr, std::uint8_t remoteAttr, std::uint8_t parameter);

@@ -1,0 +1,192 @@
+// The door output device: chunks of write statements through the local
+// mirrors and the inline codes to the caller and the local screen; the line
+// input; the stop keys. Columns count from 1.
+#include "term/door_device.h"
+
+#include <array>
+#include <string>
+
+#include "control/key_input.h"
+#include "door/door.h"
+#include "term/door_output.h"
+#include "term/inline_codes.h"
+#include "term/mirror_ansi.h"
+#include "term/mirror_avatar.h"
+#include "term/screen_control.h"
+#include "term/serial_link.h"
+#include "util/multitasker_support.h"
+#include "util/text_ops.h"
+
+namespace {
+constexpr char kUserInfoCode = '\x06';
+constexpr char kSystemInfoCode = '\x0b';
+constexpr int kColumns = 80;
+// The characters that may follow a backquote as part of one inline code.
+constexpr std::string_view kBackquoteCodeChars = "+,-0123456789ABCDEFGHLSXY";
+
+bool OutputStopped(const DoorState& s) { return !s.stopKeys.empty() && s.stopKeys[0] == 0; }
+
+bool RequestsCentring(std::string_view chunk) {
+  return chunk.size() >= 3 && chunk[0] == '`' && UpCaseChar(chunk[1]) == 'C' && chunk[2] == ':';
+}
+
+void RemoveBackquoteCodes(Text& text) {
+  for (std::size_t at = text.find('`'); at != Text::npos; at = text.find('`')) {
+    text.erase(at, 1);
+    while (at < text.length() && kBackquoteCodeChars.find(UpCaseChar(static_cast<char>(text[at]))) !=
+                                     std::string_view::npos)
+      text.erase(at, 1);
+    if (at < text.length() && text[at] == ':') text.erase(at, 1);
+  }
+}
+
+// Each code and the character after it give way to their expansion, put at
+// the front (only the length is wanted). The search goes on behind what was
+// already done, so an expansion that holds the code again cannot loop.
+void ExpandInformationCodes(Door& door, Text& text, char code) {
+  std::size_t from = 0;
+  for (std::size_t at = text.find(code, from); at != Text::npos; at = text.find(code, from)) {
+    Text expansion = ExpandCode(door, code);
+    if (at + 1 < text.length()) expansion += ExpandCode(door, static_cast<char>(text[at + 1]));
+    text.erase(at, 2);
+    text.insert(0, expansion);
+    from = at + expansion.length();
+  }
+}
+
+// The visible length of the line the chunk starts: inline codes taken out or
+// replaced by what they show, cut at the first line feed and then at the
+// first carriage return.
+std::size_t VisibleLength(Door& door, std::string_view chunk) {
+  Text text(chunk);
+  RemoveBackquoteCodes(text);
+  ExpandInformationCodes(door, text, kUserInfoCode);
+  ExpandInformationCodes(door, text, kSystemInfoCode);
+  text.truncate(text.find('\n'));
+  text.truncate(text.find('\r'));
+  return text.length();
+}
+
+void CentreLine(Door& door, std::string_view chunk) {
+  const auto length = static_cast<int>(VisibleLength(door, chunk));
+  const int column = length <= kColumns ? 41 - length / 2 : 1;
+  GotoXY(door, column, CursorRow(door));
+}
+
+void PutKeyBack(Door& door, std::uint8_t key) {
+  DoorState& s = door.state;
+  Text& buffer = s.lastKeyLocal ? s.localKeys : s.remoteKeys;
+  buffer.insert(0, Text::OfChar(static_cast<char>(key)));
+}
+
+// Takes the waiting key. A stop key is put back at the front of the buffer it
+// came from, so the program reads which key stopped the output; any other key
+// (an extended one whole) is dropped.
+bool TakeStopKey(Door& door) {
+  const std::uint8_t key = GetKey(door);
+  if (key == 0) {
+    GetKey(door);
+    return false;
+  }
+  if (!door.state.stopKeys.contains(static_cast<char>(key))) return false;
+  PutKeyBack(door, key);
+  return true;
+}
+
+// A stop key takes effect from the next character on.
+void CheckStopKeys(Door& door) {
+  DoorState& s = door.state;
+  if (s.stopKeys.empty() || !PollKeys(door)) return;
+  if (TakeStopKey(door)) s.stopKeys.insert(0, Text::OfChar('\0'));
+}
+
+void ProcessCharacter(Door& door, char ch) {
+  const Text passed = MirrorAvatar(door, ch);
+  Text expanded;
+  for (std::size_t i = 0; i < passed.length(); ++i) expanded += ExpandCode(door, static_cast<char>(passed[i]));
+  SendText(door, expanded);
+  for (std::size_t i = 0; i < expanded.length(); ++i) MirrorAnsi(door, static_cast<char>(expanded[i]));
+}
+}  // namespace
+
+void InstallDoorDevice(Door& door) {
+  door.state.doorDeviceInstalled = true;
+  door.platform.console.SetMessagesToStandardError(false);
+}
+
+void RemoveDoorDevice(Door& door) {
+  door.state.doorDeviceInstalled = false;
+  // As before the device was installed: a headless console's messages reach
+  // standard error again.
+  door.platform.console.SetMessagesToStandardError(true);
+}
+
+bool DoorDeviceInstalled(const Door& door) { return door.state.doorDeviceInstalled; }
+
+void WriteStatement(Door& door, std::string_view text) {
+  bool first = true;
+  do {
+    const std::string_view chunk = text.substr(0, kDeviceBufferSize);
+    text.remove_prefix(chunk.size());
+    WriteChunk(door, chunk, first);
+    PollKeys(door);
+    first = false;
+  } while (!text.empty());
+}
+
+void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
+  // Whatever is written while this chunk is processed is a statement of its
+  // own; the copy keeps this chunk as it was.
+  std::array<char, kDeviceBufferSize> buffer{};
+  const std::size_t n = chunk.copy(buffer.data(), buffer.size());
+  const std::string_view copy(buffer.data(), n);
+
+  if (firstOfStatement && RequestsCentring(copy)) CentreLine(door, copy);
+  for (char ch : copy) {
+    if (OutputStopped(door.state)) continue;
+    CheckStopKeys(door);
+    ProcessCharacter(door, ch);
+  }
+}
+
+Text ReadCallerLine(Door& door) {
+  Text line;
+  for (;;) {
+    const std::uint8_t key = GetKey(door);
+    if (key == 0) {
+      GetKey(door);  // an extended key's code: ignored with it
+    } else if (key == '\r') {
+      DoorWriteLine(door);
+      return line;
+    } else if (key == '\b') {
+      if (line.empty()) continue;
+      line.truncate(line.length() - 1);
+      DoorWrite(door, "\b \b");
+    } else if (key >= 0x20 && line.length() < kMaxCallerLine) {
+      // Doubled, a backquote shows as itself instead of starting an inline code.
+      DoorWrite(door, key == '`' ? "``" : std::string(1, static_cast<char>(key)));
+      line += static_cast<char>(key);
+    }
+  }
+}
+
+void SetStopKeys(Door& door, const Text& keys) {
+  door.state.stopKeys = keys;
+  if (!door.state.localMode) WaitOutputDrained(door);
+}
+
+bool StopKeyPressed(Door& door) {
+  DoorState& s = door.state;
+  if (s.stopKeys.empty()) return PollKeys(door);
+  if (OutputStopped(s)) return true;
+  return PollKeys(door) && TakeStopKey(door);
+}
+
+std::uint8_t WaitForStopKey(Door& door) {
+  while (!StopKeyPressed(door)) GiveTimeSlice(door);
+  const std::uint8_t key = GetKey(door);
+  // The caller's screen stops at once rather than after what is still queued.
+  if (!door.state.localMode) PurgeOutput(door);
+  door.state.stopKeys = Text();
+  return key;
+}

@@ -1,0 +1,195 @@
+// The local ANSI mirror: parameters collected digit by digit, the final
+// characters in a table of handlers named after what they do. Cursor
+// positions count from 1; the cells of the screen are reached from 0.
+#include "term/mirror_ansi.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "door/door.h"
+#include "term/screen_control.h"
+
+namespace {
+constexpr char kEsc = '\x1b';
+constexpr int kColumns = 80;
+// The characters the console handles itself, which the insert mode lets
+// through without moving the row.
+constexpr std::string_view kConsoleControls = "\x07\x08\x09\x0a\x0d\x1b";
+
+using Handler = void (*)(Door&, AnsiMirrorState&);
+
+struct FinalCharacter {
+  char ch;
+  Handler carryOut;
+};
+
+Console& LocalConsole(Door& door) { return door.platform.console; }
+
+// Parameter 1 taken as 1 when none was given.
+int CountOrOne(AnsiMirrorState& m) {
+  if (m.ansiParamIndex == 0) m.ansiParams[1] = 1;
+  return m.ansiParams[1];
+}
+
+void CursorPosition(Door& door, AnsiMirrorState& m) {
+  const int row = std::max<int>(1, m.ansiParams[1]);
+  const int column = std::max<int>(1, m.ansiParams[2]);
+  LocalConsole(door).GotoXY(column, row);
+}
+
+void CursorUp(Door& door, AnsiMirrorState& m) {
+  Console& console = LocalConsole(door);
+  const int count = CountOrOne(m);
+  if (count < console.WhereY()) console.GotoXY(console.WhereX(), console.WhereY() - count);
+}
+
+void CursorDown(Door& door, AnsiMirrorState& m) {
+  Console& console = LocalConsole(door);
+  console.GotoXY(console.WhereX(), console.WhereY() + CountOrOne(m));
+}
+
+void CursorRight(Door& door, AnsiMirrorState& m) {
+  Console& console = LocalConsole(door);
+  console.GotoXY(console.WhereX() + CountOrOne(m), console.WhereY());
+}
+
+void CursorLeft(Door& door, AnsiMirrorState& m) {
+  Console& console = LocalConsole(door);
+  const int count = CountOrOne(m);
+  if (count < console.WhereX()) console.GotoXY(console.WhereX() - count, console.WhereY());
+}
+
+void EraseDisplay(Door& door, AnsiMirrorState& m) {
+  if (m.ansiParams[1] == 2) LocalConsole(door).ClrScr();
+}
+
+void EraseLine(Door& door, AnsiMirrorState&) { LocalConsole(door).ClrEol(); }
+
+void InsertLines(Door& door, AnsiMirrorState& m) {
+  for (int i = CountOrOne(m); i > 0; --i) LocalConsole(door).InsLine();
+}
+
+void DeleteLines(Door& door, AnsiMirrorState& m) {
+  for (int i = CountOrOne(m); i > 0; --i) LocalConsole(door).DelLine();
+}
+
+void SelectGraphicRendition(Door& door, AnsiMirrorState& m) {
+  if (m.ansiParamIndex == 0) m.ansiParamIndex = 1;
+  Console& console = LocalConsole(door);
+  const int last = std::min<int>(m.ansiParamIndex, AnsiMirrorState::kMaxParams);
+  for (int i = 1; i <= last; ++i)
+    console.SetTextAttr(ApplyAttributeParameter(console.TextAttr(), door.state.remoteAttr, m.ansiParams[i]));
+  door.state.remoteAttr = console.TextAttr();
+}
+
+void SaveCursor(Door& door, AnsiMirrorState& m) {
+  m.savedColumn = static_cast<std::uint8_t>(LocalConsole(door).WhereX());
+  m.savedRow = static_cast<std::uint8_t>(LocalConsole(door).WhereY());
+}
+
+void RestoreCursor(Door& door, AnsiMirrorState& m) { LocalConsole(door).GotoXY(m.savedColumn, m.savedRow); }
+
+constexpr FinalCharacter kFinals[] = {
+    {'H', CursorPosition}, {'f', CursorPosition}, {'A', CursorUp},       {'B', CursorDown},
+    {'C', CursorRight},    {'D', CursorLeft},     {'J', EraseDisplay},   {'K', EraseLine},
+    {'L', InsertLines},    {'M', DeleteLines},    {'m', SelectGraphicRendition},
+    {'s', SaveCursor},     {'u', RestoreCursor},
+};
+
+void StartParameters(AnsiMirrorState& m) {
+  m.ansiParamIndex = 0;
+  m.ansiParams.fill(0);
+}
+
+// False when the digit would take the number past 255: the sequence ends.
+bool AddDigit(AnsiMirrorState& m, char digit) {
+  if (m.ansiParamIndex == 0) m.ansiParamIndex = 1;
+  std::uint8_t& value = m.ansiParams[m.ansiParamIndex];
+  const int d = digit - '0';
+  if (value > 25 || (value == 25 && d >= 6)) return false;
+  value = static_cast<std::uint8_t>(value * 10 + d);
+  return true;
+}
+
+void NextParameter(AnsiMirrorState& m) {
+  if (m.ansiParamIndex == 0) m.ansiParamIndex = 1;
+  if (m.ansiParamIndex < AnsiMirrorState::kOverflowParam) ++m.ansiParamIndex;
+}
+
+// In insert mode a shown character first pushes the rest of the row right;
+// the cell in column 80 is lost.
+void ShowCharacter(Door& door, char ch) {
+  Console& console = LocalConsole(door);
+  if (door.state.avatarInsert && kConsoleControls.find(ch) == std::string_view::npos) {
+    Screen& screen = console.screen();
+    const int row = console.WhereY() - 1;
+    for (int column = kColumns - 1; column > console.WhereX() - 1; --column)
+      screen.at(column, row) = screen.at(column - 1, row);
+  }
+  console.Write(std::string_view(&ch, 1));
+}
+
+// True while the sequence stays open.
+bool Interpret(Door& door, AnsiMirrorState& m, char ch) {
+  if (ch == '[') {
+    StartParameters(m);
+    return true;
+  }
+  if (ch >= '0' && ch <= '9') return AddDigit(m, ch);
+  if (ch == ';') {
+    NextParameter(m);
+    return true;
+  }
+  for (const FinalCharacter& final : kFinals) {
+    if (final.ch != ch) continue;
+    final.carryOut(door, m);
+    break;
+  }
+  return false;
+}
+}  // namespace
+
+std::uint8_t ApplyAttributeParameter(std::uint8_t attr, std::uint8_t remoteAttr, std::uint8_t parameter) {
+  switch (parameter) {
+    case 0:
+      return 0x07;
+    case 1:
+      return attr | 0x08;
+    case 2:
+    case 22:
+      return attr & 0xF7;
+    case 4:
+      return WithForeground(attr, 1);
+    case 5:
+      return attr | 0x80;
+    case 7:
+      return WithBackground(WithForeground(attr, 0), 7);
+    case 8:
+      return WithBackground(WithForeground(attr, 0), 0);
+    case 24:
+      return WithForeground(attr, 7);
+    case 25:
+      return WithForeground(attr, remoteAttr & 0x0F);
+    case 27:
+      return WithBackground(WithForeground(attr, 7), 0);
+    default:
+      break;
+  }
+  if (parameter >= 30 && parameter <= 37)
+    return WithForeground(attr, static_cast<std::uint8_t>((attr & 0x88) + AnsiColourMap[parameter - 30]));
+  if (parameter >= 40 && parameter <= 47) return WithBackground(attr, AnsiColourMap[parameter - 40]);
+  return attr;
+}
+
+void MirrorAnsi(Door& door, char ch) {
+  AnsiMirrorState& m = door.state.ansiMirror;
+  if (ch == kEsc) {
+    m.ansiEscape = true;
+    return;
+  }
+  if (!m.ansiEscape) {
+    ShowCharacter(door, ch);
+    return;
+  }
+  m.ansiEscape = Interpret(door, m, ch);
+}

@@ -1,0 +1,210 @@
+// The local AVATAR mirror: a table of the AVATAR commands with their lengths
+// and the handler that carries each out on the local screen. Cursor
+// positions count from 1; the cells of the screen are reached from 0.
+#include "term/mirror_avatar.h"
+
+#include <algorithm>
+#include <string>
+
+#include "door/door.h"
+#include "term/door_output.h"
+#include "term/screen_control.h"
+#include "term/serial_link.h"
+#include "util/text_ops.h"
+
+namespace {
+constexpr std::uint8_t kFormFeed = 0x0C;
+constexpr std::uint8_t kCommand = 0x16;
+constexpr std::uint8_t kRepeat = 0x19;
+constexpr std::uint8_t kPatternRepeat = 0x19;  // after kCommand
+constexpr std::uint8_t kCyanOnBlack = 0x03;
+constexpr int kColumns = 80;
+// A pattern repeat is complete at its length byte + 4, and the sequence is
+// collected in a Text of 255: a longer pattern could never complete.
+constexpr std::uint8_t kLongestPattern = Text::kMaxLength - 4;
+// A pattern may hold a pattern repeat of its own, which runs again when the
+// pattern is written out; deeper nesting multiplies the output by up to 255
+// at every level, so a third level is not carried out.
+constexpr std::uint8_t kMaxPatternDepth = 2;
+
+using Handler = void (*)(Door&, const Text& seq);
+
+struct AvatarCommand {
+  std::uint8_t code;    // the byte after 16h
+  std::uint8_t length;  // of the whole sequence, 16h included
+  bool insertOff;       // the command ends the insert mode
+  Handler carryOut;
+};
+
+Console& LocalConsole(Door& door) { return door.platform.console; }
+std::uint8_t Byte(const Text& seq, std::size_t pos) { return seq[pos]; }
+
+void SetBothAttributes(Door& door, std::uint8_t attr) {
+  LocalConsole(door).SetTextAttr(attr);
+  door.state.remoteAttr = attr;
+}
+
+void MoveCursorBy(Door& door, int columns, int rows) {
+  Console& console = LocalConsole(door);
+  console.GotoXY(console.WhereX() + columns, console.WhereY() + rows);
+}
+
+void SetAttribute(Door& door, const Text& seq) { SetBothAttributes(door, Byte(seq, 2) & 0x7F); }
+void BlinkOn(Door& door, const Text&) { SetBothAttributes(door, LocalConsole(door).TextAttr() | 0x80); }
+void CursorUp(Door& door, const Text&) { MoveCursorBy(door, 0, -1); }
+void CursorDown(Door& door, const Text&) { MoveCursorBy(door, 0, 1); }
+void CursorLeft(Door& door, const Text&) { MoveCursorBy(door, -1, 0); }
+void CursorRight(Door& door, const Text&) { MoveCursorBy(door, 1, 0); }
+void ClearToEndOfLine(Door& door, const Text&) { LocalConsole(door).ClrEol(); }
+void GotoPosition(Door& door, const Text& seq) { LocalConsole(door).GotoXY(Byte(seq, 3), Byte(seq, 2)); }
+void InsertModeOn(Door& door, const Text&) { door.state.avatarInsert = true; }
+
+// The console's window cannot be read back; the door's own is always the
+// usable rows of the whole width, so that is the one put back.
+void ScrollArea(Door& door, const Text& seq, bool up) {
+  Console& console = LocalConsole(door);
+  const int limitRows = usableRows(door);
+  auto atLeastOne = [&seq](std::size_t pos) { return std::max<int>(1, Byte(seq, pos)); };
+  const int lines = Byte(seq, 2);
+  const int top = std::min(atLeastOne(3), limitRows);
+  const int left = std::min(atLeastOne(4), kColumns);
+  const int bottom = std::min(atLeastOne(5), limitRows);
+  const int right = std::min(atLeastOne(6), kColumns);
+  const int column = console.WhereX();
+  const int row = console.WhereY();
+
+  console.Window(left, top, right, bottom);
+  if (lines == 0) {
+    console.ClrScr();
+  } else if (up) {
+    console.GotoXY(1, bottom - top + 1);
+    console.Write(std::string(static_cast<std::size_t>(lines), '\n'));
+  } else {
+    console.GotoXY(1, 1);
+    for (int i = 0; i < lines; ++i) console.InsLine();
+  }
+  console.Window(1, 1, kColumns, limitRows);
+  console.GotoXY(column, row);
+}
+
+void ScrollUp(Door& door, const Text& seq) { ScrollArea(door, seq, true); }
+void ScrollDown(Door& door, const Text& seq) { ScrollArea(door, seq, false); }
+
+// Straight into the cells: the cursor stays where it is. Clipped at column
+// 80 and at the last usable row.
+void Fill(Door& door, std::uint8_t ch, std::uint8_t attr, int height, int width) {
+  SetBothAttributes(door, attr);
+  Console& console = LocalConsole(door);
+  Screen& screen = console.screen();
+  const int firstColumn = console.WhereX() - 1;
+  const int firstRow = console.WhereY() - 1;
+  const int endColumn = std::min(firstColumn + width, kColumns);
+  const int endRow = std::min(firstRow + height, usableRows(door));
+  for (int row = firstRow; row < endRow; ++row)
+    for (int column = firstColumn; column < endColumn; ++column) screen.at(column, row) = Cell{ch, attr};
+}
+
+void ClearArea(Door& door, const Text& seq) {
+  Fill(door, ' ', Byte(seq, 2) & 0x7F, Byte(seq, 3), Byte(seq, 4));
+}
+void FillArea(Door& door, const Text& seq) {
+  Fill(door, Byte(seq, 3), Byte(seq, 2), Byte(seq, 4), Byte(seq, 5));
+}
+
+void DeleteCharacter(Door& door, const Text&) {
+  Console& console = LocalConsole(door);
+  Screen& screen = console.screen();
+  const int row = console.WhereY() - 1;
+  for (int column = console.WhereX() - 1; column < kColumns - 1; ++column)
+    screen.at(column, row) = screen.at(column + 1, row);
+  screen.at(kColumns - 1, row) = Cell{' ', door.state.remoteAttr};
+}
+
+constexpr AvatarCommand kCommands[] = {
+    {0x01, 3, true, SetAttribute},     {0x02, 2, true, BlinkOn},       {0x03, 2, true, CursorUp},
+    {0x04, 2, true, CursorDown},       {0x05, 2, true, CursorLeft},    {0x06, 2, true, CursorRight},
+    {0x07, 2, true, ClearToEndOfLine}, {0x08, 4, true, GotoPosition},  {0x09, 2, false, InsertModeOn},
+    {0x0A, 7, true, ScrollUp},         {0x0B, 7, true, ScrollDown},    {0x0C, 5, true, ClearArea},
+    {0x0D, 6, true, FillArea},         {0x0E, 2, true, DeleteCharacter},
+};
+
+const AvatarCommand* FindCommand(std::uint8_t code) {
+  for (const AvatarCommand& command : kCommands)
+    if (command.code == code) return &command;
+  return nullptr;
+}
+
+void FormFeed(Door& door) {
+  SendText(door, "\x16\x01\x03");
+  SetBothAttributes(door, kCyanOnBlack);
+  LocalConsole(door).ClrScr();
+  door.state.avatarInsert = false;
+}
+
+void RepeatCharacter(Door& door, const Text& seq) {
+  LocalConsole(door).Write(RepeatChar(static_cast<char>(Byte(seq, 1)), Byte(seq, 2)).view());
+}
+
+// Written as a statement of its own, so both screens get the text and any
+// sequences in it are interpreted again; the sequence itself is not sent.
+void PatternRepeat(Door& door, const Text& seq) {
+  AvatarMirrorState& m = door.state.avatarMirror;
+  if (m.patternDepth >= kMaxPatternDepth) return;
+  const std::string_view pattern = seq.view().substr(3, Byte(seq, 2));
+  std::string text;
+  for (int i = 0; i < Byte(seq, seq.length() - 1); ++i) text += pattern;
+  struct DepthGuard {
+    std::uint8_t& depth;
+    explicit DepthGuard(std::uint8_t& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+  } guard(m.patternDepth);
+  DoorWrite(door, text);
+}
+
+// The sequence is taken out of the mirror before it is carried out: carrying
+// it out may write output that runs through the mirror again.
+Text Complete(Door& door, Handler carryOut, bool send) {
+  const Text seq = door.state.avatarMirror.avatarSeq;
+  door.state.avatarMirror.avatarSeq = Text();
+  carryOut(door, seq);
+  if (send) SendText(door, seq);
+  return {};
+}
+
+Text PassOn(Door& door) {
+  const Text seq = door.state.avatarMirror.avatarSeq;
+  door.state.avatarMirror.avatarSeq = Text();
+  return seq;
+}
+
+Text CommandSequence(Door& door) {
+  const Text& seq = door.state.avatarMirror.avatarSeq;
+  const std::size_t length = seq.length();
+  if (length < 2) return {};
+  if (Byte(seq, 1) == kPatternRepeat) {
+    if (length == 3 && Byte(seq, 2) > kLongestPattern) return PassOn(door);
+    if (length > 3 && length == Byte(seq, 2) + 4u) return Complete(door, PatternRepeat, false);
+    return {};
+  }
+  const AvatarCommand* command = FindCommand(Byte(seq, 1));
+  if (command == nullptr) return PassOn(door);  // not an AVATAR command: shown as text
+  if (length < command->length) return {};
+  if (command->insertOff) door.state.avatarInsert = false;
+  return Complete(door, command->carryOut, true);
+}
+}  // namespace
+
+Text MirrorAvatar(Door& door, char ch) {
+  Text& seq = door.state.avatarMirror.avatarSeq;
+  const auto byte = static_cast<std::uint8_t>(ch);
+  if (seq.empty() && byte != kFormFeed && byte != kCommand && byte != kRepeat) return Text::OfChar(ch);
+  seq += ch;
+  switch (Byte(seq, 0)) {
+    case kFormFeed:
+      return Complete(door, [](Door& d, const Text&) { FormFeed(d); }, true);
+    case kRepeat:
+      return seq.length() == 3 ? Complete(door, RepeatCharacter, true) : Text();
+    default:
+      return CommandSequence(door);
+  }
+}

@@ -1,0 +1,57 @@
+// Screen-control operations: colour, cursor, clear screen, clear to end of
+// line and repeated characters, each acting on the local console and sending
+// the caller the sequence of the caller's emulation (ANSI, AVATAR, or an
+// imitation in plain text). Columns and rows count from 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "util/text.h"
+
+class Door;
+
+enum class Emulation : std::uint8_t { Plain, Ansi, Avatar };
+
+// AVATAR wins over ANSI; neither flag set is plain text.
+Emulation CurrentEmulation(const Door& door);
+
+// PC colour 0..7 to the ANSI colour digit; the table is its own inverse.
+inline constexpr std::array<std::uint8_t, 8> AnsiColourMap = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The attribute with a new foreground: colours 0..15 with blink off, 16..31
+// the same colours with blink on; the background is kept.
+std::uint8_t WithForeground(std::uint8_t attr, std::uint8_t colour);
+// The attribute with background colour (colour and 7); the rest is kept.
+std::uint8_t WithBackground(std::uint8_t attr, std::uint8_t colour);
+
+void SetForeground(Door& door, std::uint8_t colour);
+void SetBackground(Door& door, std::uint8_t colour);
+void SetLowIntensity(Door& door);
+void SetHighIntensity(Door& door);
+// Tells the caller the console's attribute when the caller's terminal is
+// known to have another one.
+void SendAttribute(Door& door);
+// The ANSI "m" sequence that takes a terminal from one attribute to another;
+// empty when they are equal.
+Text AnsiAttributeSequence(std::uint8_t from, std::uint8_t to);
+
+// The rows the door writes in: 25, or 23 while the status line takes the
+// bottom two.
+int usableRows(const Door& door);
+// The local cursor, which the kit takes as the caller's cursor too.
+int CursorColumn(const Door& door);
+int CursorRow(const Door& door);
+void GotoXY(Door& door, int column, int row);
+// The shortest ANSI sequence that moves a cursor from (fromColumn, fromRow)
+// to (column, row); ties go to the absolute forms.
+Text AnsiCursorSequence(int fromColumn, int fromRow, int column, int row);
+
+void ClearScreen(Door& door);
+void ClearToEol(Door& door);
+// count copies of ch through the door output device (an AVATAR run for three
+// or more to an AVATAR caller).
+void WriteRepeated(Door& door, char ch, std::uint8_t count);
+// Shows and deletes the inter-node messages the BBS left for this node
+// (NODE<n>.RA), on a multi-line system only.
+void ShowNodeMessages(Door& door);
