@@ -5,11 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "door/bbs_files.h"
 #include "door/exit_info.h"
+#include "platform/files.h"
 #include "term/mirror_ansi.h"
 #include "term/mirror_avatar.h"
+#include "text/language_record.h"
 #include "util/text.h"
 
 class Door;
@@ -122,4 +125,14 @@ struct DoorState {
   // Local screen mirror: each interpreter's state between characters.
   AvatarMirrorState avatarMirror;
   AnsiMirrorState ansiMirror;
+
+  // Language texts: the record of the language in use, and its .RAL file,
+  // open from LoadLanguage until CloseLanguage; textCount is 0 while none is.
+  // The three settings are the kit's; nothing in this program changes them.
+  LanguageRecord languageRecord;
+  std::unique_ptr<FileHandle> languageFile;
+  std::uint16_t textCount = 0;
+  Text defaultLanguageFile = "ENGLISH.RAL";  // at most 80 characters
+  bool showLanguageWarnings = true;
+  bool useTextColours = true;
 };
