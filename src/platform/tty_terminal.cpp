@@ -130,12 +130,17 @@ void TtyTerminal::TakeOver() {
   decoder_.Clear();
 }
 
+bool TtyTerminal::Holds() const {
+  // RestoreLocalTerminal may have put this terminal back already (the exit
+  // path, a signal); then it is no longer ours to draw on or restore.
+  return active_ && (gRestore.inputFd != inputFd_ || gRestore.armed);
+}
+
 void TtyTerminal::Restore() {
-  if (!active_) return;
+  const bool holds = Holds();
   active_ = false;
-  // Whatever a signal path did, this object's own terminal is the one put
-  // back here; the record is disarmed first so the two never both restore.
   if (gRestore.inputFd == inputFd_) gRestore.armed = 0;
+  if (!holds) return;
   Send(kLeaveSequence);
   tcsetattr(inputFd_, TCSANOW, &saved_);
 }
@@ -161,7 +166,7 @@ void TtyTerminal::Send(const std::string& bytes) {
 }
 
 void TtyTerminal::Show(const Screen& screen, int cursorColumn, int cursorRow) {
-  if (!active_) return;
+  if (!Holds()) return;
   std::string bytes = std::move(pending_);
   pending_.clear();
   bytes += RenderScreen(shown_ ? &*shown_ : nullptr, screen, cursorColumn, cursorRow, shownColumn_, shownRow_);
@@ -172,7 +177,7 @@ void TtyTerminal::Show(const Screen& screen, int cursorColumn, int cursorRow) {
 }
 
 void TtyTerminal::Bell() {
-  if (active_) pending_ += '\a';
+  if (Holds()) pending_ += '\a';
 }
 
 void TtyTerminal::ReadWaitingBytes() {
@@ -187,7 +192,7 @@ void TtyTerminal::ReadWaitingBytes() {
 }
 
 void TtyTerminal::TakeKeys(std::string& keys) {
-  if (!active_) return;
+  if (!Holds()) return;
   const bool heldBefore = decoder_.HoldsPrefix();
   const long long heldSince = prefixSince_;
   ReadWaitingBytes();
@@ -199,7 +204,7 @@ void TtyTerminal::TakeKeys(std::string& keys) {
 }
 
 void TtyTerminal::Suspend() {
-  if (!active_) return;
+  if (!Holds()) return;
   std::string bytes = std::move(pending_);
   pending_.clear();
   if (!bytes.empty()) Send(bytes);
@@ -207,6 +212,6 @@ void TtyTerminal::Suspend() {
 }
 
 void TtyTerminal::Resume() {
-  if (active_) return;
+  if (Holds()) return;
   TakeOver();
 }

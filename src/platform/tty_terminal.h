@@ -37,6 +37,7 @@ class TtyTerminal : public ConsoleTerminal {
  private:
   TtyTerminal(int inputFd, int outputFd, bool ownsOutput, const termios& saved, const char* terminalName);
   void TakeOver();
+  bool Holds() const;
   void Send(const std::string& bytes);
   void ReadWaitingBytes();
 
