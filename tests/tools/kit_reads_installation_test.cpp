@@ -1,0 +1,123 @@
+// The kit's own start-up readers on installations ra-setup wrote: the BBS is
+// found and its configuration and the caller's drop files are read, with host
+// paths and with DOS paths through the drive mapping.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "door/detect_bbs.h"
+#include "door/door.h"
+#include "door/drop_files.h"
+#include "platform/linux_files.h"
+#include "platform/virtual_console.h"
+#include "platform/virtual_link.h"
+#include "platform/virtual_process.h"
+#include "ra_setup_run.h"
+#include "util/door_end.h"
+
+namespace {
+
+// Start-up reads neither the clock nor idles; these only complete the platform.
+class StillClock : public Clock {
+ public:
+  std::int32_t Ticks() override { return 1; }
+  LocalDateTime Now() override { return {}; }
+  void Delay(unsigned) override {}
+};
+
+class NoMultitasker : public Multitasker {
+ public:
+  bool Present() const override { return false; }
+  void GiveTimeSlice() override {}
+};
+
+struct ReadCase {
+  const char* name;
+  std::vector<std::string> options;
+  int node;
+  bool dosPaths;
+  bool raVariable;  // the environment names the system directory
+};
+
+class KitReadsInstallationTest : public ::testing::TestWithParam<ReadCase>, protected Installation {
+ protected:
+  KitReadsInstallationTest()
+      : files(process), platform{clock, files, process, multitasker, console, link}, door(platform) {}
+
+  // The door started in the node directory, as StartDoor prepares its state.
+  void StartIn(const std::string& nodeDir) {
+    process.SetCurrentDir(nodeDir);
+    door.state.startDirPlain = Text(nodeDir);
+    door.state.startDir = Text(nodeDir + "/");
+    door.state.exitInfoPath = door.state.startDir + "EXITINFO.BBS";
+  }
+
+  StillClock clock;
+  VirtualProcess process;
+  LinuxFiles files;
+  NoMultitasker multitasker;
+  VirtualConsole console;
+  VirtualLink link;
+  Platform platform;
+  Door door;
+};
+
+TEST_P(KitReadsInstallationTest, FindsTheBbsAndTheCaller) {
+  const ReadCase& c = GetParam();
+  std::vector<std::string> options = c.options;
+  options.push_back("--print-env");
+  RunResult r = Install(options);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  if (c.raVariable) process.SetEnv("RA", c.dosPaths ? "C:\\RA" : root + "/RA");
+  if (c.dosPaths) {
+    EXPECT_NE(r.out.find("RA_DRIVE_C=" + root + "\n"), std::string::npos) << r.out;
+    process.SetEnv("RA_DRIVE_C", root);
+  }
+  StartIn(root + "/NODE" + std::to_string(c.node));
+
+  try {
+    DetectBbs(door);
+    ReadExitInfo(door);
+    ReadDorInfo(door);
+  } catch (const DoorEnded& ended) {
+    FAIL() << "the door ended with code " << ended.exitCode << ": " << console.StandardError();
+  }
+  const DoorState& s = door.state;
+  EXPECT_EQ(s.bbsKind, BbsKind::RemoteAccess);
+  EXPECT_TRUE(s.configLoaded);
+  // The system directory as the kit holds it (perhaps with a separator of its
+  // own added) names the installation's RA directory.
+  EXPECT_TRUE(s.bbsDir.startsWith(Text(c.dosPaths ? "C:\\RA\\" : root + "/RA/"))) << s.bbsDir.str();
+  std::error_code ec;
+  EXPECT_TRUE(std::filesystem::equivalent(files.Resolve(s.bbsDir.view()), root + "/RA", ec))
+      << files.Resolve(s.bbsDir.view());
+  EXPECT_TRUE(s.exitInfoLoaded);
+  EXPECT_EQ(s.exitInfo.get(exitinfo::user::name).str(), "Joe Caller");
+  EXPECT_EQ(s.exitInfo.get(exitinfo::baudRate), 2400);
+  EXPECT_EQ(s.comPort, 2);
+  EXPECT_EQ(s.nodeNumber, c.node);
+  EXPECT_TRUE(s.userOnFound);
+  EXPECT_EQ(s.modemConfig.get(modem::errorFreeSuffix).str(), "/ARQ");
+  EXPECT_EQ(console.StandardError(), "") << "start-up complained";
+}
+
+const std::vector<std::string> kRemoteCall = {"--baud", "2400", "--com", "2"};
+
+std::vector<std::string> With(std::vector<std::string> more) {
+  std::vector<std::string> all = kRemoteCall;
+  all.insert(all.end(), more.begin(), more.end());
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installations, KitReadsInstallationTest,
+    ::testing::Values(ReadCase{"MultiLine", With({}), 1, false, true},
+                      ReadCase{"NodeThree", With({"--node", "3"}), 3, false, true},
+                      ReadCase{"SingleLine", With({"--single-line"}), 1, false, true},
+                      ReadCase{"DosPaths", With({"--dos-paths", "--node", "2"}), 2, true, true},
+                      ReadCase{"DosPathsSingleLine", With({"--dos-paths", "--single-line"}), 1, true, true},
+                      ReadCase{"ConfigInStartDirWithoutRa", With({"--config-in-start-dir"}), 1, false,
+                               false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
