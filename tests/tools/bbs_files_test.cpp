@@ -272,4 +272,16 @@ TEST_F(BbsFilesTest, NodeMessagesGoToTheSemaphoreDirectory) {
   EXPECT_FALSE(Exists("RA/NODE2.RA"));
 }
 
+TEST_F(BbsFilesTest, SemaphoreDirectoryGivenOnDriveC) {
+  InstallOk({"--dos-paths", "--semaphore", "C:\\NODES\\", "--node-message", "Hi"});
+  EXPECT_EQ(Read("NODES/NODE1.RA"), "Hi\r\n");
+  EXPECT_FALSE(Exists("RA/SEMA/NODE1.RA"));
+}
+
+TEST_F(BbsFilesTest, NodeMessagesNeedAHostForTheSemaphoreDirectory) {
+  RunResult r = Install({"--dos-paths", "--semaphore", "D:\\SEMA\\", "--node-message", "Hi"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("D:\\SEMA\\"), std::string::npos) << r.err;
+}
+
 }  // namespace
