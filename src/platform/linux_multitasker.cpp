@@ -1,0 +1,45 @@
+// LinuxMultitasker: the idle wait on the watched descriptors and the
+// signal self-pipe.
+#include "platform/linux_multitasker.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/linux_clock.h"
+#include "platform/signal_watch.h"
+
+void LinuxMultitasker::GiveTimeSlice() { WaitOnce(clock_.UntilNextTick()); }
+
+void LinuxMultitasker::Watch(int fd) {
+  if (fd >= 0) ++watched_[fd];
+}
+
+void LinuxMultitasker::Unwatch(int fd) {
+  auto found = watched_.find(fd);
+  if (found != watched_.end() && --found->second <= 0) watched_.erase(found);
+}
+
+LinuxMultitasker::Wake LinuxMultitasker::WaitOnce(std::chrono::nanoseconds timeout) {
+  std::vector<pollfd> fds;
+  fds.push_back({signal_watch::WakeFd(), POLLIN, 0});  // a negative descriptor is skipped by poll
+  for (const auto& [fd, count] : watched_) fds.push_back({fd, POLLIN, 0});
+
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+  const timespec limit{static_cast<time_t>(seconds.count()), static_cast<long>((timeout - seconds).count())};
+  const int ready = ::ppoll(fds.data(), fds.size(), &limit, nullptr);
+  // A handler that ran during the wait has also written to the self-pipe:
+  // take that byte too, or the next wait would end at once for nothing.
+  if ((ready < 0 && errno == EINTR) || (ready > 0 && fds.front().revents != 0)) {
+    signal_watch::DrainWake();
+    return Wake::Signal;
+  }
+  if (ready <= 0) return Wake::TimedOut;
+  bool readable = false;
+  for (std::size_t i = 1; i < fds.size(); ++i) {
+    if (fds[i].revents & POLLNVAL) watched_.erase(fds[i].fd);
+    else if (fds[i].revents != 0) readable = true;
+  }
+  return readable ? Wake::Readable : Wake::TimedOut;
+}

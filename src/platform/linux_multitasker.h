@@ -1,0 +1,36 @@
+// LinuxMultitasker: no multitasker to tell about idle time; giving up the time
+// slice sleeps in poll(2) until a watched descriptor is readable, a signal
+// arrives or the next timer tick is due, so an idle door uses no CPU and
+// still counts its time.
+#pragma once
+
+#include <chrono>
+#include <map>
+
+#include "platform/multitasker.h"
+#include "platform/wait_set.h"
+
+class LinuxClock;
+
+class LinuxMultitasker : public Multitasker, public WaitSet {
+ public:
+  enum class Wake { Readable, Signal, TimedOut };
+
+  explicit LinuxMultitasker(LinuxClock& clock) : clock_(clock) {}
+
+  bool Present() const override { return false; }
+  void GiveTimeSlice() override;
+
+  // A descriptor watched twice (the same terminal for two users, say) stays
+  // watched until it has been unwatched twice.
+  void Watch(int fd) override;
+  void Unwatch(int fd) override;
+
+  // One wait of at most `timeout`: why it ended. A descriptor found closed
+  // is dropped from the set, so it cannot wake every wait.
+  Wake WaitOnce(std::chrono::nanoseconds timeout);
+
+ private:
+  LinuxClock& clock_;
+  std::map<int, int> watched_;  // descriptor -> times watched
+};

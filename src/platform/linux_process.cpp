@@ -1,0 +1,88 @@
+// LinuxProcess: directories, environment and the program's path on the host.
+#include "platform/linux_process.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/run_program.h"
+#include "platform/signal_watch.h"
+
+namespace {
+
+std::string HostCurrentDir() {
+  std::vector<char> buffer(PATH_MAX);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+std::string ExecutablePath() {
+  std::vector<char> buffer(PATH_MAX);
+  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+std::string AbsoluteProgramPath(std::string_view argv0, std::string_view startDir) {
+  if (argv0.find('/') == std::string_view::npos) return {};
+  std::string path = argv0.front() == '/' ? std::string() : std::string(startDir);
+  // "." components and doubled slashes add nothing; ".." stays, since the
+  // directory before it may be a link.
+  std::size_t start = 0;
+  while (start <= argv0.size()) {
+    std::size_t end = argv0.find('/', start);
+    if (end == std::string_view::npos) end = argv0.size();
+    const std::string_view part = argv0.substr(start, end - start);
+    if (!part.empty() && part != ".") {
+      if (path.empty() || path.back() != '/') path += '/';
+      path += part;
+    }
+    start = end + 1;
+  }
+  return path.empty() ? "/" : path;
+}
+
+LinuxProcess::LinuxProcess(std::string_view argv0) : lastDir_(HostCurrentDir()) {
+  signal_watch::Install();
+  programPath_ = AbsoluteProgramPath(argv0, lastDir_);
+  if (programPath_.empty()) programPath_ = ExecutablePath();
+}
+
+std::string LinuxProcess::CurrentDir() {
+  std::string now = HostCurrentDir();
+  if (!now.empty()) lastDir_ = now;
+  return lastDir_;
+}
+
+int LinuxProcess::ChangeDir(std::string_view dosPath) {
+  HostPath target = ResolveDosPath(dosPath, *this);
+  if (target.error != dos_error::kNone) return target.error;
+  if (::chdir(target.path.c_str()) != 0) return DosErrorFromErrno(errno, IoOperation::Directory);
+  lastDir_ = target.path;
+  return dos_error::kNone;
+}
+
+std::optional<std::string> LinuxProcess::GetEnv(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+int LinuxProcess::Run(const std::vector<std::string>& argv) {
+  signal_watch::IgnoreInterrupts(true);
+  const int status = RunProgram(argv);
+  signal_watch::IgnoreInterrupts(false);
+  return status;
+}
+
+bool LinuxProcess::TerminationRequested() { return signal_watch::TerminationRequested(); }
+bool LinuxProcess::HangUpSignalled() { return signal_watch::HangUpSignalled(); }

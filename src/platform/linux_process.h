@@ -1,0 +1,36 @@
+// LinuxProcess: the door's own process on the host: directories (through the
+// DOS path resolver), environment, the program's path, running programs
+// without a shell, and the flags the signal handlers set.
+#pragma once
+
+#include <string>
+
+#include "platform/process.h"
+
+class LinuxProcess : public Process {
+ public:
+  // argv0 is the path the program was started by. Installs the signal
+  // handlers (signal_watch.h) and notes the start directory.
+  explicit LinuxProcess(std::string_view argv0);
+
+  std::string CurrentDir() override;
+  int ChangeDir(std::string_view dosPath) override;
+  std::optional<std::string> GetEnv(std::string_view name) override;
+  std::string ProgramPath() override { return programPath_; }
+  // While the program runs, SIGINT from the terminal belongs to it and does
+  // not end the door (as system(3) does); the child starts with default
+  // signal handling and an empty signal mask.
+  int Run(const std::vector<std::string>& argv) override;
+  bool TerminationRequested() override;
+  bool HangUpSignalled() override;
+
+ private:
+  std::string lastDir_;  // what CurrentDir reports if the directory vanishes
+  std::string programPath_;
+};
+
+// argv[0] made absolute against startDir without resolving links ("./door"
+// becomes "<startDir>/door"); empty when argv0 has no slash, because the
+// shell then found the program on PATH and only the executable's own path
+// says where it is.
+std::string AbsoluteProgramPath(std::string_view argv0, std::string_view startDir);
