@@ -5,14 +5,19 @@
 
 #include <array>
 
+#include "control/time_watch.h"
 #include "door/activity_log.h"
 #include "door/door.h"
 #include "door/start_door.h"
 #include "door/stop_requests.h"
+#include "door/sysop_quit.h"
+#include "term/screen_control.h"
 
 namespace {
 // Right, left, up and down arrow, emptied in this order.
 constexpr std::array<int, 4> kArrowKeys = {77, 75, 72, 80};
+constexpr std::uint8_t kWholeScreenPage = 10;
+constexpr int kAltS = 31;
 }  // namespace
 
 void MainBlock(Door& door) {
@@ -20,12 +25,14 @@ void MainBlock(Door& door) {
   // A request to stop that came during start-up ends the door here.
   CheckStopRequests(door);
   DoorState& s = door.state;
-  // Alt-S (31) takes the sysop-quit routine once it is built; the hot keys
-  // are switched off below, so it would not run in this door anyway.
+  // With the hot keys switched off below, neither this hook nor the
+  // emptied arrows run while the listings door runs; every key reaches it.
+  s.keyHooks[kAltS] = SysopQuitHook;
   for (int key : kArrowKeys) s.keyHooks[key] = kNoHook;
-  // Status-line page 10 (the whole screen for the door) comes with the status line.
+  // Page 10 takes the status line away and gives the door all 25 rows.
+  ShowStatusPageIfInstalled(door, kWholeScreenPage);
   s.hotKeysEnabled = false;
   s.statusFrozen = true;
-  // Clearing the screen through the door comes with the screen operations.
+  ClearScreen(door);
   WriteLogLine(door, "User Enters vOSK's Tv-Vantor");
 }

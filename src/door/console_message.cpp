@@ -4,10 +4,16 @@
 #include "door/console_message.h"
 
 #include "door/door.h"
+#include "term/door_output.h"
 
 void WriteConsole(Door& door, std::string_view bytes) { door.platform.console.Write(bytes); }
 
 void WriteConsoleLine(Door& door, std::string_view bytes) {
   door.platform.console.Write(bytes);
   door.platform.console.Write("\r\n");
+}
+
+void WriteFinalMessage(Door& door, std::string_view bytes) {
+  door.platform.console.SetMessagesToStandardError(true);
+  DoorWrite(door, bytes);
 }

@@ -1,6 +1,6 @@
-// Messages the kit writes to the sysop's local console itself: the start-up
-// and shutdown failures that come before (or after) the door output device
-// carries the program's output.
+// Messages the kit writes about its own failures: the start-up ones, which
+// come before the door output device carries the program's output, and the
+// one the door ends with when the caller's record cannot be written back.
 #pragma once
 
 #include <string_view>
@@ -11,3 +11,8 @@ class Door;
 void WriteConsole(Door& door, std::string_view bytes);
 // The text and a line end (CR LF).
 void WriteConsoleLine(Door& door, std::string_view bytes);
+// A message the door ends with right after it: through the program's output
+// (the caller sees it too once the output device is installed), and copied
+// to standard error by a headless console even then, so the BBS's log shows
+// why the door ended.
+void WriteFinalMessage(Door& door, std::string_view bytes);

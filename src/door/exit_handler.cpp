@@ -1,18 +1,33 @@
-// The exit handler in its order. Steps whose parts of the kit are not built
-// yet (status-line page 10, flushing the output device, closing the language
-// file, putting the console's own input and output back) are marked where
-// they belong.
+// The exit handler in its order. Closing the language file, whose part of
+// the kit is not built yet, is marked where it belongs.
 #include "door/exit_handler.h"
 
+#include "control/time_watch.h"
 #include "door/activity_log.h"
 #include "door/door.h"
 #include "door/drop_files.h"
+#include "term/door_device.h"
 #include "term/serial_link.h"
 #include "util/text_ops.h"
 
 namespace {
+constexpr std::uint8_t kWholeScreenPage = 10;
+
 Text HexWord(std::uint16_t value) {
   return HexByte(static_cast<std::uint8_t>(value >> 8)) + HexByte(static_cast<std::uint8_t>(value));
+}
+
+// Runs a step before the write-back so that an end it raises (a stop
+// request or a lost carrier noticed by a poll inside it) cannot skip the
+// write-back. A run-time error there still sets the exit code of an
+// otherwise orderly end.
+template <typename Step>
+void BeforeWriteBack(int& exitCode, Step step) {
+  try {
+    step();
+  } catch (const DoorEnded& inner) {
+    if (inner.isRunTimeError && exitCode == 0) exitCode = inner.exitCode;
+  }
 }
 
 void WriteRecordBack(Door& door) {
@@ -26,23 +41,29 @@ void WriteRecordBack(Door& door) {
 }
 
 // Everything between a started door's end and its last step.
-void ShutDownCall(Door& door, const DoorEnded& ending) {
+void ShutDownCall(Door& door, const DoorEnded& ending, int& exitCode) {
   DoorState& s = door.state;
+  // The record goes back with the page in use when the handler started.
   const std::uint8_t statusPage = s.exitInfo.get(exitinfo::statusLine);
-  // Status-line page 10 is shown here, once the status line exists; the page
-  // in use when the handler started is what goes back to the BBS.
+  BeforeWriteBack(exitCode, [&] { ShowStatusPageIfInstalled(door, kWholeScreenPage); });
   s.exitInfo.set(exitinfo::statusLine, statusPage);
 
   if (ending.exitCode > 0 && ending.isRunTimeError) WriteLogLine(door, RunTimeErrorText(ending));
-  if (CarrierPresent(door)) WaitOutputDrained(door);
-  if (!s.localMode) DeinitFossil(door);
+  // The device passes every chunk on as it comes, so it holds nothing to flush.
+  BeforeWriteBack(exitCode, [&] {
+    if (CarrierPresent(door)) WaitOutputDrained(door);
+  });
+  BeforeWriteBack(exitCode, [&] {
+    if (!s.localMode) DeinitFossil(door);
+  });
+  // The language file is closed here once the language texts are built.
   WriteRecordBack(door);
+  if (DoorDeviceInstalled(door)) RemoveDoorDevice(door);
   RemoveActivity(door);
 }
 
 void ReturnToStartDir(Door& door) {
-  Console& console = door.platform.console;
-  console.SpeakerOff();
+  door.platform.console.SpeakerOff();
   if (door.state.startDirPlain.empty()) return;  // the kit ended before it knew it
   CheckIo(door.platform.process.ChangeDir(door.state.startDirPlain.view()));
 }
@@ -54,11 +75,14 @@ std::string RunTimeErrorText(const DoorEnded& ending) {
 }
 
 int DoorExitHandler(Door& door, const DoorEnded& ending) {
+  int exitCode = ending.exitCode;
   try {
-    if (door.state.started) ShutDownCall(door, ending);
+    if (door.state.started) ShutDownCall(door, ending, exitCode);
     ReturnToStartDir(door);
   } catch (const DoorEnded& inner) {
+    // The write-back ended the door, or the last step failed: either way
+    // the handler is over, and it is not run again.
     return inner.exitCode;
   }
-  return ending.exitCode;
+  return exitCode;
 }

@@ -34,11 +34,8 @@ void WriteExitInfo(Door& door) {
   std::unique_ptr<FileHandle> file;
   if (door.platform.files.Open(s.exitInfoPath.view(), Access::ReadWrite, Share::DenyAll,
                                Disposition::OpenExisting, file) != dos_error::kNone) {
-    WriteConsole(door, "Error while opening: ");
-    WriteConsole(door, s.exitInfoPath.view());
-    WriteConsoleLine(door, " (Write)");
-    WriteConsoleLine(door, "Please check this out and run again.");
-    WriteConsole(door, "\a\a\a");
+    WriteFinalMessage(door, "Error while opening: " + s.exitInfoPath.str() +
+                                " (Write)\r\nPlease check this out and run again.\r\n\a\a\a");
     EndDoor(0);
   }
   s.exitInfo.set(exitinfo::timeOfCreation, TimeText(door.platform.clock, false, false));

@@ -1,13 +1,16 @@
-// StartDoor in its order. Steps whose parts of the kit are not built yet
-// (language texts, door output device, watch, status line, the door's own
-// clear screen) are marked where they belong.
+// StartDoor in its order. The language texts, whose part of the kit is not
+// built yet, are marked where they belong.
 #include "door/start_door.h"
 
+#include "control/key_input.h"
+#include "control/time_watch.h"
 #include "door/activity_log.h"
 #include "door/detect_bbs.h"
 #include "door/door.h"
 #include "door/dos_paths.h"
 #include "door/drop_files.h"
+#include "term/door_device.h"
+#include "term/screen_control.h"
 #include "term/serial_link.h"
 
 namespace {
@@ -35,6 +38,7 @@ void StartCall(Door& door) {
   DoorState& s = door.state;
   s.started = true;
   door.platform.console.SetTextAttr(kLightGreyOnBlack);
+  s.remoteAttr = kLightGreyOnBlack;
   door.platform.console.ClrScr();
 
   if (s.bbsKind == BbsKind::RemoteAccess) {
@@ -48,12 +52,16 @@ void StartCall(Door& door) {
     SetFossilPort(door, static_cast<std::uint16_t>(s.comPort - 1));
     InitFossil(door);
   }
-  // Then: the door output device, the watch once, the status line on page
-  // exitInfo.statusLine, and the default time-left and inactivity hooks.
+  InstallDoorDevice(door);
+  TimeWatch(door);
+  // Pages 11 to 20 draw page 1 to 10 even when it is the one shown.
+  ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(s.exitInfo.get(exitinfo::statusLine) + 10));
+  s.timeLeftHook = DefaultTimeLeftHook;
+  s.inactivityHook = DefaultInactivityHook;
   WriteActivity(door, "Using a door created with KEMO v3.00");
   s.ansiOn = (s.exitInfo.get(exitinfo::user::attribute) & 0x08) != 0;
   s.avatarOn = (s.exitInfo.get(exitinfo::user::attribute2) & 0x02) != 0;
-  // Then: clear the screen through the door in the caller's emulation.
+  ClearScreen(door);
 }
 }  // namespace
 

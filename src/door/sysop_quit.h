@@ -1,0 +1,7 @@
+// The listings door's own quit routine for the sysop's Alt-S: a parting line
+// to the caller, a second's pause, and the orderly end of the door.
+#pragma once
+
+class Door;
+
+void SysopQuitHook(Door& door);
