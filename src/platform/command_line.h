@@ -1,0 +1,26 @@
+// The door's command line: how the BBS hands over the caller's line.
+//   (none)               serial line from DORINFO1.DEF
+//   --socket FD          an inherited, connected telnet socket
+//   --socket FD --raw    the same socket when the BBS speaks telnet itself
+//   --stdio              raw bytes on standard input and output
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/line_options.h"
+
+struct CommandLine {
+  LineOptions options;
+  // Empty when the arguments were understood; otherwise what was wrong and
+  // the usage, ready for the caller to print.
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// args are the arguments after the program name.
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
+CommandLine ParseCommandLine(int argc, char** argv);
+
+std::string UsageText();
