@@ -35,11 +35,16 @@ INSTANTIATE_TEST_SUITE_P(Argv0, ProgramPaths,
                                            ProgramPathCase{"/opt/doors/./tvvantor", "/opt/doors/tvvantor"},
                                            ProgramPathCase{"tvvantor", ""}));  // found on PATH
 
+// Every LinuxProcess below lives in a child: it installs signal handlers
+// that would otherwise stay in the test runner.
 TEST(LinuxProcess, ProgramPathFallsBackToTheExecutableWhenArgv0HasNoSlash) {
-  LinuxProcess process("tvvantor");
-  EXPECT_FALSE(process.ProgramPath().empty());
-  EXPECT_EQ(process.ProgramPath().front(), '/');
-  EXPECT_NE(process.ProgramPath().find("test_platform"), std::string::npos);
+  EXPECT_EQ(RunInChild([] {
+              LinuxProcess process("tvvantor");
+              const std::string path = process.ProgramPath();
+              if (path.empty() || path.front() != '/') return 1;
+              return path.find("test_platform") != std::string::npos ? 0 : 2;
+            }),
+            0);
 }
 
 TEST(LinuxProcess, ChangeDirFollowsDosPathsAndReportsDosErrors) {
@@ -66,24 +71,40 @@ TEST(LinuxProcess, RunPassesArgumentsUnchangedWithoutAShell) {
   TempDir dir;
   const std::string source = dir.Write("source", "text");
   const std::string tricky = dir / "x; touch PWNED $(touch PWNED2) `touch PWNED3` > y *";
-  LinuxProcess process("tvvantor");
-  EXPECT_EQ(process.Run({"cp", source, tricky}), 0);
-  std::ifstream copied(tricky);
-  EXPECT_TRUE(copied.good()) << "the metacharacters must reach cp as one file name";
+  EXPECT_EQ(RunInChild([&] {
+              LinuxProcess process("tvvantor");
+              return process.Run({"cp", source, tricky});
+            }),
+            0);
+  EXPECT_EQ(dir.Read(std::string_view(tricky).substr(dir.path().size() + 1)), "text")
+      << "the metacharacters must reach cp as one file name";
   for (const char* name : {"PWNED", "PWNED2", "PWNED3", "y"}) EXPECT_FALSE(dir.Exists(name)) << name;
   EXPECT_FALSE(std::ifstream("PWNED").good());
 }
 
-TEST(LinuxProcess, RunReportsHowTheProgramEnded) {
-  LinuxProcess process("tvvantor");
-  EXPECT_EQ(process.Run({"true"}), 0);
-  EXPECT_EQ(process.Run({"false"}), 1);
-  EXPECT_EQ(process.Run({"/bin/sh", "-c", "exit 42"}), 42);
-  EXPECT_EQ(process.Run({"/bin/sh", "-c", "kill -KILL $$"}), 128 + SIGKILL);
-  EXPECT_EQ(process.Run({"tvv-no-such-program"}), -1);
-  EXPECT_EQ(process.Run({"/nonexistent/dir/prog"}), -1);
-  EXPECT_EQ(process.Run({}), -1);
+struct RunCase {
+  std::vector<std::string> argv;
+  int status;
+};
+
+class RunStatus : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RunStatus, ReportsHowTheProgramEnded) {
+  // The status comes back through the child's exit code, shifted so -1 fits.
+  EXPECT_EQ(RunInChild([&] {
+              LinuxProcess process("tvvantor");
+              return process.Run(GetParam().argv) + 1;
+            }),
+            GetParam().status + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, RunStatus,
+                         ::testing::Values(RunCase{{"true"}, 0}, RunCase{{"false"}, 1},
+                                           RunCase{{"/bin/sh", "-c", "exit 42"}, 42},
+                                           RunCase{{"/bin/sh", "-c", "kill -KILL $$"}, 128 + SIGKILL},
+                                           RunCase{{"tvv-no-such-program"}, -1},
+                                           RunCase{{"/nonexistent/dir/prog"}, -1}, RunCase{{}, -1},
+                                           RunCase{{""}, -1}));
 
 TEST(LinuxProcess, ProgramsStartWithDefaultSignalHandling) {
   // The door ignores SIGPIPE; a program it runs must not inherit that.
