@@ -81,6 +81,7 @@ class Files {
   // The host path a DOS or host path names: backslashes as slashes, a drive
   // letter through RA_DRIVE_<letter>, relative paths against the current
   // directory, every existing component matched regardless of letter case.
+  // Empty when the path is empty or names a drive with no mapping.
   virtual std::string Resolve(std::string_view path) = 0;
 
   virtual int Open(std::string_view path, Access access, Share share, Disposition disposition,

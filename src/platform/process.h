@@ -23,6 +23,7 @@ class Process {
 
   // Set from a signal: SIGTERM or SIGINT asks the door to end in order.
   virtual bool TerminationRequested() = 0;
-  // Set from a signal: SIGHUP or a broken pipe means the caller is gone.
+  // Set from a signal: SIGHUP means the caller is gone. (SIGPIPE is
+  // ignored: a write to a closed line fails with EPIPE instead.)
   virtual bool HangUpSignalled() = 0;
 };
