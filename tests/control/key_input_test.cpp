@@ -1,0 +1,465 @@
+// Key input on the virtual platform: the caller's sequences as they arrive
+// on the line, the order of the two buffers, the sysop's function and hot
+// keys, pause keys, FlushKeys, GetKeyFrom and the door before it is started.
+#include "control/key_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/caller_key_translation.h"
+#include "control/control_fixture.h"
+
+namespace control_test {
+namespace {
+
+using namespace std::string_literals;
+
+class KeyInputTest : public ControlTest {
+ protected:
+  // Polls until the caller's line has nothing left to give.
+  void PollLineEmpty() {
+    for (int i = 0; i < 20 && vs.link.InputWaiting() > 0; ++i) PollKeys(door);
+  }
+  std::string Remote() const { return door.state.remoteKeys.str(); }
+  std::string Local() const { return door.state.localKeys.str(); }
+};
+
+// The line as the caller's terminal delivers it, through whole polls.
+struct ArrivalCase {
+  const char* name;
+  std::string sent;
+  std::string remoteKeys;
+};
+
+class CallerArrivalTest : public KeyInputTest, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(CallerArrivalTest, TranslatedIntoTheCallersBuffer) {
+  vs.link.QueueInput(GetParam().sent);
+  PollLineEmpty();
+  EXPECT_EQ(Remote(), GetParam().remoteKeys);
+  EXPECT_TRUE(Local().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Line, CallerArrivalTest,
+    ::testing::Values(ArrivalCase{"UpLikeTheLocalKey", "\x1b[A", Ext(72)},
+                      ArrivalCase{"UnknownFinalKeptWhole", "\x1b[Z", "\x1b[Z"},
+                      ArrivalCase{"EscThenLetter", "\x1bx", "\x1bx"},
+                      ArrivalCase{"NulPair", "\0\x48"s, Ext(72)},
+                      ArrivalCase{"ControlKeys", "\x01\x03\x7f", Ext(115) + Ext(81) + Ext(83)},
+                      ArrivalCase{"PlainText", "yes\r", "yes\r"},
+                      ArrivalCase{"LoneEscThenKey", "\x1b", "\x1b"}),
+    [](const ::testing::TestParamInfo<ArrivalCase>& info) { return info.param.name; });
+
+// One byte (or one whole sequence) from the caller per poll.
+TEST_F(KeyInputTest, OneCallerKeyPerPoll) {
+  vs.link.QueueInput("ab\x1b[Cc");
+  EXPECT_TRUE(PollKeys(door));
+  EXPECT_EQ(Remote(), "a");
+  PollKeys(door);
+  PollKeys(door);
+  EXPECT_EQ(Remote(), "ab" + Ext(77));
+  EXPECT_EQ(vs.link.InputWaiting(), 1u);
+}
+
+// A lone ESC waits ten looks of 10 ms each, about 100 ms, then stands alone.
+TEST_F(KeyInputTest, LoneEscArrivesAfterAHundredMilliseconds) {
+  vs.link.QueueInput("\x1b");
+  PollKeys(door);
+  EXPECT_EQ(Remote(), "\x1b");
+  EXPECT_EQ(vs.clock.delayedMilliseconds(), 100u);
+  EXPECT_EQ(vs.clock.delayCalls(), 10u);
+}
+
+// ESC, then "[" 30 ms later, then "A" only after many more looks: the wait
+// after ESC "[" has no limit.
+TEST_F(KeyInputTest, SplitArrivalIsOneKey) {
+  int polls = 0;
+  bool bracketSent = false;
+  vs.link.SetPollHook([&] {
+    ++polls;
+    if (vs.clock.delayedMilliseconds() == 30 && !bracketSent) {
+      vs.link.QueueInput("[");
+      bracketSent = true;
+    }
+    if (polls == 500) vs.link.QueueInput("A");
+  });
+  vs.link.QueueInput("\x1b");
+  PollKeys(door);
+  EXPECT_EQ(Remote(), Ext(72));
+  EXPECT_GE(polls, 500);
+  EXPECT_EQ(vs.clock.delayedMilliseconds(), 30u) << "no pauses after ESC [";
+}
+
+// A byte that comes on the ninth look after an ESC still belongs to it.
+TEST_F(KeyInputTest, EscFollowedLateWithinTheWaitIsNotAlone) {
+  bool sent = false;
+  vs.link.SetPollHook([&] {
+    if (vs.clock.delayedMilliseconds() == 90 && !sent) {
+      vs.link.QueueInput("x");
+      sent = true;
+    }
+  });
+  vs.link.QueueInput("\x1b");
+  PollKeys(door);
+  EXPECT_EQ(Remote(), "\x1bx");
+}
+
+// The wait after ESC "[" runs the watch on every look, so a carrier lost
+// meanwhile ends the door there.
+TEST_F(KeyInputTest, CarrierLostWhileWaitingForTheFinalByte) {
+  int polls = 0;
+  vs.link.SetPollHook([&] {
+    if (++polls == 50) vs.link.SetCarrier(false);
+  });
+  vs.link.QueueInput("\x1b[");
+  EXPECT_EQ(EndsWith([&] { PollKeys(door); }), 0);
+  EXPECT_TRUE(Logged("Carrier lost."));
+  EXPECT_FALSE(door.state.callerSequenceOpen);
+}
+
+// The wait after ESC "[" sleeps between looks instead of spinning.
+TEST_F(KeyInputTest, WaitForTheFinalByteGivesAwayTimeSlices) {
+  int polls = 0;
+  vs.link.SetPollHook([&] {
+    if (++polls == 40) vs.link.QueueInput("B");
+  });
+  vs.link.QueueInput("\x1b[");
+  const unsigned before = vs.multitasker.calls();
+  PollKeys(door);
+  EXPECT_EQ(Remote(), Ext(80));
+  EXPECT_GE(vs.multitasker.calls() - before, 10u);
+}
+
+TEST_F(KeyInputTest, NulWithNothingBehindItIsDropped) {
+  vs.link.QueueInput("\0"s);
+  EXPECT_FALSE(PollKeys(door));
+  EXPECT_TRUE(Remote().empty());
+  EXPECT_EQ(vs.clock.delayCalls(), 0u) << "the NUL wait does not pause";
+  // The next byte is a key of its own, not the NUL's code.
+  vs.link.QueueInput("q");
+  PollKeys(door);
+  EXPECT_EQ(Remote(), "q");
+}
+
+// A poll nested inside the wait after ESC "[" (here a time-left warning that
+// polls input, as the output device does) leaves the final byte to the wait.
+TEST_F(KeyInputTest, NestedPollDoesNotTakeTheSequencesFinalByte) {
+  door.state.timeLeftHook = [](Door& d, std::uint16_t) { PollKeys(d); };
+  int polls = 0;
+  vs.link.SetPollHook([&] {
+    if (++polls == 3) {
+      vs.link.QueueInput("D");
+      door.state.minuteTicks = 1092;  // a minute is used at the next look
+    }
+    // Should the nested poll take the "D", the wait would never end: the
+    // carrier goes instead, and the test fails with the door's end.
+    if (polls == 5000) vs.link.SetCarrier(false);
+  });
+  vs.link.QueueInput("\x1b[");
+  PollKeys(door);
+  EXPECT_EQ(Remote(), Ext(75));
+  EXPECT_EQ(door.state.exitInfo.get(exitinfo::timeLimit), 59);
+}
+
+TEST_F(KeyInputTest, LocalKeysGoFirst) {
+  vs.link.QueueInput("r");
+  vs.console.QueueKeys("l");
+  EXPECT_TRUE(PollKeys(door));
+  EXPECT_EQ(GetKey(door), 'l');
+  EXPECT_TRUE(door.state.lastKeyLocal);
+  EXPECT_EQ(GetKey(door), 'r');
+  EXPECT_FALSE(door.state.lastKeyLocal);
+}
+
+// Once the caller's NUL is out, its code byte follows even when a local key
+// has arrived in between.
+TEST_F(KeyInputTest, CallersPairIsNeverSplit) {
+  vs.link.QueueInput("\x1b[A");
+  EXPECT_EQ(GetKey(door), 0);
+  EXPECT_TRUE(door.state.remotePairPending);
+  vs.console.QueueKeys("l");
+  EXPECT_EQ(GetKey(door), 72);
+  EXPECT_FALSE(door.state.remotePairPending);
+  EXPECT_EQ(GetKey(door), 'l');
+}
+
+// A local extended key goes out as a pair too, as the console gives it.
+TEST_F(KeyInputTest, LocalExtendedKeyComesOutAsNulAndCode) {
+  door.state.hotKeysEnabled = false;
+  vs.console.QueueKeys("\0P"s);
+  EXPECT_EQ(GetKey(door), 0);
+  EXPECT_EQ(GetKey(door), 80);
+  EXPECT_TRUE(door.state.lastKeyLocal);
+}
+
+// A buffer at 250 characters is not read from; the key waits at its source.
+TEST_F(KeyInputTest, FullBuffersLeaveKeysAtTheirSource) {
+  door.state.localKeys = Text(std::string(250, 'l'));
+  door.state.remoteKeys = Text(std::string(250, 'r'));
+  vs.console.QueueKeys("x");
+  vs.link.QueueInput("y");
+  PollKeys(door);
+  EXPECT_EQ(door.state.localKeys.length(), 250u);
+  EXPECT_EQ(door.state.remoteKeys.length(), 250u);
+  EXPECT_EQ(vs.link.InputWaiting(), 1u);
+  EXPECT_TRUE(vs.console.KeyPressed());
+  // At 249 a whole translated sequence still fits.
+  door.state.remoteKeys.truncate(249);
+  PollKeys(door);
+  EXPECT_EQ(door.state.remoteKeys.length(), 250u);
+  vs.link.QueueInput("\x1b[Z");
+  door.state.remoteKeys.truncate(249);
+  PollKeys(door);
+  PollKeys(door);
+  EXPECT_EQ(door.state.remoteKeys.length(), 252u);
+}
+
+// In local mode the line is never asked for a byte.
+TEST_F(KeyInputTest, LocalModeReadsNoCallerBytes) {
+  door.state.localMode = true;
+  vs.link.QueueInput("r");
+  EXPECT_FALSE(PollKeys(door));
+  EXPECT_EQ(vs.link.InputWaiting(), 1u);
+  EXPECT_EQ(vs.link.ReceiveCalls(), 0);
+}
+
+// Function keys, by whether the status line is frozen: none is buffered;
+// a page is asked for (forced) only while it is not frozen.
+struct FunctionKeyCase {
+  std::uint8_t code;
+  bool frozen;
+  int pageAsked;  // 0: none
+};
+
+class FunctionKeyTest : public KeyInputTest, public ::testing::WithParamInterface<FunctionKeyCase> {};
+
+TEST_P(FunctionKeyTest, SwitchesThePageAndIsNotBuffered) {
+  door.state.statusFrozen = GetParam().frozen;
+  vs.console.QueueKeys(Ext(GetParam().code));
+  EXPECT_FALSE(PollKeys(door));
+  EXPECT_TRUE(Local().empty());
+  if (GetParam().pageAsked == 0) {
+    EXPECT_TRUE(PagesAsked().empty());
+  } else {
+    EXPECT_EQ(PagesAsked(), std::vector<int>{GetParam().pageAsked});
+  }
+}
+
+std::vector<FunctionKeyCase> FunctionKeyCases() {
+  std::vector<FunctionKeyCase> cases;
+  for (std::uint8_t code = 59; code <= 68; ++code) {
+    cases.push_back({code, false, code - 48});
+    cases.push_back({code, true, 0});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(F1ToF10, FunctionKeyTest, ::testing::ValuesIn(FunctionKeyCases()),
+                         [](const ::testing::TestParamInfo<FunctionKeyCase>& info) {
+                           return "F" + std::to_string(info.param.code - 58) +
+                                  (info.param.frozen ? "Frozen" : "Live");
+                         });
+
+// What a hook saw of the door while it ran.
+struct HookSeen {
+  int runs = 0;
+  bool hotKeysEnabled = true;
+  std::string stopKeys;
+  std::string keysRead;
+};
+HookSeen seen;
+
+void RecordingHook(Door& door) {
+  ++seen.runs;
+  seen.hotKeysEnabled = door.state.hotKeysEnabled;
+  seen.stopKeys = door.state.stopKeys.str();
+}
+
+// Reads two keys of its own: another hot key pressed meanwhile arrives as a
+// plain extended key.
+void ReadingHook(Door& door) {
+  ++seen.runs;
+  seen.keysRead += static_cast<char>(GetKey(door));
+  seen.keysRead += static_cast<char>(GetKey(door));
+}
+
+class HotKeyTest : public KeyInputTest {
+ protected:
+  HotKeyTest() { seen = HookSeen{}; }
+  static constexpr std::uint8_t kAltJ = 36;
+};
+
+TEST_F(HotKeyTest, HookRunsWithHotKeysOffAndStopKeysSetAside) {
+  door.state.keyHooks[kAltJ] = RecordingHook;
+  door.state.stopKeys = "Ss";
+  vs.console.QueueKeys(Ext(kAltJ));
+  EXPECT_FALSE(PollKeys(door));
+  EXPECT_EQ(seen.runs, 1);
+  EXPECT_FALSE(seen.hotKeysEnabled);
+  EXPECT_EQ(seen.stopKeys, "");
+  EXPECT_TRUE(door.state.hotKeysEnabled);
+  EXPECT_EQ(door.state.stopKeys.str(), "Ss");
+  EXPECT_TRUE(Local().empty());
+  EXPECT_TRUE(PagesAsked().empty());
+}
+
+TEST_F(HotKeyTest, WithHotKeysOffTheKeysReachTheApplication) {
+  door.state.keyHooks[kAltJ] = RecordingHook;
+  door.state.keyHooks[72] = RecordingHook;
+  door.state.hotKeysEnabled = false;
+  vs.console.QueueKeys(Ext(kAltJ) + Ext(72));
+  PollKeys(door);
+  PollKeys(door);
+  EXPECT_EQ(seen.runs, 0);
+  EXPECT_EQ(Local(), Ext(kAltJ) + Ext(72));
+}
+
+TEST_F(HotKeyTest, KeyWithoutHookOrBeyondTheTableIsBuffered) {
+  vs.console.QueueKeys(Ext(kAltJ) + Ext(200));
+  PollKeys(door);
+  PollKeys(door);
+  EXPECT_EQ(Local(), Ext(kAltJ) + Ext(200));
+}
+
+TEST_F(HotKeyTest, HookReadingKeysGetsFurtherHotKeysAsPlainKeys) {
+  door.state.keyHooks[kAltJ] = ReadingHook;
+  vs.console.QueueKeys(Ext(kAltJ) + Ext(kAltJ));
+  PollKeys(door);
+  EXPECT_EQ(seen.runs, 1);
+  EXPECT_EQ(seen.keysRead, Ext(kAltJ));
+  EXPECT_TRUE(door.state.hotKeysEnabled);
+}
+
+// F8 and F9 run their hook, if any, and switch the page; never buffered.
+TEST_F(HotKeyTest, F8AndF9RunTheirHookAndSwitchThePage) {
+  door.state.keyHooks[keycode::kF9] = RecordingHook;
+  vs.console.QueueKeys(Ext(keycode::kF9) + Ext(keycode::kF8));
+  PollKeys(door);
+  PollKeys(door);
+  EXPECT_EQ(seen.runs, 1);
+  EXPECT_EQ(PagesAsked(), (std::vector<int>{19, 18}));
+  EXPECT_TRUE(Local().empty());
+}
+
+// A hook on F1 to F7 or F10 is never run: those keys only switch pages.
+TEST_F(HotKeyTest, PageKeysIgnoreHooks) {
+  door.state.keyHooks[keycode::kF1] = RecordingHook;
+  door.state.keyHooks[keycode::kF10] = RecordingHook;
+  vs.console.QueueKeys(Ext(keycode::kF1) + Ext(keycode::kF10));
+  PollKeys(door);
+  PollKeys(door);
+  EXPECT_EQ(seen.runs, 0);
+  EXPECT_EQ(PagesAsked(), (std::vector<int>{11, 20}));
+}
+
+// The caller's keys never reach the hooks.
+TEST_F(HotKeyTest, CallersExtendedKeysRunNoHook) {
+  door.state.keyHooks[72] = RecordingHook;
+  vs.link.QueueInput("\x1b[A");
+  PollKeys(door);
+  EXPECT_EQ(seen.runs, 0);
+  EXPECT_EQ(Remote(), Ext(72));
+}
+
+// A pause key, from either keyboard, holds input until the next key; both
+// are dropped and the pause keys are back afterwards.
+struct PauseCase {
+  const char* name;
+  bool fromCaller;
+  std::string typed;  // the pause key, the key that ends it, then more
+  std::string keysLeft;
+};
+
+class PauseKeyTest : public KeyInputTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseKeyTest, PauseTakesTwoKeys) {
+  door.state.pauseKeys = "P";
+  if (GetParam().fromCaller) {
+    vs.link.QueueInput(GetParam().typed);
+  } else {
+    vs.console.QueueKeys(GetParam().typed);
+  }
+  for (int i = 0; i < 8; ++i) PollKeys(door);
+  EXPECT_EQ(Local() + Remote(), GetParam().keysLeft);
+  EXPECT_EQ(door.state.pauseKeys.str(), "P");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboards, PauseKeyTest,
+    ::testing::Values(PauseCase{"Local", false, "Pab", "b"},
+                      PauseCase{"LocalEndedByExtendedKey", false, "P"s + Ext(72) + "c", "c"},
+                      PauseCase{"LocalPauseKeyEndsItsOwnPause", false, "PPd", "d"},
+                      PauseCase{"Caller", true, "Pab", "b"},
+                      PauseCase{"CallerEndedByCursorKey", true, "P\x1b[Ac", "c"},
+                      PauseCase{"NotAPauseKey", true, "xy", "xy"}),
+    [](const ::testing::TestParamInfo<PauseCase>& info) { return info.param.name; });
+
+TEST_F(KeyInputTest, FlushKeysEmptiesBuffersAndSources) {
+  door.state.localKeys = "old";
+  door.state.remoteKeys = Text(Ext(72));
+  vs.console.QueueKeys("new");
+  vs.link.QueueInput("\x1b[Bmore");
+  FlushKeys(door);
+  EXPECT_TRUE(Local().empty());
+  EXPECT_TRUE(Remote().empty());
+  EXPECT_FALSE(vs.console.KeyPressed());
+  EXPECT_EQ(vs.link.InputWaiting(), 0u);
+  EXPECT_FALSE(door.state.remotePairPending);
+}
+
+// An extended key counts as NUL and its code is dropped, so "H" (72) in the
+// set is not matched by the Up key's code byte.
+TEST_F(KeyInputTest, GetKeyFromIgnoresExtendedKeysOutsideTheSet) {
+  vs.link.QueueInput("\x1b[Ax");
+  vs.console.QueueKeys(Ext(80));
+  door.state.hotKeysEnabled = false;
+  vs.link.SetPollHook([&] {
+    if (vs.link.InputWaiting() == 0 && door.state.remoteKeys.empty()) vs.link.QueueInput("Y");
+  });
+  EXPECT_EQ(GetKeyFrom(door, "YNH"), 'Y');
+  EXPECT_TRUE(Local().empty());
+}
+
+TEST_F(KeyInputTest, GetKeyFromWithNulAcceptsAnyExtendedKey) {
+  vs.link.QueueInput("q\x1b[D");
+  EXPECT_EQ(GetKeyFrom(door, Text::OfChar('\0') + "Y"), 0);
+  EXPECT_TRUE(Remote().empty()) << "the code byte was read and dropped";
+}
+
+// GetKey gives away a time slice after every poll that finds nothing.
+TEST_F(KeyInputTest, GetKeyWaitsInTimeSlices) {
+  vs.link.SetPollHook([&] {
+    if (vs.multitasker.calls() == 5 && vs.link.InputWaiting() == 0) vs.link.QueueInput("k");
+  });
+  EXPECT_EQ(GetKey(door), 'k');
+  EXPECT_EQ(vs.multitasker.calls(), 5u);
+}
+
+// Before the door is started only the local console counts: no watch, no
+// caller, no hooks.
+TEST_F(KeyInputTest, BeforeStartOnlyTheConsole) {
+  door.state.started = false;
+  door.state.keyHooks[36] = [](Door&) { FAIL() << "no hooks before start"; };
+  vs.link.QueueInput("r");
+  EXPECT_FALSE(PollKeys(door));
+  vs.console.QueueKeys(Ext(36) + "z");
+  EXPECT_TRUE(PollKeys(door));
+  EXPECT_EQ(GetKey(door), 0);
+  EXPECT_EQ(GetKey(door), 36);
+  EXPECT_EQ(GetKey(door), 'z');
+  EXPECT_EQ(vs.link.StatusPolls(), 0);
+  EXPECT_EQ(door.state.lastTick, 0) << "the watch did not run";
+  DoorDelay(door, 250);
+  EXPECT_EQ(vs.clock.delayedMilliseconds(), 250u);
+}
+
+// A termination request ends the door at the next poll, in order.
+TEST_F(KeyInputTest, StopRequestEndsTheDoorAtThePoll) {
+  vs.process.SetTerminationRequested(true);
+  EXPECT_EQ(EndsWith([&] { PollKeys(door); }), 0);
+}
+
+}  // namespace
+}  // namespace control_test
