@@ -30,6 +30,8 @@ class Console {
   virtual void InsLine() = 0;
   virtual void DelLine() = 0;
 
+  // Neither waits: ReadKey with no key waiting returns 0, so a caller that
+  // must wait loops on KeyPressed and gives its time slice away between.
   virtual bool KeyPressed() = 0;
   virtual std::uint8_t ReadKey() = 0;
 

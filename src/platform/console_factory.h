@@ -9,3 +9,9 @@
 #include "platform/wait_set.h"
 
 std::unique_ptr<Console> MakeLocalConsole(const LineOptions& options, WaitSet& waitSet);
+
+// Puts the sysop's terminal back as the console found it (modes, normal
+// screen, cursor) if a console holds it; nothing otherwise, and nothing the
+// second time. Safe in a signal handler. Destroying the console does the same;
+// a normal exit and fatal signals left at their default do it by themselves.
+void RestoreLocalTerminal();

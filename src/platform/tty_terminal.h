@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/console_factory.h"
 #include "platform/console_terminal.h"
 #include "platform/tty_key_decoder.h"
 
@@ -53,9 +54,6 @@ class TtyTerminal : public ConsoleTerminal {
   long long prefixSince_ = 0;    // when a held key prefix arrived, in milliseconds
 };
 
-// Puts the local terminal back if a TtyTerminal holds it. Only calls that are
-// safe in a signal handler, so the exit path, atexit and fatal signals can use it.
-void RestoreLocalTerminal();
 // Makes a normal exit and the fatal signals whose handling is still the
 // default restore the local terminal before the process goes.
 void RestoreLocalTerminalOnExit();
