@@ -105,7 +105,8 @@ int LinuxFiles::LockExclusive(std::string_view path, std::unique_ptr<FileHandle>
   whole.l_start = 0;
   whole.l_len = kShareLockBase;
   while (::fcntl(fd, F_OFD_SETLKW, &whole) != 0) {
-    // A request to stop must not wait behind another node's lock.
+    // The door's own handlers restart the wait (SA_RESTART); a handler
+    // installed without it ends the wait here only for a request to stop.
     if (errno == EINTR && !process_.TerminationRequested()) continue;
     return DosErrorFromErrno(errno == EINTR ? EWOULDBLOCK : errno, IoOperation::Lock);
   }
