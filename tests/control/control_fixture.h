@@ -21,11 +21,19 @@
 
 namespace control_test {
 
+// The PC's tick count goes back to 0 at midnight; the virtual clock's own
+// count runs on, so this one wraps it at the BIOS count of a day.
+class BiosClock : public VirtualClock {
+ public:
+  static constexpr std::int32_t kTicksPerDay = 0x1800B0;
+  std::int32_t Ticks() override { return VirtualClock::Ticks() % kTicksPerDay; }
+};
+
 // The virtual services, with a multitasker that moves the clock on one tick
 // per time slice, so every wait of the door makes progress.
 struct VirtualServices {
   TempDir dir;
-  VirtualClock clock;
+  BiosClock clock;
   VirtualProcess process{dir.path()};
   LinuxFiles files{process};
   VirtualMultitasker multitasker{&clock};
