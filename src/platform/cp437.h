@@ -16,5 +16,8 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
 
 void AppendUtf8(std::string& out, char32_t codePoint);
-// Every byte as its glyph in UTF-8 (control bytes too).
+// Every byte as its glyph in UTF-8 (control bytes too): for showing cells.
 std::string Cp437ToUtf8(std::string_view bytes);
+// Text in UTF-8: bytes below 80h stay as they are (so line ends, tabs and
+// other controls keep their meaning), the upper half becomes its glyphs.
+std::string Cp437TextToUtf8(std::string_view bytes);

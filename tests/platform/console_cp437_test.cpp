@@ -55,4 +55,9 @@ TEST(Cp437Test, Utf8CoversEveryLength) {
   EXPECT_EQ(out, "A\u00E9\u2554\U0001F600");
 }
 
+TEST(Cp437Test, TextKeepsControlsAndConvertsTheUpperHalf) {
+  EXPECT_EQ(Cp437TextToUtf8(std::string("\x01\tCaf\x82\r\n\x7f\xfe", 10)), "\x01\tCaf\u00E9\r\n\x7f\u25A0");
+  EXPECT_EQ(Cp437ToUtf8(std::string("\x01\n\x7f", 3)), "\u263A\u25D9\u2302");
+}
+
 }  // namespace

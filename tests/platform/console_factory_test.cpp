@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/console_factory.h"
@@ -49,6 +50,44 @@ TEST(ConsoleFactoryTest, CallerOnStandardInputAndOutputGivesAHeadlessConsole) {
   }
   close(slave);
   close(master);
+}
+
+// Standard error goes to a pipe for one test, so what the console copies
+// there can be read back.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() : saved_(dup(STDERR_FILENO)) {
+    if (pipe(pipe_) == 0) dup2(pipe_[1], STDERR_FILENO);
+  }
+  ~StandardErrorCapture() {
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    close(pipe_[0]);
+    close(pipe_[1]);
+  }
+  std::string Take() {
+    std::string text;
+    char buffer[256];
+    fcntl(pipe_[0], F_SETFL, O_NONBLOCK);
+    for (ssize_t got; (got = read(pipe_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    return text;
+  }
+
+ private:
+  int saved_;
+  int pipe_[2] = {-1, -1};
+};
+
+TEST(ConsoleFactoryTest, HeadlessMessagesReachStandardErrorAsUtf8Lines) {
+  RecordingWaitSet waitSet;
+  auto console = MakeLocalConsole(LineOptions{.kind = LineKind::Stdio}, waitSet);
+  StandardErrorCapture standardError;
+  console->Write("not copied\r\n");
+  console->SetMessagesToStandardError(true);
+  console->Write(" \xfe No BBS system detected, halting !\r\n");
+  console->SetMessagesToStandardError(false);
+  console->Write("not copied either\r\n");
+  EXPECT_EQ(standardError.Take(), " \u25A0 No BBS system detected, halting !\n");
 }
 
 TEST(ConsoleFactoryTest, StandardInputThatIsNoTerminalGivesNoKeys) {
