@@ -12,6 +12,8 @@
 #include "platform/virtual_console.h"
 #include "platform/virtual_link.h"
 #include "platform/virtual_process.h"
+#include "text/builtin_texts.h"
+#include "text/language.h"
 #include "ra_setup_run.h"
 #include "util/door_end.h"
 
@@ -39,9 +41,10 @@ struct ReadCase {
   bool raVariable;  // the environment names the system directory
 };
 
-class KitReadsInstallationTest : public ::testing::TestWithParam<ReadCase>, protected Installation {
+// A door on a platform whose files are the host's, in an installation.
+class KitOnInstallation : protected Installation {
  protected:
-  KitReadsInstallationTest()
+  KitOnInstallation()
       : files(process), platform{clock, files, process, multitasker, console, link}, door(platform) {}
 
   // The door started in the node directory, as StartDoor prepares its state.
@@ -61,6 +64,8 @@ class KitReadsInstallationTest : public ::testing::TestWithParam<ReadCase>, prot
   Platform platform;
   Door door;
 };
+
+class KitReadsInstallationTest : public ::testing::TestWithParam<ReadCase>, protected KitOnInstallation {};
 
 TEST_P(KitReadsInstallationTest, FindsTheBbsAndTheCaller) {
   const ReadCase& c = GetParam();
@@ -119,5 +124,55 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"ConfigInStartDirWithoutRa", With({"--config-in-start-dir"}), 1, false,
                                false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class KitReadsLanguageTest : public ::testing::Test, protected KitOnInstallation {
+ protected:
+  // The caller's language loaded as start-up does, after the BBS is found.
+  void LoadFrom(const std::vector<std::string>& options) {
+    RunResult r = Install(options);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    process.SetEnv("RA", root + "/RA");
+    StartIn(root + "/NODE1");
+    try {
+      DetectBbs(door);
+      ReadExitInfo(door);
+      LoadLanguage(door);
+    } catch (const DoorEnded& ended) {
+      FAIL() << "the door ended with code " << ended.exitCode << ": " << console.StandardError();
+    }
+    ASSERT_NE(door.state.textCount, 0) << "no .RAL file open: " << console.StandardError();
+  }
+};
+
+// Coloured texts show where a text came from: one from ENGLISH.RAL carries the
+// colour code, the built-in one behind it does not.
+TEST_F(KitReadsLanguageTest, EveryBuiltInTextComesFromTheFileWithTheSameWords) {
+  LoadFrom({"--ral-colour", "14"});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(door.state.languageRecord.get(languagera::name).str(), "English");
+  const std::string code = "`A14:";
+  for (const BuiltInText& builtIn : BuiltInTexts()) {
+    std::string text = GetText(door, builtIn.number).str();
+    std::size_t at = text.find(code);
+    ASSERT_NE(at, std::string::npos) << "text " << builtIn.number << " not from the file: " << text;
+    text.erase(at, code.size());
+    EXPECT_EQ(text, builtIn.wording) << "text " << builtIn.number;
+  }
+  // Answer keys stay in front of the colour, so the "more" prompt finds them.
+  EXPECT_EQ(GetText(door, 68).str(), "YN= `A14:Continue? [Yes/no/=]");
+  EXPECT_EQ(GetText(door, 1).str(), "Y `A14:Yes");
+  EXPECT_EQ(GetText(door, 37).str(), code + BuiltInTextFor(37).str());
+  CloseLanguage(door);
+}
+
+TEST_F(KitReadsLanguageTest, UncolouredFileShowsPlainWordsAndAddedTexts) {
+  LoadFrom({"--ral-text", "473=Running the sysop's command"});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(GetText(door, 68).str(), "YN= Continue? [Yes/no/=]");
+  EXPECT_EQ(GetText(door, 117).str(), "ON ");
+  EXPECT_EQ(GetText(door, 473).str(), "Running the sysop's command");
+  EXPECT_EQ(GetText(door, 72).str(), "");
+  CloseLanguage(door);
+}
 
 }  // namespace
