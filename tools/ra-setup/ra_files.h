@@ -1,5 +1,5 @@
 // Record layouts of the BBS files the kit's headers do not describe yet:
-// LANGUAGE.RA, LIMITS.RA, MSGINFO.BBS, USERS.BBS and the group files.
+// LIMITS.RA, MSGINFO.BBS, USERS.BBS and the group files.
 // Offsets count from 0 and are those of the file.
 #pragma once
 
@@ -8,19 +8,12 @@
 
 #include "door/record_image.h"
 
-using LanguageRecordImage = RecordImage<466>;
 using LimitsRecordImage = RecordImage<80>;
 using MsgInfoImage = RecordImage<6>;
 using GroupRecordImage = RecordImage<153>;
 // A USERS.BBS record has the layout of the user record inside EXITINFO.BBS.
 inline constexpr std::size_t kUsersRecordSize = 1016;
 inline constexpr std::size_t kUserRecordOffsetInExitInfo = 241;
-
-namespace language {
-inline constexpr StringField name{0, 20};
-inline constexpr StringField ralFile{22, 60};
-inline constexpr StringField textDir{144, 60};
-}  // namespace language
 
 namespace limits {
 inline constexpr U16Field security{0};
