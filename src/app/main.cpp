@@ -1,2 +1,24 @@
-// Entry point: until the Linux platform is assembled this only builds.
-int main() { return 0; }
+// Entry point: the command line names how the BBS hands over the caller's
+// line; everything else the door finds from the BBS's files.
+#include <cstdio>
+
+#include "app/main_block.h"
+#include "door/door.h"
+#include "platform/command_line.h"
+#include "platform/linux_platform.h"
+
+namespace {
+constexpr int kUsageError = 2;
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine command = ParseCommandLine(argc, argv);
+  if (!command.ok()) {
+    std::fputs(command.error.c_str(), stderr);
+    if (!command.error.ends_with('\n')) std::fputc('\n', stderr);
+    return kUsageError;
+  }
+  LinuxPlatform platform(command.options, argc > 0 ? argv[0] : "tvvantor");
+  Door door(platform.platform());
+  return RunDoor(door, MainBlock);
+}

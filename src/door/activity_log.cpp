@@ -8,17 +8,17 @@
 
 #include "door/door.h"
 #include "platform/files.h"
-#include "text/date_format.h"
+#include "text/month_names.h"
 #include "util/text_ops.h"
 
 namespace {
 constexpr std::size_t kLogDateLength = 6;  // "25-Dec" of "25-Dec-97"
 constexpr std::size_t kActivityLength = 70;
 
-// Month names are the built-in ones until the language texts are loaded.
+// The month name is the caller's language's (the built-in one while no
+// language file is open).
 Text LogDate(Door& door) {
-  return FormatDate(DateText(door.platform.clock), kDayMonthNameYear, kDayMonthNameYear)
-      .substr(0, kLogDateLength);
+  return FormatDateInLanguage(door, DateText(door.platform.clock), kDayMonthNameYear).substr(0, kLogDateLength);
 }
 
 // Writes the bytes in one write; errors are ignored by design.

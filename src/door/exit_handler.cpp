@@ -1,5 +1,4 @@
-// The exit handler in its order. Closing the language file, whose part of
-// the kit is not built yet, is marked where it belongs.
+// The exit handler in its order.
 #include "door/exit_handler.h"
 
 #include "control/time_watch.h"
@@ -8,6 +7,7 @@
 #include "door/drop_files.h"
 #include "term/door_device.h"
 #include "term/serial_link.h"
+#include "text/language.h"
 #include "util/text_ops.h"
 
 namespace {
@@ -56,7 +56,7 @@ void ShutDownCall(Door& door, const DoorEnded& ending, int& exitCode) {
   BeforeWriteBack(exitCode, [&] {
     if (!s.localMode) DeinitFossil(door);
   });
-  // The language file is closed here once the language texts are built.
+  BeforeWriteBack(exitCode, [&] { CloseLanguage(door); });
   WriteRecordBack(door);
   if (DoorDeviceInstalled(door)) RemoveDoorDevice(door);
   RemoveActivity(door);

@@ -1,5 +1,4 @@
-// StartDoor in its order. The language texts, whose part of the kit is not
-// built yet, are marked where they belong.
+// StartDoor in its order.
 #include "door/start_door.h"
 
 #include "control/key_input.h"
@@ -12,9 +11,13 @@
 #include "term/door_device.h"
 #include "term/screen_control.h"
 #include "term/serial_link.h"
+#include "text/language.h"
 
 namespace {
 constexpr std::uint8_t kLightGreyOnBlack = 0x07;
+constexpr int kShellEnterText = 72, kShellLeaveText = 73;
+
+Text FramedText(Door& door, int number) { return "\r\n" + GetText(door, number) + "\r\n"; }
 
 void ResetForStart(Door& door) {
   DoorState& s = door.state;
@@ -45,13 +48,18 @@ void StartCall(Door& door) {
     ReadExitInfo(door);
     ReadDorInfo(door);
   }
-  // Language texts and the shell texts 72 and 73 come with the language files.
+  // The line is known and open before the language loads: its warnings
+  // pause with the watch running, which would take a line not yet open (or
+  // a local call not yet known as one) for a lost carrier.
   s.localMode = s.exitInfo.get(exitinfo::baudRate) == 0;
   if (!s.localMode && !s.exitInfo.get(exitinfo::user::name).empty()) {
     // COM0 or no DORINFO1.DEF gives port 65535, which opens no line.
     SetFossilPort(door, static_cast<std::uint16_t>(s.comPort - 1));
     InitFossil(door);
   }
+  LoadLanguage(door);
+  s.shellEnterText = FramedText(door, kShellEnterText);
+  s.shellLeaveText = FramedText(door, kShellLeaveText);
   InstallDoorDevice(door);
   TimeWatch(door);
   // Pages 11 to 20 draw page 1 to 10 even when it is the one shown.

@@ -1,0 +1,82 @@
+// The listings door's main block on a complete local installation: the
+// entry log line, the hooks and flags it leaves for the listings screens, and
+// the orderly end through the exit handler.
+#include <gtest/gtest.h>
+
+#include "app/main_block.h"
+#include "door/door_fixture.h"
+#include "door/start_door.h"
+#include "door/sysop_quit.h"
+
+namespace door_test {
+namespace {
+
+class MainBlockTest : public DoorFixture {};
+
+TEST_F(MainBlockTest, LocalCallLogsEntryAndEndsInOrder) {
+  inst.WriteAll();
+  EXPECT_EQ(Run(MainBlock), 0);
+  EXPECT_EQ(inst.Log(), "> 25-Dec 14:05:09 RA01 User Enters vOSK's Tv-Vantor\r\n");
+  EXPECT_EQ(Messages(), "");
+  EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
+  EXPECT_FALSE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
+}
+
+TEST_F(MainBlockTest, HotKeysOffArrowsEmptyStatusFrozen) {
+  inst.WriteAll();
+  EXPECT_EQ(Run(MainBlock), 0);
+  EXPECT_FALSE(door.state.hotKeysEnabled);
+  EXPECT_TRUE(door.state.statusFrozen);
+  for (int arrow : {72, 75, 77, 80}) EXPECT_EQ(door.state.keyHooks[arrow], kNoHook) << arrow;
+  EXPECT_EQ(door.state.keyHooks[31], Hook{SysopQuitHook});
+}
+
+// The sysop's quit: the parting line on the screen, a second's pause, the
+// orderly end with the record written back.
+TEST_F(MainBlockTest, SysopQuitShowsItsLinePausesAndEndsInOrder) {
+  static std::int32_t ticksBefore;
+  inst.WriteAll();
+  EXPECT_EQ(Run([](Door& d) {
+              StartDoor(d);
+              ticksBefore = d.platform.clock.Ticks();
+              SysopQuitHook(d);
+              ADD_FAILURE() << "SysopQuitHook returned";
+            }),
+            0);
+  bool shown = false;
+  for (int row = 0; row < Screen::kRows; ++row) {
+    shown = shown || vp.console().screen().RowText(row).find("This Door Has Been Quit By Your Sysop") !=
+                         std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_GE(vp.clock().Ticks() - ticksBefore, 18);  // 1000 ms at 55 ms a tick
+  EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
+}
+
+TEST_F(MainBlockTest, LogGoesToTheNodeOfTheCallersUserOnRecord) {
+  inst.WriteAll();
+  inst.WriteUserOn({Installation::UserOn("Ann Other", 1), Installation::UserOn("Joe Caller", 4)});
+  EXPECT_EQ(Run(MainBlock), 0);
+  EXPECT_EQ(inst.Log(), "> 25-Dec 14:05:09 RA04 User Enters vOSK's Tv-Vantor\r\n");
+}
+
+// Stopped while it started: the door ends before the listings, the record
+// still goes back.
+TEST_F(MainBlockTest, TerminationDuringStartEndsBeforeTheEntryLine) {
+  inst.WriteAll();
+  vp.process().SetTerminationRequested(true);
+  EXPECT_EQ(Run(MainBlock), 0);
+  EXPECT_EQ(inst.Log(), "");
+  EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
+}
+
+TEST_F(MainBlockTest, NoBbsEndsBeforeAnyLogLine) {
+  inst.WriteExitInfo();
+  EXPECT_EQ(Run(MainBlock), 0);
+  EXPECT_EQ(Messages(), " \xfe No BBS system detected, halting !\n");
+  EXPECT_EQ(inst.Log(), "");
+  EXPECT_FALSE(inst.dir.Exists("DOOR/KEMO.LOG"));
+}
+
+}  // namespace
+}  // namespace door_test

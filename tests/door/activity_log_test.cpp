@@ -1,0 +1,141 @@
+// The activity log's line forms and file names, and the node activity file.
+#include <gtest/gtest.h>
+
+#include "door/activity_log.h"
+#include "door/door_fixture.h"
+
+namespace door_test {
+namespace {
+
+class ActivityLogTest : public DoorFixture {
+ protected:
+  void UseConfig(const ConfigImage& config) { door.state.bbsConfig = config; }
+  void SetUp() override {
+    door.state.bbsDir = Text(inst.RaDir() + "\\");
+    UseConfig(inst.config);
+  }
+};
+
+struct LineForm {
+  const char* name;
+  bool shortStyle;
+  std::uint8_t node;
+  const char* text;
+  const char* line;
+};
+
+class LogLineFormTest : public ActivityLogTest, public ::testing::WithParamInterface<LineForm> {};
+
+TEST_P(LogLineFormTest, Line) {
+  inst.config.set(config::shortLogStyle, GetParam().shortStyle);
+  UseConfig(inst.config);
+  door.state.nodeNumber = GetParam().node;
+  EXPECT_EQ(LogLineText(door, GetParam().text), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogLineFormTest,
+    ::testing::Values(LineForm{"FullNode7", false, 7, "Carrier lost.", "> 25-Dec 14:05:09 RA07 Carrier lost."},
+                      LineForm{"FullNode12", false, 12, "User Quits", "> 25-Dec 14:05:09 RA12 User Quits"},
+                      LineForm{"FullNode255", false, 255, "x", "> 25-Dec 14:05:09 RA255 x"},
+                      LineForm{"ShortStyle", true, 7, "Carrier lost.", "> 14:05:09  Carrier lost."},
+                      LineForm{"EmptyText", false, 1, "", "> 25-Dec 14:05:09 RA01 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ActivityLogTest, DateAndTimeComeFromTheClock) {
+  LocalDateTime morning;
+  morning.year = 2003;
+  morning.month = 3;
+  morning.day = 7;
+  morning.hour = 9;
+  morning.minute = 5;
+  morning.second = 7;
+  vp.clock().SetNow(morning);
+  EXPECT_EQ(LogLineText(door, "x"), "> 07-Mar 09:05:07 RA01 x");
+}
+
+// A text of the full 255 characters is not cut by the line's prefix.
+TEST_F(ActivityLogTest, LongTextKeptWhole) {
+  const std::string text(255, 'y');
+  EXPECT_EQ(LogLineText(door, Text(text)), "> 25-Dec 14:05:09 RA01 " + text);
+}
+
+TEST_F(ActivityLogTest, LogPathIsUpperCasedAndNamesTheNode) {
+  struct Case {
+    const char* configured;
+    std::uint8_t node;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"c:\\ra\\node*n.log", 3, "C:\\RA\\NODE3.LOG"},
+      {"C:\\RA\\NODE*N.LOG", 12, "C:\\RA\\NODE12.LOG"},
+      {"/srv/ra/*n/*n.log", 4, "/SRV/RA/4/*N.LOG"},
+      {"c:\\ra\\ra.log", 9, "C:\\RA\\RA.LOG"},
+      {"c:\\ra\\*", 2, "C:\\RA\\*"},
+  };
+  for (const Case& c : cases) {
+    inst.config.set(config::logPath, c.configured);
+    UseConfig(inst.config);
+    door.state.nodeNumber = c.node;
+    EXPECT_EQ(LogFilePath(door).str(), c.path) << c.configured;
+  }
+}
+
+TEST_F(ActivityLogTest, LinesAreAppendedToTheLogAndCreateIt) {
+  WriteLogLine(door, "first");
+  WriteLogLine(door, "second");
+  EXPECT_EQ(inst.Log(), "> 25-Dec 14:05:09 RA01 first\r\n> 25-Dec 14:05:09 RA01 second\r\n");
+}
+
+// The log file of node 3 from the path NODE*N.LOG: the upper-cased name
+// finds an existing file of any letter case in the same directory.
+TEST_F(ActivityLogTest, NodeLogInTheSameDirectory) {
+  inst.dir.Write("RA/Node3.Log", "old\r\n");
+  inst.config.set(config::logPath, Text(inst.RaDir() + "/node*n.log"));
+  UseConfig(inst.config);
+  door.state.nodeNumber = 3;
+  WriteLogLine(door, "hello");
+  EXPECT_EQ(inst.dir.Read("RA/Node3.Log"), "old\r\n> 25-Dec 14:05:09 RA03 hello\r\n");
+}
+
+TEST_F(ActivityLogTest, UnwritableLogIsIgnored) {
+  inst.config.set(config::logPath, Text(inst.dir / "NO/SUCH/DIR/RA.LOG"));
+  UseConfig(inst.config);
+  EXPECT_NO_THROW(WriteLogLine(door, "lost"));
+  EXPECT_FALSE(inst.dir.Exists("NO"));
+}
+
+TEST_F(ActivityLogTest, ActivityFileHoldsSeventyCharactersAndIsReplaced) {
+  const std::string eighty = std::string(70, 'a') + std::string(10, 'b');
+  WriteActivity(door, "earlier");
+  WriteActivity(door, Text(eighty));
+  EXPECT_EQ(inst.dir.Read("RA/SEMA/UserDoes.1"), std::string(70, 'a') + "\r\n");
+}
+
+TEST_F(ActivityLogTest, ActivityFileNamedByNodeWithoutLeadingZeros) {
+  door.state.nodeNumber = 7;
+  EXPECT_EQ(ActivityFilePath(door).str(), inst.RaDir() + "/SEMA\\UserDoes.7");
+  WriteActivity(door, "busy");
+  EXPECT_EQ(inst.dir.Read("RA/SEMA/UserDoes.7"), "busy\r\n");
+}
+
+TEST_F(ActivityLogTest, WithoutSemaphoreDirectoryTheBbsDirectoryIsUsed) {
+  inst.config.set(config::semaphoreDir, "");
+  UseConfig(inst.config);
+  WriteActivity(door, "here");
+  EXPECT_EQ(inst.dir.Read("RA/UserDoes.1"), "here\r\n");
+}
+
+TEST_F(ActivityLogTest, SingleLineSystemWritesNoActivityFileButStillRemovesOne) {
+  inst.config.set(config::multiLine, false);
+  UseConfig(inst.config);
+  WriteActivity(door, "busy");
+  EXPECT_FALSE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
+  inst.dir.Write("RA/SEMA/UserDoes.1", "stale\r\n");
+  RemoveActivity(door);
+  EXPECT_FALSE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
+  EXPECT_NO_THROW(RemoveActivity(door));
+}
+
+}  // namespace
+}  // namespace door_test
