@@ -41,7 +41,9 @@ class Console {
   virtual bool Headless() const = 0;
   // While true, a headless console also copies what is written to standard
   // error, so messages given before the door's output device is in place
-  // reach the BBS's log or the sysop.
+  // reach the BBS's log or the sysop; a console on the sysop's terminal keeps
+  // them and writes them there when it gives the terminal back at the end
+  // (switching the copy off forgets them).
   virtual void SetMessagesToStandardError(bool on) = 0;
   // Hands the terminal to an external program and takes it back afterwards.
   virtual void Suspend() = 0;

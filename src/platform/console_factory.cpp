@@ -52,7 +52,7 @@ std::unique_ptr<ConsoleTerminal> OpenTerminal(const LineOptions& options, WaitSe
   const int outputFd = OpenOutputFor(STDIN_FILENO);
   const char* term = std::getenv("TERM");
   auto terminal = TtyTerminal::Open(STDIN_FILENO, outputFd >= 0 ? outputFd : STDIN_FILENO, outputFd >= 0,
-                                    term && *term ? term : "xterm");
+                                    term && *term ? term : "xterm", STDERR_FILENO);
   if (!terminal) {
     if (outputFd >= 0) close(outputFd);
     return std::make_unique<HeadlessTerminal>();

@@ -21,8 +21,14 @@ class ConsoleTerminal {
   // Appends the PC key codes of the keys typed since the last call (an
   // extended key as NUL and its code). Never waits.
   virtual void TakeKeys(std::string& keys) = 0;
-  // Plain code page 437 text, lines ending in LF, for standard error.
-  virtual void CopyToStandardError(std::string_view text) = 0;
+  // A message given while the console copies messages to standard error:
+  // plain code page 437 text, lines ending in LF. A terminal that shows the
+  // screen keeps them for the normal screen when it is put back at the end,
+  // since leaving the alternate screen takes the cells away.
+  virtual void Message(std::string_view text) = 0;
+  // Messages are no longer copied: the door's own output has taken over,
+  // and what was kept is no longer news.
+  virtual void EndMessages() = 0;
   // Hands the terminal to another program as it found it, and takes it back.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;

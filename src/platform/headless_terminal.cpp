@@ -7,7 +7,7 @@
 
 #include "platform/cp437.h"
 
-void HeadlessTerminal::CopyToStandardError(std::string_view text) {
+void HeadlessTerminal::Message(std::string_view text) {
   const std::string utf8 = Cp437TextToUtf8(text);
   const char* data = utf8.data();
   std::size_t length = utf8.size();

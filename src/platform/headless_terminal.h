@@ -10,8 +10,10 @@ class HeadlessTerminal : public ConsoleTerminal {
   void Show(const Screen&, int, int) override {}
   void Bell() override {}
   void TakeKeys(std::string&) override {}
-  // Written as UTF-8, as the sysop's terminal or the BBS's log expects on Linux.
-  void CopyToStandardError(std::string_view text) override;
+  // Written at once as UTF-8, as the sysop's terminal or the BBS's log
+  // expects on Linux.
+  void Message(std::string_view text) override;
+  void EndMessages() override {}
   void Suspend() override {}
   void Resume() override {}
 };

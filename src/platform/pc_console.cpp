@@ -16,7 +16,7 @@ PcConsole::PcConsole(std::unique_ptr<ConsoleTerminal> terminal) : terminal_(std:
 
 void PcConsole::Write(std::string_view bytes) {
   for (char byte : bytes) Put(static_cast<std::uint8_t>(byte));
-  if (messagesToStandardError_ && terminal_->Headless()) CopyMessage(bytes);
+  if (messagesToStandardError_) CopyMessage(bytes);
 }
 
 void PcConsole::Put(std::uint8_t ch) {
@@ -116,8 +116,11 @@ std::uint8_t PcConsole::ReadKey() {
 void PcConsole::Present() { terminal_->Show(screen_, column_, row_); }
 
 void PcConsole::SetMessagesToStandardError(bool on) {
+  if (messagesToStandardError_ && !on) {
+    carriageReturnPending_ = false;
+    terminal_->EndMessages();
+  }
   messagesToStandardError_ = on;
-  if (!on) carriageReturnPending_ = false;
 }
 
 // Standard error gets plain lines: CR LF becomes LF (a CR at the end of one
@@ -136,7 +139,7 @@ void PcConsole::CopyMessage(std::string_view bytes) {
       text += byte;
     }
   }
-  if (!text.empty()) terminal_->CopyToStandardError(text);
+  if (!text.empty()) terminal_->Message(text);
 }
 
 void PcConsole::Suspend() {

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/cp437.h"
 #include "platform/tty_render.h"
 
 namespace {
@@ -99,21 +100,40 @@ void RestoreLocalTerminalOnExit() {
   }
 }
 
-std::unique_ptr<TtyTerminal> TtyTerminal::Open(int inputFd, int outputFd, bool ownsOutput,
-                                               const char* terminalName) {
+std::unique_ptr<TtyTerminal> TtyTerminal::Open(int inputFd, int outputFd, bool ownsOutput, const char* terminalName,
+                                               int messageFd) {
   termios saved{};
   if (!isatty(inputFd) || tcgetattr(inputFd, &saved) != 0) return nullptr;
-  return std::unique_ptr<TtyTerminal>(new TtyTerminal(inputFd, outputFd, ownsOutput, saved, terminalName));
+  return std::unique_ptr<TtyTerminal>(new TtyTerminal(inputFd, outputFd, ownsOutput, saved, terminalName, messageFd));
 }
 
-TtyTerminal::TtyTerminal(int inputFd, int outputFd, bool ownsOutput, const termios& saved, const char* terminalName)
-    : inputFd_(inputFd), outputFd_(outputFd), ownsOutput_(ownsOutput), saved_(saved), decoder_(terminalName) {
+TtyTerminal::TtyTerminal(int inputFd, int outputFd, bool ownsOutput, const termios& saved, const char* terminalName,
+                         int messageFd)
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      messageFd_(messageFd),
+      ownsOutput_(ownsOutput),
+      saved_(saved),
+      decoder_(terminalName) {
   TakeOver();
 }
 
 TtyTerminal::~TtyTerminal() {
   Restore();
+  WriteKeptMessages();
   if (ownsOutput_) close(outputFd_);
+}
+
+void TtyTerminal::Message(std::string_view text) {
+  messages_ += text;
+  if (messages_.size() > kMessageLimit) messages_.erase(0, messages_.size() - kMessageLimit);
+}
+
+void TtyTerminal::WriteKeptMessages() {
+  if (messages_.empty()) return;
+  const std::string text = Cp437TextToUtf8(messages_);
+  messages_.clear();
+  WriteAll(messageFd_, text.data(), text.size());
 }
 
 void TtyTerminal::TakeOver() {

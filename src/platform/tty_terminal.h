@@ -19,14 +19,20 @@ class TtyTerminal : public ConsoleTerminal {
   // Takes over the terminal that inputFd reads (keys) and outputFd writes
   // (drawing); they may be one descriptor. outputFd is closed at the end
   // when ownsOutput. Returns nullptr when inputFd is not a terminal.
-  static std::unique_ptr<TtyTerminal> Open(int inputFd, int outputFd, bool ownsOutput, const char* terminalName);
+  // messageFd receives the messages kept for the end (standard error).
+  static std::unique_ptr<TtyTerminal> Open(int inputFd, int outputFd, bool ownsOutput, const char* terminalName,
+                                           int messageFd);
   ~TtyTerminal() override;
 
   bool Headless() const override { return false; }
   void Show(const Screen& screen, int cursorColumn, int cursorRow) override;
   void Bell() override;
   void TakeKeys(std::string& keys) override;
-  void CopyToStandardError(std::string_view) override {}
+  // Kept (the latest kMessageLimit bytes) and written to the message
+  // descriptor after the terminal is put back at the end, so a message the
+  // door ends with stays in front of the sysop.
+  void Message(std::string_view text) override;
+  void EndMessages() override { messages_.clear(); }
   void Suspend() override;
   void Resume() override;
 
@@ -36,13 +42,17 @@ class TtyTerminal : public ConsoleTerminal {
   int inputFd() const { return inputFd_; }
 
  private:
-  TtyTerminal(int inputFd, int outputFd, bool ownsOutput, const termios& saved, const char* terminalName);
+  static constexpr std::size_t kMessageLimit = 8192;
+
+  TtyTerminal(int inputFd, int outputFd, bool ownsOutput, const termios& saved, const char* terminalName,
+              int messageFd);
+  void WriteKeptMessages();
   void TakeOver();
   bool Holds() const;
   void Send(const std::string& bytes);
   void ReadWaitingBytes();
 
-  int inputFd_, outputFd_;
+  int inputFd_, outputFd_, messageFd_;
   bool ownsOutput_;
   termios saved_;
   bool active_ = false;     // raw mode and alternate screen are on
@@ -52,6 +62,7 @@ class TtyTerminal : public ConsoleTerminal {
   int shownColumn_ = -1, shownRow_ = -1;
   std::string pending_;          // bells waiting for the next Show
   long long prefixSince_ = 0;    // when a held key prefix arrived, in milliseconds
+  std::string messages_;         // code page 437, lines ending LF
 };
 
 // Makes a normal exit and the fatal signals whose handling is still the

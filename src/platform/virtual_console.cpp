@@ -13,7 +13,12 @@ class VirtualConsole::ScriptedTerminal : public ConsoleTerminal {
     keys += pending;
     pending.clear();
   }
-  void CopyToStandardError(std::string_view text) override { standardError += text; }
+  // Only a headless console's messages go to standard error at once; one on
+  // a terminal shows them on the screen (and on the normal screen at the end).
+  void Message(std::string_view text) override {
+    if (headless) standardError += text;
+  }
+  void EndMessages() override {}
   void Suspend() override {
     ++suspends;
     suspended = true;

@@ -2,6 +2,7 @@
 // sysop's, libvterm decodes what was drawn on it, and keys typed into it must
 // arrive as PC key codes; the terminal's modes must come back as they were.
 // Console coordinates count from 1, screen cells and libvterm's from 0.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -87,8 +88,10 @@ class ConsoleTerminalTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
     ASSERT_EQ(tcgetattr(slave_, &original_), 0);
+    ASSERT_EQ(pipe(messagePipe_), 0);
+    fcntl(messagePipe_[0], F_SETFL, O_NONBLOCK);
     reader_ = std::make_unique<MasterReader>(master_);
-    auto terminal = TtyTerminal::Open(slave_, slave_, false, "xterm");
+    auto terminal = TtyTerminal::Open(slave_, slave_, false, "xterm", messagePipe_[1]);
     ASSERT_NE(terminal, nullptr);
     console_ = std::make_unique<PcConsole>(std::move(terminal));
     vterm_ = vterm_new(Screen::kRows, Screen::kColumns);
@@ -104,6 +107,15 @@ class ConsoleTerminalTest : public ::testing::Test {
     if (vterm_) vterm_free(vterm_);
     close(slave_);
     close(master_);
+    close(messagePipe_[0]);
+    close(messagePipe_[1]);
+  }
+
+  std::string MessagesWritten() {
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(messagePipe_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    return text;
   }
 
   // What the console sent since the last call, fed to the emulator.
@@ -160,6 +172,7 @@ class ConsoleTerminalTest : public ::testing::Test {
   static std::uint32_t Cp437Glyph(std::uint8_t ch);
 
   int master_ = -1, slave_ = -1;
+  int messagePipe_[2] = {-1, -1};
   termios original_{};
   std::unique_ptr<MasterReader> reader_;
   std::unique_ptr<PcConsole> console_;
@@ -322,6 +335,26 @@ TEST_F(ConsoleTerminalTest, RestoreFunctionPutsTheTerminalBackOnceAndStopsDrawin
   console_->Present();
   console_.reset();
   EXPECT_EQ(Drawn(), "") << "nothing more reached the restored terminal";
+}
+
+TEST_F(ConsoleTerminalTest, MessagesTheDoorEndsWithAreWrittenAfterTheScreenIsGivenBack) {
+  console_->SetMessagesToStandardError(true);
+  console_->Write(" \xfe No BBS system detected, halting !\r\n");
+  console_->Present();
+  Drawn();
+  EXPECT_EQ(CellAt(1, 0).chars[0], 0x25A0u) << "shown on the screen meanwhile";
+  EXPECT_EQ(MessagesWritten(), "");
+  console_.reset();
+  EXPECT_EQ(MessagesWritten(), " \u25A0 No BBS system detected, halting !\n");
+}
+
+TEST_F(ConsoleTerminalTest, MessagesBeforeTheDoorsOutputTookOverAreForgotten) {
+  console_->SetMessagesToStandardError(true);
+  console_->Write("Starting\r\n");
+  console_->SetMessagesToStandardError(false);
+  console_->Write("the door's own screen\r\n");
+  console_.reset();
+  EXPECT_EQ(MessagesWritten(), "");
 }
 
 }  // namespace
