@@ -1,0 +1,201 @@
+// The local ANSI mirror through the output device: every final character,
+// the parameter rules and their limits, the attribute parameters, and the
+// insert mode. Console columns and rows count from 1.
+#include <gtest/gtest.h>
+
+#include "output_fixture.h"
+#include "term/mirror_ansi.h"
+
+namespace output_test {
+namespace {
+
+struct AnsiCase {
+  const char* name;
+  std::string input;
+  std::function<void(Console&)> expected;
+};
+
+class AnsiMirrorTest : public ::testing::TestWithParam<AnsiCase> {};
+
+TEST_P(AnsiMirrorTest, ShowsWhatTheCallerSees) {
+  const AnsiCase& c = GetParam();
+  OutputDoor d;
+  DoorWrite(d.door, c.input);
+  EXPECT_EQ(d.Sent(), c.input);
+  VirtualConsole expected;
+  c.expected(expected);
+  EXPECT_EQ(d.screen(), expected.screen()) << DumpScreen(d.screen());
+  EXPECT_EQ(d.Cursor(), std::make_pair(expected.WhereX(), expected.WhereY()));
+  EXPECT_EQ(d.textAttr(), expected.TextAttr());
+  EXPECT_FALSE(d.door.state.ansiMirror.ansiEscape);
+}
+
+// text written at (column, row) after first over.
+auto Over(std::string first, int column, int row, std::string text) {
+  return [=](Console& c) {
+    c.Write(first);
+    c.GotoXY(column, row);
+    c.Write(text);
+  };
+}
+
+auto At(int column, int row, std::string text) {
+  return [=](Console& c) {
+    c.GotoXY(column, row);
+    c.Write(text);
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, AnsiMirrorTest,
+    ::testing::Values(
+        AnsiCase{"CursorPosition", "\x1b[5;10HX", At(10, 5, "X")},
+        AnsiCase{"CursorPositionWithF", "\x1b[5;10fX", At(10, 5, "X")},
+        AnsiCase{"HomeWithoutParameters", "abc\x1b[HX", Over("abc", 1, 1, "X")},
+        AnsiCase{"ZerosCountAsOne", "abc\x1b[0;0HX", Over("abc", 1, 1, "X")},
+        AnsiCase{"ColumnOnly", "\x1b[;5HX", At(5, 1, "X")},
+        AnsiCase{"RowOnly", "\x1b[3HX", At(1, 3, "X")},
+        AnsiCase{"PositionOutsideTheScreenIsIgnored", "ab\x1b[26;1HX", At(1, 1, "abX")},
+        AnsiCase{"UpAsFarAsTheRowAllowsNot", "\x1b[5;1H\x1b[5AX", At(1, 5, "X")},
+        AnsiCase{"UpToTheTop", "\x1b[6;1H\x1b[5AX", At(1, 1, "X")},
+        AnsiCase{"UpByOneWithoutParameter", "\x1b[3;1H\x1b[AX", At(1, 2, "X")},
+        AnsiCase{"Down", "\x1b[2BX", At(1, 3, "X")},
+        AnsiCase{"DownPastTheBottomIsIgnored", "\x1b[24;1H\x1b[5BX", At(1, 24, "X")},
+        AnsiCase{"Right", "\x1b[10CX", At(11, 1, "X")},
+        AnsiCase{"RightByOneWithoutParameter", "\x1b[CX", At(2, 1, "X")},
+        AnsiCase{"LeftAsFarAsTheColumnAllows", "\x1b[1;10H\x1b[9DX", At(1, 1, "X")},
+        AnsiCase{"LeftTooFarIsIgnored", "\x1b[1;10H\x1b[10DX", At(10, 1, "X")},
+        AnsiCase{"EraseDisplay", "abc\x1b[2JX",
+                 [](Console& c) {
+                   c.Write("abc");
+                   c.ClrScr();
+                   c.Write("X");
+                 }},
+        AnsiCase{"EraseDisplayBelowDoesNothing", "abc\x1b[JX\x1b[1JY", At(1, 1, "abcXY")},
+        AnsiCase{"EraseLine", "abcdef\x1b[1;3H\x1b[KX", At(1, 1, "abX")},
+        AnsiCase{"InsertLines", "1\r\n2\r\n3\x1b[2;1H\x1b[2LX",
+                 [](Console& c) {
+                   c.Write("1\r\n\r\n\r\n2\r\n3");
+                   c.GotoXY(1, 2);
+                   c.Write("X");
+                 }},
+        AnsiCase{"InsertOneLineWithoutParameter", "1\r\n2\x1b[1;1H\x1b[LX",
+                 [](Console& c) {
+                   c.Write("X\r\n1\r\n2");
+                   c.GotoXY(2, 1);
+                 }},
+        AnsiCase{"DeleteLines", "1\r\n2\r\n3\r\n4\x1b[2;1H\x1b[2MX",
+                 [](Console& c) { c.Write("1\r\nX"); }},
+        AnsiCase{"Colour", "\x1b[1;31mX",
+                 [](Console& c) {
+                   c.SetTextAttr(0x0C);
+                   c.Write("X");
+                 }},
+        AnsiCase{"ResetWithoutParameter", "\x1b[1;44;33m\x1b[mX", At(1, 1, "X")},
+        AnsiCase{"SaveAndRestoreCursor", "\x1b[5;5H\x1b[s\x1b[10;10H\x1b[uX", At(5, 5, "X")},
+        // Without the bracket the final acts on the parameters as they are.
+        AnsiCase{"EscapeWithoutBracket", "\x1b[5;10Hab\x1b" "HX",
+                 [](Console& c) {
+                   At(10, 5, "ab")(c);
+                   At(10, 5, "X")(c);
+                 }},
+        AnsiCase{"ParameterOf255", "\x1b[255mX", At(1, 1, "X")},
+        // The digit that would pass 255 ends the sequence; the rest is text.
+        AnsiCase{"ParameterOf300", "\x1b[300mX", At(1, 1, "mX")},
+        AnsiCase{"ParameterOf256", "\x1b[5;256HX", At(1, 1, "HX")},
+        AnsiCase{"UnknownFinalEndsTheSequence", "ab\x1b[?25Z", At(1, 1, "ab25Z")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class NoEffectFinalTest : public ::testing::TestWithParam<char> {};
+
+TEST_P(NoEffectFinalTest, EndsTheSequenceAndNothingElse) {
+  OutputDoor d;
+  DoorWrite(d.door, "ab\x1b[6" + std::string(1, GetParam()) + "X");
+  EXPECT_EQ(d.RowTrimmed(1), "abX");
+  EXPECT_EQ(d.textAttr(), 0x07);
+  EXPECT_FALSE(d.door.state.ansiMirror.ansiEscape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finals, NoEffectFinalTest, ::testing::Values('n', 'R', '@', 'P', 'h', 'l'),
+                         [](const auto& info) { return info.param == '@' ? std::string("At") : std::string(1, info.param); });
+
+struct AttributeParameterCase {
+  std::uint8_t parameter;
+  std::uint8_t attr;
+  std::uint8_t expected;
+};
+
+class AttributeParameterTest : public ::testing::TestWithParam<AttributeParameterCase> {};
+
+TEST_P(AttributeParameterTest, ChangesTheAttributeByTheTable) {
+  const AttributeParameterCase& c = GetParam();
+  EXPECT_EQ(ApplyAttributeParameter(c.attr, 0x0C, c.parameter), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, AttributeParameterTest,
+    ::testing::Values(AttributeParameterCase{0, 0x9F, 0x07}, AttributeParameterCase{1, 0x07, 0x0F},
+                      AttributeParameterCase{2, 0x1F, 0x17}, AttributeParameterCase{22, 0x1F, 0x17},
+                      AttributeParameterCase{4, 0x9F, 0x11}, AttributeParameterCase{5, 0x07, 0x87},
+                      AttributeParameterCase{7, 0x9F, 0x70}, AttributeParameterCase{8, 0x9F, 0x00},
+                      AttributeParameterCase{24, 0x9E, 0x17}, AttributeParameterCase{25, 0x9E, 0x1C},
+                      AttributeParameterCase{27, 0x9E, 0x07}, AttributeParameterCase{30, 0x9E, 0x98},
+                      AttributeParameterCase{31, 0x9E, 0x9C}, AttributeParameterCase{37, 0x08, 0x0F},
+                      AttributeParameterCase{44, 0x0E, 0x1E}, AttributeParameterCase{47, 0x8E, 0xFE},
+                      AttributeParameterCase{3, 0x1E, 0x1E}, AttributeParameterCase{38, 0x1E, 0x1E},
+                      AttributeParameterCase{48, 0x1E, 0x1E}, AttributeParameterCase{255, 0x1E, 0x1E}),
+    [](const auto& info) { return "P" + std::to_string(info.param.parameter); });
+
+TEST_F(OutputTest, AColourFromTheOutputIsNotSentAgain) {
+  DoorWrite(door, "\x1b[1;31m");
+  EXPECT_EQ(d.textAttr(), 0x0C);
+  EXPECT_EQ(d.remoteAttr(), 0x0C);
+  d.Sent();
+  SetForeground(door, 12);
+  EXPECT_EQ(d.Sent(), "");
+}
+
+TEST_F(OutputTest, ParametersAreAppliedInOrder) {
+  DoorWrite(door, "\x1b[1;5;44;0;32m");
+  EXPECT_EQ(d.textAttr(), 0x02);
+  EXPECT_EQ(d.remoteAttr(), 0x02);
+}
+
+// The table holds 100 parameters; later ones are read but never applied, so
+// a run of separators cannot reach past it.
+TEST_F(OutputTest, TheHundredthParameterCountsAndLaterOnesDoNot) {
+  std::string params;
+  for (int i = 0; i < 99; ++i) params += "0;";
+  DoorWrite(door, "\x1b[" + params + "1m");
+  EXPECT_EQ(d.textAttr(), 0x0F);
+  DoorWrite(door, "\x1b[" + params + "0;1m");
+  EXPECT_EQ(d.textAttr(), 0x07);
+  DoorWrite(door, "\x1b[" + std::string(400, ';') + "1mX");
+  EXPECT_EQ(d.textAttr(), 0x07);
+  EXPECT_EQ(d.RowTrimmed(1), "X");
+}
+
+TEST_F(OutputTest, InsertModePushesTheRowRightAndLosesColumn80) {
+  DoorWrite(door, std::string(79, '.') + "!");
+  DoorWrite(door, "\x16\x08\x01\x05\x16\x09" "ab\r");
+  EXPECT_EQ(d.Row(1), "....ab" + std::string(74, '.'));
+  EXPECT_EQ(d.Cursor(), std::make_pair(1, 1));
+}
+
+TEST(AnsiMirrorSplitTest, AByteAtATimeGivesTheSameAsTheWhole) {
+  const std::string text =
+      "ab\x1b[1;33;44mcd\x1b[5;10Hef\x1b[2A\x1b[s\x1b[3Cgh\x1b[u\x1b[K\x1b[2L\x1b[M\x1b[0m"
+      "\x1b[300mij\x1b[12;40fk\x1b[6n\x1b[2Jlm";
+  OutputDoor whole;
+  OutputDoor split;
+  DoorWrite(whole.door, text);
+  for (char ch : text) DoorWrite(split.door, std::string(1, ch));
+  EXPECT_EQ(split.Sent(), whole.Sent());
+  EXPECT_EQ(split.screen(), whole.screen());
+  EXPECT_EQ(split.Cursor(), whole.Cursor());
+  EXPECT_EQ(split.textAttr(), whole.textAttr());
+  EXPECT_EQ(split.remoteAttr(), whole.remoteAttr());
+}
+
+}  // namespace
+}  // namespace output_test

@@ -1,0 +1,221 @@
+// The local AVATAR mirror through the output device: every sequence of the
+// AVATAR table on the local screen and what the caller gets, pattern repeats,
+// introducers that are no command, and the bound for a pattern too long to
+// collect. Console columns and rows count from 1.
+#include <gtest/gtest.h>
+
+#include "output_fixture.h"
+#include "term/mirror_avatar.h"
+
+namespace output_test {
+namespace {
+
+struct AvatarCase {
+  const char* name;
+  std::string input;
+  std::string sent;
+  std::function<void(Console&)> expected;
+  std::uint8_t textAttr;
+  std::uint8_t remoteAttr;
+};
+
+class AvatarMirrorTest : public ::testing::TestWithParam<AvatarCase> {};
+
+TEST_P(AvatarMirrorTest, CarriesTheSequenceOutAndSendsIt) {
+  const AvatarCase& c = GetParam();
+  OutputDoor d;
+  DoorWrite(d.door, c.input);
+  EXPECT_EQ(d.Sent(), c.sent);
+  EXPECT_EQ(d.screen(), Drawn(c.expected)) << DumpScreen(d.screen());
+  EXPECT_EQ(d.textAttr(), c.textAttr);
+  EXPECT_EQ(d.remoteAttr(), c.remoteAttr);
+  EXPECT_EQ(d.door.state.avatarMirror.avatarSeq, Text());
+}
+
+// The position (10, 5) in AVATAR, the start of the cursor cases.
+const std::string kAt10x5 = "\x16\x08\x05\x0a";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, AvatarMirrorTest,
+    ::testing::Values(
+        AvatarCase{"FormFeed", "ab\x0c", "ab\x16\x01\x03\x0c",
+                   [](Console& c) {
+                     c.SetTextAttr(0x03);
+                     c.ClrScr();
+                   },
+                   0x03, 0x03},
+        AvatarCase{"RepeatCharacter", "\x19-\x05", "\x19-\x05", [](Console& c) { c.Write("-----"); }, 0x07, 0x07},
+        AvatarCase{"Attribute", "\x16\x01\x9eX", "\x16\x01\x9eX",
+                   [](Console& c) {
+                     c.SetTextAttr(0x1E);
+                     c.Write("X");
+                   },
+                   0x1E, 0x1E},
+        AvatarCase{"Blink", "\x16\x02X", "\x16\x02X",
+                   [](Console& c) {
+                     c.SetTextAttr(0x87);
+                     c.Write("X");
+                   },
+                   0x87, 0x87},
+        AvatarCase{"CursorUp", kAt10x5 + "\x16\x03X", kAt10x5 + "\x16\x03X",
+                   [](Console& c) {
+                     c.GotoXY(10, 4);
+                     c.Write("X");
+                   },
+                   0x07, 0x07},
+        AvatarCase{"CursorDown", kAt10x5 + "\x16\x04X", kAt10x5 + "\x16\x04X",
+                   [](Console& c) {
+                     c.GotoXY(10, 6);
+                     c.Write("X");
+                   },
+                   0x07, 0x07},
+        AvatarCase{"CursorLeft", kAt10x5 + "\x16\x05X", kAt10x5 + "\x16\x05X",
+                   [](Console& c) {
+                     c.GotoXY(9, 5);
+                     c.Write("X");
+                   },
+                   0x07, 0x07},
+        AvatarCase{"CursorRight", kAt10x5 + "\x16\x06X", kAt10x5 + "\x16\x06X",
+                   [](Console& c) {
+                     c.GotoXY(11, 5);
+                     c.Write("X");
+                   },
+                   0x07, 0x07},
+        AvatarCase{"CursorUpAtTheTopStays", "\x16\x03X", "\x16\x03X", [](Console& c) { c.Write("X"); }, 0x07,
+                   0x07},
+        AvatarCase{"ClearToEndOfLine", "abcdef\x16\x08\x01\x03\x16\x07X", "abcdef\x16\x08\x01\x03\x16\x07X",
+                   [](Console& c) { c.Write("abX"); }, 0x07, 0x07},
+        AvatarCase{"GotoPosition", "\x16\x08\x0c\x28X", "\x16\x08\x0c\x28X",
+                   [](Console& c) {
+                     c.GotoXY(40, 12);
+                     c.Write("X");
+                   },
+                   0x07, 0x07},
+        AvatarCase{"InsertMode", "abc\x16\x08\x01\x01\x16\x09XY", "abc\x16\x08\x01\x01\x16\x09XY",
+                   [](Console& c) { c.Write("XYabc"); }, 0x07, 0x07},
+        AvatarCase{"InsertModeEndsWithTheNextCommand", "abc\x16\x08\x01\x01\x16\x09\x16\x06X",
+                   "abc\x16\x08\x01\x01\x16\x09\x16\x06X", [](Console& c) { c.Write("aXc"); }, 0x07, 0x07},
+        AvatarCase{"ClearArea", "\x16\x08\x02\x03\x16\x0c\x9e\x02\x03", "\x16\x08\x02\x03\x16\x0c\x9e\x02\x03",
+                   [](Console& c) {
+                     for (int row = 1; row < 3; ++row)
+                       for (int column = 2; column < 5; ++column) c.screen().at(column, row) = Cell{' ', 0x1E};
+                     c.GotoXY(3, 2);
+                   },
+                   0x1E, 0x1E},
+        AvatarCase{"FillArea", "\x16\x0d\x9f*\x02\x03", "\x16\x0d\x9f*\x02\x03",
+                   [](Console& c) {
+                     for (int row = 0; row < 2; ++row)
+                       for (int column = 0; column < 3; ++column) c.screen().at(column, row) = Cell{'*', 0x9F};
+                   },
+                   0x9F, 0x9F},
+        AvatarCase{"FillStopsAtColumn80", "\x16\x08\x01\x4e\x16\x0d\x07#\x01\x05", "\x16\x08\x01\x4e\x16\x0d\x07#\x01\x05",
+                   [](Console& c) {
+                     for (int column = 77; column < 80; ++column) c.screen().at(column, 0) = Cell{'#', 0x07};
+                     c.GotoXY(78, 1);
+                   },
+                   0x07, 0x07},
+        AvatarCase{"FillWithNoColumnsLeftChangesNoCell", "\x16\x0d\x1e#\x03\x00"s, "\x16\x0d\x1e#\x03\x00"s,
+                   [](Console& c) { c.SetTextAttr(0x1E); }, 0x1E, 0x1E},
+        AvatarCase{"DeleteCharacter", "\x16\x01\x1e" "abcdef\x16\x08\x01\x02\x16\x0e",
+                   "\x16\x01\x1e" "abcdef\x16\x08\x01\x02\x16\x0e",
+                   [](Console& c) {
+                     c.SetTextAttr(0x1E);
+                     c.Write("acdef");
+                     c.screen().at(5, 0) = Cell{' ', 0x07};
+                     c.screen().at(79, 0) = Cell{' ', 0x1E};
+                     c.GotoXY(2, 1);
+                   },
+                   0x1E, 0x1E},
+        AvatarCase{"PatternRepeat", "\x16\x19\x02" "ab\x03", "ababab", [](Console& c) { c.Write("ababab"); }, 0x07,
+                   0x07},
+        AvatarCase{"EmptyPattern", "\x16\x19\x00\x05"s "x", "x", [](Console& c) { c.Write("x"); }, 0x07, 0x07},
+        AvatarCase{"SequencesInAPatternRunAgain", "\x16\x19\x03\x19-\x02\x02", "\x19-\x02\x19-\x02",
+                   [](Console& c) { c.Write("----"); }, 0x07, 0x07},
+        AvatarCase{"AnsiInAPatternReachesTheMirror", "\x16\x19\x05\x1b[31m\x01X", "\x1b[31mX",
+                   [](Console& c) {
+                     c.SetTextAttr(0x04);
+                     c.Write("X");
+                   },
+                   0x04, 0x04},
+        AvatarCase{"IntroducerWithNul", "\x16\x00"s "a", "\x16\x00"s "a", [](Console& c) { c.Write("\x16\x00"s "a"); },
+                   0x07, 0x07},
+        AvatarCase{"IntroducerWith1A", "\x16\x1a" "a", "\x16\x1a" "a", [](Console& c) { c.Write("\x16\x1a" "a"); },
+                   0x07, 0x07},
+        // 252 pattern bytes and four more would pass the 255 a sequence can
+        // hold: the introducer is shown as text and later output still flows.
+        AvatarCase{"PatternTooLongToCollect", "\x16\x19\xfc" "abc", "\x16\x19\xfc" "abc",
+                   [](Console& c) { c.Write("\x16\x19\xfc" "abc"); }, 0x07, 0x07}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OutputTest, TheLongestPatternThatFitsIsRepeated) {
+  DoorWrite(door, "\x16\x19\xfb" + std::string(251, 'p') + "\x02");
+  EXPECT_EQ(d.Sent(), std::string(502, 'p'));
+}
+
+TEST_F(OutputTest, AFormFeedGoesToEveryCallerInAvatar) {
+  for (Emulation e : {Emulation::Plain, Emulation::Ansi, Emulation::Avatar}) {
+    d.UseEmulation(e);
+    DoorWrite(door, "\x0c");
+    EXPECT_EQ(d.Sent(), "\x16\x01\x03\x0c") << EmulationName(e);
+  }
+}
+
+TEST_F(OutputTest, ScrollingMovesOnlyTheArea) {
+  DoorWrite(door, "row1\r\nrow2\r\nrow3\r\nrow4\r\nrow5");
+  // Scroll rows 2 to 4 up by one, then rows 1 to 3 down by two; left and
+  // right cover the whole width. The cursor stays where it was.
+  DoorWrite(door, "\x16\x0a\x01\x02\x01\x04\x50");
+  EXPECT_EQ(DumpScreen(d.screen()).substr(0, 21), "row1\nrow3\nrow4\n\nrow5\n");
+  DoorWrite(door, "\x16\x0b\x02\x01\x01\x03\x50");
+  EXPECT_EQ(DumpScreen(d.screen()).substr(0, 13), "\n\nrow1\n\nrow5\n");
+  EXPECT_EQ(d.Cursor(), std::make_pair(5, 5));
+}
+
+TEST_F(OutputTest, ScrollingByNothingClearsTheAreaAndZeroesCountAsOne) {
+  DoorWrite(door, "1234567890\r\nabcdefghij\r\nABCDEFGHIJ");
+  DoorWrite(door, "\x16\x0a\x00\x00\x03\x02\x05"s);  // rows 1 to 2, columns 3 to 5
+  EXPECT_EQ(d.RowTrimmed(1), "12   67890");
+  EXPECT_EQ(d.RowTrimmed(2), "ab   fghij");
+  EXPECT_EQ(d.RowTrimmed(3), "ABCDEFGHIJ");
+}
+
+TEST_F(OutputTest, AFillStopsAboveTheStatusLine) {
+  d.StatusLineOn();
+  DoorWrite(door, "\x16\x08\x16\x01\x16\x0d\x07=\x05\x02");
+  for (int row = 22; row <= 25; ++row)
+    EXPECT_EQ(d.Row(row).substr(0, 2), row <= 23 ? "==" : "  ") << row;
+}
+
+// Three pattern repeats one inside the other could multiply the output by
+// 255 three times; two levels are carried out, a third is not.
+TEST_F(OutputTest, PatternRepeatsNestTwoDeep) {
+  const std::string inner = "\x16\x19\x01Z\x02";
+  const std::string middle = "\x16\x19\x05" + inner + "\x02";
+  const std::string outer = "\x16\x19\x09" + middle + "\x02";
+  DoorWrite(door, middle);
+  EXPECT_EQ(d.Sent(), "ZZZZ");
+  DoorWrite(door, outer);
+  EXPECT_EQ(d.Sent(), "");
+  DoorWrite(door, "after");
+  EXPECT_EQ(d.Sent(), "after");
+}
+
+// The mirror keeps its state between characters: a byte at a time, each in a
+// write of its own, gives what the whole text gives.
+TEST(AvatarMirrorSplitTest, AByteAtATimeGivesTheSameAsTheWhole) {
+  const std::string text =
+      "ab\x16\x01\x1e" "cd\x19*\x04\x16\x08\x03\x05\x16\x0d\x2f#\x02\x04\x16\x19\x03xy\x0c\x02"
+      "\x16\x09" "in\x16\x0e\x16\x07\x16\x0a\x01\x01\x01\x03\x50\x16\x00"s "z\x0c" "end";
+  OutputDoor whole;
+  OutputDoor split;
+  DoorWrite(whole.door, text);
+  for (char ch : text) DoorWrite(split.door, std::string(1, ch));
+  EXPECT_EQ(split.Sent(), whole.Sent());
+  EXPECT_EQ(split.screen(), whole.screen());
+  EXPECT_EQ(split.Cursor(), whole.Cursor());
+  EXPECT_EQ(split.textAttr(), whole.textAttr());
+  EXPECT_EQ(split.remoteAttr(), whole.remoteAttr());
+}
+
+}  // namespace
+}  // namespace output_test

@@ -1,0 +1,254 @@
+// The door output device: write statements to both screens, chunks and
+// nested writes, centring, stop keys, the caller's line input and the
+// device's installation. Columns and rows count from 1.
+#include <gtest/gtest.h>
+
+#include "control/key_input.h"
+#include "output_fixture.h"
+
+namespace output_test {
+namespace {
+
+TEST(DoorDeviceInstallTest, BeforeInstallingWritesReachOnlyTheConsole) {
+  VirtualPlatform vp;
+  Door door(vp.platform());
+  door.state.fossilPort = 0;
+  DoorWriteLine(door, "sysop only");
+  EXPECT_EQ(vp.link().TakeSent(), "");
+  EXPECT_EQ(vp.console().screen().RowText(0).substr(0, 10), "sysop only");
+  EXPECT_EQ(vp.console().WhereY(), 2);
+}
+
+TEST(DoorDeviceInstallTest, InstallingStopsTheCopyToStandardErrorAndRemovingRestoresIt) {
+  VirtualPlatform vp;
+  Door door(vp.platform());
+  door.state.started = true;
+  door.state.fossilPort = 0;
+  door.state.exitInfo.set(exitinfo::timeLimit, 60);
+  vp.console().SetMessagesToStandardError(true);
+  InstallDoorDevice(door);
+  EXPECT_TRUE(DoorDeviceInstalled(door));
+  DoorWrite(door, "to the caller");
+  EXPECT_EQ(vp.console().StandardError(), "");
+  EXPECT_EQ(vp.link().TakeSent(), "to the caller");
+  RemoveDoorDevice(door);
+  EXPECT_FALSE(DoorDeviceInstalled(door));
+  DoorWriteLine(door, "after");
+  EXPECT_EQ(vp.link().TakeSent(), "");
+  EXPECT_EQ(vp.console().StandardError(), "after\n");
+}
+
+TEST_F(OutputTest, AWriteReachesTheCallerAndTheLocalScreenInTheConsoleColour) {
+  d.console().SetTextAttr(0x1E);
+  DoorWriteLine(door, "Hello");
+  DoorWrite(door, "World");
+  EXPECT_EQ(d.Sent(), "Hello\r\nWorld");
+  EXPECT_EQ(d.screen(), Drawn([](Console& c) {
+              c.SetTextAttr(0x1E);
+              c.Write("Hello\r\nWorld");
+            }));
+}
+
+TEST_F(OutputTest, LongStatementsArriveWhole) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += static_cast<char>('a' + i % 26);
+  DoorWrite(door, text);
+  EXPECT_EQ(d.Sent(), text);
+  EXPECT_EQ(d.Row(1) + d.Row(2) + d.Row(3) + d.Row(4).substr(0, 60), text);
+}
+
+// A pattern repeat writes its text as a statement of its own while the outer
+// chunk is processed; that text comes out complete before the outer goes on.
+TEST_F(OutputTest, ANestedWriteIsProcessedBeforeTheOuterChunkGoesOn) {
+  DoorWrite(door, "ab\x16\x19\x01X\x03" "cd");
+  EXPECT_EQ(d.Sent(), "abXXXcd");
+  EXPECT_EQ(d.RowTrimmed(1), "abXXXcd");
+}
+
+// A poll after each chunk keeps the keyboards read while the door writes.
+TEST_F(OutputTest, KeysAreReadWhileWriting) {
+  d.console().QueueKeys("k");
+  d.vp.link().QueueInput("r");
+  DoorWrite(door, "x");
+  EXPECT_EQ(door.state.localKeys, Text("k"));
+  EXPECT_EQ(door.state.remoteKeys, Text("r"));
+}
+
+struct CentringCase {
+  const char* name;
+  std::string statement;
+  int column;  // where the statement's first character is shown
+};
+
+class CentringTest : public ::testing::TestWithParam<CentringCase> {};
+
+// The cursor starts in column 5, so every centred line needs a move, which
+// the caller gets before the line itself.
+TEST_P(CentringTest, MovesToWhereTheVisibleLengthIsCentred) {
+  const CentringCase& c = GetParam();
+  OutputDoor d;
+  d.console().GotoXY(5, 4);
+  DoorWrite(d.door, c.statement);
+  const std::string move = AnsiCursorSequence(5, 4, c.column, 4).str();
+  EXPECT_EQ(d.Sent().substr(0, move.size()), move);
+}
+
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CentringTest,
+    ::testing::Values(
+        CentringCase{"Hello", "`C:Hello", 39}, CentringCase{"LowerCaseC", "`c:Hello", 39},
+        CentringCase{"Empty", "`C:", 41}, CentringCase{"EightyVisible", "`C:" + std::string(80, 'x'), 1},
+        CentringCase{"SeventyNineVisible", "`C:" + std::string(79, 'x'), 2},
+        CentringCase{"EightyOneVisible", "`C:" + std::string(81, 'x'), 1},
+        CentringCase{"BackquoteCodesDoNotCount", "`C:`A1:Hi`x", 40},
+        CentringCase{"CutAtTheLineEnd", "`C:Hi\r\nA much longer second line", 40},
+        CentringCase{"CutAtACarriageReturn", "`C:Four\rlonger", 39},
+        CentringCase{"InformationCodeAtTheEnd", "`C:Hi\x06", 40},
+        // Measured on the first 128 characters only: the 41 codes leave "zz".
+        CentringCase{"OnlyTheFirstChunkIsMeasured", "`C:" + Repeated("`A1", 41) + "zz" + std::string(60, 'y'), 40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OutputTest, TheCentringCodeCountsOnlyAtTheStartOfAStatement) {
+  d.console().GotoXY(1, 2);
+  DoorWrite(door, "x`C:Hello");
+  const std::string later = std::string(128, 'a') + "`C:Hi";
+  DoorWrite(door, later);
+  EXPECT_EQ(d.Sent(), "x`C:Hello" + later);
+  EXPECT_EQ(d.Row(2).substr(0, 9), "x`C:Hello");
+}
+
+TEST_F(OutputTest, CentringMovesTheCallersCursorFirst) {
+  d.console().GotoXY(1, 3);
+  DoorWrite(door, "`C:Hello");
+  EXPECT_EQ(d.Sent(), "\x1b[38C`C:Hello");
+}
+
+class StopKeysTest : public OutputTest {
+ protected:
+  StopKeysTest() { SetStopKeys(door, "Ss"); }
+};
+
+TEST_F(StopKeysTest, AStopKeyShowsTheCurrentByteDropsTheRestAndIsReadNext) {
+  DoorWrite(door, "abc");
+  d.vp.link().QueueInput("S");
+  DoorWrite(door, "defgh");
+  DoorWriteLine(door, "more");
+  EXPECT_EQ(d.Sent(), "abcd");
+  EXPECT_EQ(d.RowTrimmed(1), "abcd");
+  EXPECT_TRUE(StopKeyPressed(door));
+  EXPECT_EQ(WaitForStopKey(door), 'S');
+  EXPECT_EQ(door.state.stopKeys, Text());
+  EXPECT_EQ(d.vp.link().Log().back(), "purge");
+  DoorWrite(door, "on again");
+  EXPECT_EQ(d.Sent(), "on again");
+}
+
+TEST_F(StopKeysTest, ALocalStopKeyGoesBackToTheLocalBuffer) {
+  d.console().QueueKeys("s");
+  DoorWrite(door, "xyz");
+  EXPECT_EQ(d.Sent(), "x");
+  EXPECT_EQ(door.state.localKeys, Text("s"));
+  EXPECT_EQ(door.state.remoteKeys, Text());
+  EXPECT_EQ(GetKey(door), 's');
+}
+
+TEST_F(StopKeysTest, OtherKeysAreLostAndOutputGoesOn) {
+  d.vp.link().QueueInput("x\x1b[A");
+  DoorWrite(door, "abcdefgh");
+  EXPECT_EQ(d.Sent(), "abcdefgh");
+  EXPECT_FALSE(PollKeys(door));
+  EXPECT_FALSE(StopKeyPressed(door));
+}
+
+TEST_F(StopKeysTest, StopKeyPressedTakesOnlyStopKeys) {
+  d.vp.link().QueueInput("q");
+  EXPECT_FALSE(StopKeyPressed(door));
+  EXPECT_FALSE(PollKeys(door));  // the q is gone
+  d.vp.link().QueueInput("s");
+  EXPECT_TRUE(StopKeyPressed(door));
+  EXPECT_EQ(door.state.remoteKeys, Text("s"));
+  EXPECT_EQ(door.state.stopKeys, Text("Ss"));  // a test, not a stop
+}
+
+TEST_F(OutputTest, WithoutStopKeysAnyWaitingKeyCountsAndStays) {
+  EXPECT_FALSE(StopKeyPressed(door));
+  d.vp.link().QueueInput("q");
+  EXPECT_TRUE(StopKeyPressed(door));
+  EXPECT_EQ(WaitForStopKey(door), 'q');
+}
+
+TEST_F(OutputTest, SettingStopKeysWaitsForTheCallersOutputToDrain) {
+  VirtualLink& link = d.vp.link();
+  link.SetDrains(false);
+  // The line never drains, so only the carrier going ends the wait.
+  int polls = 0;
+  link.SetPollHook([&link, &polls] {
+    if (++polls == 3) link.SetCarrier(false);
+  });
+  SetStopKeys(door, "S");
+  EXPECT_FALSE(link.Carrier());
+  EXPECT_EQ(door.state.stopKeys, Text("S"));
+}
+
+TEST_F(OutputTest, InLocalModeStopKeysNeitherWaitNorPurge) {
+  door.state.localMode = true;
+  VirtualLink& link = d.vp.link();
+  link.SetDrains(false);
+  const int pollsBefore = link.StatusPolls();
+  SetStopKeys(door, "S");
+  EXPECT_EQ(link.StatusPolls(), pollsBefore);
+  d.console().QueueKeys("S");
+  EXPECT_EQ(WaitForStopKey(door), 'S');
+  for (const std::string& line : link.Log()) EXPECT_NE(line, "purge");
+}
+
+struct LineCase {
+  const char* name;
+  std::string callerKeys;
+  std::string localKeys;
+  std::string line;
+  std::string echo;
+};
+
+class ReadCallerLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ReadCallerLineTest, CollectsAndEchoes) {
+  const LineCase& c = GetParam();
+  OutputDoor d;
+  d.vp.link().QueueInput(c.callerKeys);
+  d.console().QueueKeys(c.localKeys);
+  EXPECT_EQ(ReadCallerLine(d.door).str(), c.line);
+  EXPECT_EQ(d.Sent(), c.echo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ReadCallerLineTest,
+    ::testing::Values(
+        LineCase{"Plain", "Leeds\r", "", "Leeds", "Leeds\r\n"},
+        LineCase{"Backspace", "ab\bc\r", "", "ac", "ab\b \bc\r\n"},
+        LineCase{"BackspaceOnAnEmptyLine", "\b\bx\r", "", "x", "x\r\n"},
+        // Doubled in the echo so it shows as one instead of starting an inline code.
+        LineCase{"Backquote", "a`b\r", "", "a`b", "a``b\r\n"},
+        LineCase{"CallersCursorKey", "a\x1b[Ab\r", "", "ab", "ab\r\n"},
+        LineCase{"LocalExtendedKey", "", "a\0Hb\r"s, "ab", "ab\r\n"},
+        LineCase{"ControlCharacters", "", "a\x02\x09\x0b\x1f" "b\r", "ab", "ab\r\n"},
+        LineCase{"EmptyLine", "\r", "", "", "\r\n"},
+        LineCase{"At126FurtherCharactersAreIgnored", std::string(130, 'x') + "\bz\r", "",
+                 std::string(125, 'x') + "z", std::string(126, 'x') + "\b \bz\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OutputTest, TheEchoShowsOnTheLocalScreen) {
+  d.vp.link().QueueInput("Yes\r");
+  ReadCallerLine(door);
+  EXPECT_EQ(d.RowTrimmed(1), "Yes");
+  EXPECT_EQ(d.Cursor(), std::make_pair(1, 2));
+}
+
+}  // namespace
+}  // namespace output_test

@@ -1,0 +1,87 @@
+// Test support for the output road: a started door on the virtual platform
+// with the output device installed and a caller on a line with carrier, and
+// expected screens drawn with the console's own operations. Columns and rows
+// given to the console count from 1; Screen cells from 0.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "door/door.h"
+#include "platform/virtual_platform.h"
+#include "term/door_device.h"
+#include "term/door_output.h"
+#include "term/screen_control.h"
+
+namespace output_test {
+
+using namespace std::string_literals;
+
+inline const char* EmulationName(Emulation e) {
+  switch (e) {
+    case Emulation::Plain:
+      return "Plain";
+    case Emulation::Ansi:
+      return "Ansi";
+    case Emulation::Avatar:
+      return "Avatar";
+  }
+  return "?";
+}
+
+// One door, started, with its output device in place; the status line off
+// (so the whole screen is usable) and plenty of time left.
+struct OutputDoor {
+  explicit OutputDoor(Emulation emulation = Emulation::Ansi) {
+    DoorState& s = door.state;
+    s.started = true;
+    s.fossilPort = 0;
+    s.exitInfo.set(exitinfo::statusLine, 10);
+    s.exitInfo.set(exitinfo::timeLimit, 60);
+    InstallDoorDevice(door);
+    UseEmulation(emulation);
+  }
+
+  void UseEmulation(Emulation emulation) {
+    door.state.ansiOn = emulation == Emulation::Ansi;
+    door.state.avatarOn = emulation == Emulation::Avatar;
+  }
+  // The status line on one of its pages: the door has rows 1 to 23.
+  void StatusLineOn() { door.state.exitInfo.set(exitinfo::statusLine, 2); }
+
+  VirtualConsole& console() { return vp.console(); }
+  const Screen& screen() { return vp.console().screen(); }
+  std::uint8_t textAttr() { return vp.console().TextAttr(); }
+  std::uint8_t remoteAttr() const { return door.state.remoteAttr; }
+  // What reached the caller since the last call.
+  std::string Sent() { return vp.link().TakeSent(); }
+  std::string Row(int row) { return screen().RowText(row - 1); }
+  // The row's text without its trailing blanks.
+  std::string RowTrimmed(int row) {
+    std::string text = Row(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+  std::pair<int, int> Cursor() { return {vp.console().WhereX(), vp.console().WhereY()}; }
+
+  VirtualPlatform vp;
+  Door door{vp.platform()};
+};
+
+// The screen a console shows after the given drawing, from a fresh console.
+inline Screen Drawn(const std::function<void(Console&)>& draw) {
+  VirtualConsole console;
+  draw(console);
+  return console.screen();
+}
+
+class OutputTest : public ::testing::Test {
+ protected:
+  OutputDoor d;
+  Door& door = d.door;
+};
+
+}  // namespace output_test

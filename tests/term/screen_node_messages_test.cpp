@@ -1,0 +1,128 @@
+// Inter-node messages shown by a clear screen: where the file is looked for,
+// the wait for Enter at 01h, the file deleted afterwards, and a file that
+// cannot be deleted shown only once.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "output_fixture.h"
+#include "support/temp_dir.h"
+
+namespace output_test {
+namespace {
+
+// Files that refuse every delete, as a read-only share would.
+class UndeletableFiles : public Files {
+ public:
+  explicit UndeletableFiles(Files& inner) : inner_(inner) {}
+  std::string Resolve(std::string_view path) override { return inner_.Resolve(path); }
+  int Open(std::string_view path, Access access, Share share, Disposition disposition,
+           std::unique_ptr<FileHandle>& out) override {
+    return inner_.Open(path, access, share, disposition, out);
+  }
+  int Delete(std::string_view) override { return dos_error::kAccessDenied; }
+  int Rename(std::string_view from, std::string_view to) override { return inner_.Rename(from, to); }
+  int FindFirst(std::string_view pattern, std::uint8_t mask, DirEntry& found) override {
+    return inner_.FindFirst(pattern, mask, found);
+  }
+  int LockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) override {
+    return inner_.LockExclusive(path, lock);
+  }
+
+ private:
+  Files& inner_;
+};
+
+class NodeMessagesTest : public OutputTest {
+ protected:
+  NodeMessagesTest() {
+    dir.MakeDir("RA/SEMA");
+    UseNode3(door);
+  }
+  // Node 3 of a multi-line system whose semaphore directory is RA/SEMA.
+  void UseNode3(Door& node) {
+    DoorState& s = node.state;
+    s.nodeNumber = 3;
+    s.bbsDir = Text(dir / "RA/");
+    s.bbsConfig.set(config::multiLine, true);
+    s.bbsConfig.set(config::semaphoreDir, Text(dir / "RA/SEMA"));
+  }
+  std::string WriteMessages(std::string_view contents, std::string_view where = "RA/SEMA") {
+    return dir.Write(std::string(where) + "/NODE3.RA", contents);
+  }
+
+  TempDir dir;
+};
+
+TEST_F(NodeMessagesTest, ShownThroughTheDeviceThenDeleted) {
+  WriteMessages("Message from node 1\r\nSecond line\r\n");
+  ClearScreen(door);
+  EXPECT_EQ(d.Sent(), "Message from node 1\r\nSecond line\r\n");
+  EXPECT_EQ(d.RowTrimmed(1), "Message from node 1");
+  EXPECT_EQ(d.RowTrimmed(2), "Second line");
+  EXPECT_FALSE(dir.Exists("RA/SEMA/NODE3.RA"));
+}
+
+TEST_F(NodeMessagesTest, TheSecondClearScreenClearsAgainAfterTheMessages) {
+  door.state.exitInfo.set(exitinfo::user::attribute, 0x02);
+  WriteMessages("Hi\r\n");
+  ClearScreen(door);
+  const std::string clear = ":\b \b\x1b[0;36m\x1b[2J\x1b[H";
+  EXPECT_EQ(d.Sent(), clear + "Hi\r\n" + clear);
+  EXPECT_EQ(d.RowTrimmed(1), "");
+}
+
+TEST_F(NodeMessagesTest, WithoutTheSemaphoreDirectoryTheSystemDirectoryIsUsed) {
+  door.state.bbsConfig.set(config::semaphoreDir, Text());
+  WriteMessages("From the system directory\r\n", "RA");
+  ClearScreen(door);
+  EXPECT_EQ(d.Sent(), "From the system directory\r\n");
+  EXPECT_FALSE(dir.Exists("RA/NODE3.RA"));
+}
+
+TEST_F(NodeMessagesTest, OnlyOnAMultiLineSystem) {
+  door.state.bbsConfig.set(config::multiLine, false);
+  WriteMessages("Not for a single line\r\n");
+  ClearScreen(door);
+  EXPECT_EQ(d.Sent(), "");
+  EXPECT_TRUE(dir.Exists("RA/SEMA/NODE3.RA"));
+}
+
+TEST_F(NodeMessagesTest, AnotherNodesFileIsLeftAlone) {
+  dir.Write("RA/SEMA/NODE2.RA", "For node 2\r\n");
+  ClearScreen(door);
+  EXPECT_EQ(d.Sent(), "");
+  EXPECT_TRUE(dir.Exists("RA/SEMA/NODE2.RA"));
+}
+
+// 01h is not shown: the door waits there until the caller presses Enter; any
+// other key is read and dropped.
+TEST_F(NodeMessagesTest, Character01WaitsForEnter) {
+  WriteMessages("Page\x01" "Done\r\n");
+  d.vp.link().QueueInput("xy\r");
+  ShowNodeMessages(door);
+  EXPECT_EQ(d.Sent(), "PageDone\r\n");
+  EXPECT_EQ(d.vp.link().InputWaiting(), 0u);
+  EXPECT_EQ(door.state.remoteKeys, Text());
+}
+
+TEST_F(NodeMessagesTest, AnUndeletableFileIsShownOnce) {
+  WriteMessages("Stuck message\r\n");
+  UndeletableFiles files(d.vp.platform().files);
+  const Platform& p = d.vp.platform();
+  Platform platform{p.clock, files, p.process, p.multitasker, p.console, p.link};
+  Door stuck(platform);
+  stuck.state.started = true;
+  stuck.state.fossilPort = 0;
+  stuck.state.exitInfo.set(exitinfo::statusLine, 10);
+  stuck.state.exitInfo.set(exitinfo::timeLimit, 60);
+  InstallDoorDevice(stuck);
+  UseNode3(stuck);
+  ClearScreen(stuck);
+  ClearScreen(stuck);
+  EXPECT_EQ(d.Sent(), "Stuck message\r\n");
+  EXPECT_TRUE(dir.Exists("RA/SEMA/NODE3.RA"));
+}
+
+}  // namespace
+}  // namespace output_test
