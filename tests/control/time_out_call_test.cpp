@@ -1,6 +1,7 @@
-// A whole call on the virtual platform that runs out of time while the door
-// waits for a key: the clock moves on with every idle time slice, the
-// caller is warned, told why the call ends, and the record goes back.
+// Whole calls on the virtual platform that end while the door waits for a
+// key: the time runs out (the clock moves on with every idle time slice; the
+// caller is warned and told why), or the caller hangs up. Either way the
+// exit code is 0 and the record goes back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +50,21 @@ TEST_F(DoorFixture, CallEndsWhenTheTimeRunsOut) {
   EXPECT_EQ(back.get(exitinfo::timeLimit), 0);
   EXPECT_EQ(back.get(exitinfo::user::elapsed), 27);
   EXPECT_EQ(inst.Log().find("Carrier lost."), std::string::npos);
+}
+
+TEST_F(DoorFixture, CallEndsWhenTheCarrierIsLost) {
+  inst.exitInfo.set(exitinfo::baudRate, 19200);
+  inst.WriteAll();
+  int polls = 0;
+  vp.link().SetPollHook([&] {
+    if (++polls == 200) vp.link().SetCarrier(false);
+  });
+
+  EXPECT_EQ(Run(StartAndWaitForKeys), 0);
+
+  EXPECT_NE(inst.Log().find("Carrier lost."), std::string::npos);
+  EXPECT_EQ(ReadBack(inst).get(exitinfo::timeLimit), 60);
+  EXPECT_TRUE(door.state.exitInfoWritten);
 }
 
 }  // namespace
