@@ -291,3 +291,36 @@ TEST_F(StartDoorTest, FileExistsHereLooksInCurrentDirectoryThenTheVariablesDirec
 
 }  // namespace
 }  // namespace door_test
+
+namespace door_test {
+namespace {
+
+// The warnings of a language that cannot be used pause the door with the
+// watch running; the call must not be taken as lost meanwhile.
+TEST_F(StartDoorTest, UnusableLanguageDoesNotEndTheCall) {
+  for (std::uint16_t baud : {0, 19200}) {
+    SCOPED_TRACE(baud);
+    Installation here;
+    here.exitInfo.set(exitinfo::baudRate, baud);
+    here.exitInfo.set(exitinfo::user::language, 7);
+    here.WriteAll();
+    VirtualPlatform platform;
+    platform.process().SetCurrentDir(here.NodeDir());
+    platform.process().SetEnv("RA", here.RaDir());
+    Door d(platform.platform());
+    static bool startFinished;
+    startFinished = false;
+    EXPECT_EQ(RunDoor(d,
+                      [](Door& dd) {
+                        StartDoor(dd);
+                        startFinished = true;
+                      }),
+              0);
+    EXPECT_TRUE(startFinished);
+    EXPECT_NE(platform.console().StandardError().find("Unable to use requested .RAL file"), std::string::npos);
+    EXPECT_EQ(here.Log().find("Carrier lost."), std::string::npos) << here.Log();
+  }
+}
+
+}  // namespace
+}  // namespace door_test
