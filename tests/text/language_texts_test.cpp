@@ -2,6 +2,7 @@
 // goes, what is stripped, the built-in fallback, and damaged files.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,23 @@ TEST_F(LanguageFixture, EntryLongerThanATextGivesItsFirst255Characters) {
   UseTexts({{0, std::string(255, 'a') + "bcd"}, {0, "after"}});
   EXPECT_EQ(Got(door, 1), std::string(255, 'a'));
   EXPECT_EQ(Got(door, 2), "after");
+}
+
+TEST_F(LanguageFixture, ArbitraryBytesNeverStopTheDoor) {
+  // Files of random bytes (a small count, so most numbers reach the index)
+  // must give texts or nothing, never a run-time error or a read outside a
+  // buffer (the sanitizer build runs this too).
+  std::mt19937 random(20261222);
+  for (int file = 0; file < 200; ++file) {
+    std::string ral(2 + random() % 600, '\0');
+    for (char& byte : ral) byte = static_cast<char>(random());
+    PutWord(ral, 0, static_cast<std::uint16_t>(random() % 64));
+    dir.Write("RA/RANDOM.RAL", ral);
+    dir.Write("RA/LANGUAGE.RA", LanguageList({{"Random", dir / "RA/RANDOM.RAL", ""}}));
+    SetLanguage(1);
+    ASSERT_NO_THROW(LoadLanguage(door)) << "file " << file;
+    for (int n = 0; n <= door.state.textCount + 1; ++n) ASSERT_NO_THROW(GetText(door, n)) << "file " << file;
+  }
 }
 
 // Without any .RAL file the built-in texts serve, byte for byte.
