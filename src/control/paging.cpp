@@ -1,0 +1,103 @@
+// PAGESTAT.RA, the paging hours of CONFIG.RA and the sysop's Alt-O prompt.
+// The prompt's rows count from 0.
+#include "control/paging.h"
+
+#include <memory>
+#include <span>
+
+#include "control/status_line.h"
+#include "door/door.h"
+#include "door/text_lines.h"
+#include "util/door_end.h"
+#include "util/text_ops.h"
+
+namespace {
+constexpr char kEscape = '\x1b';
+constexpr std::size_t kLongestLine = 255;
+
+// Sunday = 0 to Saturday = 6; each a time "HH:MM".
+constexpr StringField PagingStart(int day) { return {595 + 6 * static_cast<std::size_t>(day), 5}; }
+constexpr StringField PagingEnd(int day) { return {637 + 6 * static_cast<std::size_t>(day), 5}; }
+
+Text PageStatPath(const Door& door) { return door.state.bbsDir + "PageStat.RA"; }
+
+// A line that is a whole decimal number and nothing else, as the BBS writes it.
+bool ReadWholeNumber(const Text& line, std::int32_t& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < line.length() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
+  if (i == line.length()) return false;
+  std::int64_t v = 0;
+  for (; i < line.length(); ++i) {
+    if (line[i] < '0' || line[i] > '9') return false;
+    v = v * 10 + (line[i] - '0');
+    if (v > 0x7FFFFFFF) return false;
+  }
+  value = static_cast<std::int32_t>(negative ? -v : v);
+  return true;
+}
+
+// Times compared as texts: two-digit hours and minutes order correctly.
+bool WithinHours(const Text& start, const Text& end, const Text& now) {
+  const auto s = start.view(), e = end.view(), n = now.view();
+  if (s < e) return s < n && n < e;
+  // Hours that run past midnight; equal start and end leave only that minute closed.
+  return n > s || n < e;
+}
+
+std::uint8_t ModeOfKey(char key) {
+  switch (key) {
+    case 'H': return kPagingHours;
+    case 'O': return kPagingOff;
+    case 'N': return kPagingOn;
+    default: return 0;
+  }
+}
+}  // namespace
+
+std::uint8_t ReadPagingMode(Door& door) {
+  std::unique_ptr<FileHandle> file;
+  if (door.platform.files.Open(PageStatPath(door).view(), Access::Read, Share::Compatibility,
+                               Disposition::OpenExisting, file) != dos_error::kNone)
+    return kPagingHours;
+  const std::vector<Text> lines = ReadTextLines(*file, 1, kLongestLine);
+  file.reset();
+  std::int32_t mode = 0;
+  if (lines.empty() || !ReadWholeNumber(lines.front(), mode)) return kPagingHours;
+  return static_cast<std::uint8_t>(mode);
+}
+
+void WritePagingMode(Door& door, std::uint8_t mode) {
+  std::unique_ptr<FileHandle> file;
+  CheckIo(door.platform.files.Open(PageStatPath(door).view(), Access::Write, Share::Compatibility,
+                                   Disposition::CreateOrTruncate, file));
+  const Text line = NumberText(mode) + "\r\n";
+  CheckIo(file->Write(std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.length())));
+}
+
+bool PagingOpen(Door& door) {
+  const LocalDateTime today = door.platform.clock.Now();
+  switch (ReadPagingMode(door)) {
+    case kPagingHours: {
+      const ConfigImage& c = door.state.bbsConfig;
+      return WithinHours(c.get(PagingStart(today.dayOfWeek)), c.get(PagingEnd(today.dayOfWeek)),
+                         TimeText(door.platform.clock, false, false));
+    }
+    case kPagingOn:
+      return true;
+    default:  // off, and any mode the BBS does not define
+      return false;
+  }
+}
+
+void PagingKey(Door& door) {
+  if (door.state.statusFrozen) return;
+  door.platform.console.SpeakerOff();
+  WriteStatusRow(door, kStatusRow1, "Paging options: Paging Hours/Off/oN. (H/O/N)");
+  WriteStatusRow(door, kStatusRow2, "");
+  char key = 0;
+  do key = UpCaseChar(static_cast<char>(WaitForLocalKey(door)));
+  while (key != kEscape && ModeOfKey(key) == 0);
+  if (key != kEscape) WritePagingMode(door, ModeOfKey(key));
+  ShowStatusPage(door, static_cast<std::uint8_t>(door.state.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
+}

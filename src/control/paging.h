@@ -1,0 +1,25 @@
+// Paging: whether a caller may page the sysop now, by the mode the BBS keeps
+// in PAGESTAT.RA (1 paging hours, 2 off, 3 on) and the paging hours of
+// CONFIG.RA, and the sysop's key that changes the mode. Status-line rows and
+// columns count from 0.
+#pragma once
+
+#include <cstdint>
+
+class Door;
+
+inline constexpr std::uint8_t kPagingHours = 1;
+inline constexpr std::uint8_t kPagingOff = 2;
+inline constexpr std::uint8_t kPagingOn = 3;
+
+// The mode from the first line of PAGESTAT.RA in the BBS system directory;
+// paging hours when the file is missing or its first line is not a number.
+std::uint8_t ReadPagingMode(Door& door);
+// Rewrites PAGESTAT.RA with the mode as its one line; a failure is a
+// run-time error.
+void WritePagingMode(Door& door, std::uint8_t mode);
+// Whether paging is open at this moment. A mode the BBS does not define
+// counts as closed.
+bool PagingOpen(Door& door);
+// Alt-O: asks the sysop on the status rows for paging hours, off or on.
+void PagingKey(Door& door);
