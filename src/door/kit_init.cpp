@@ -2,6 +2,7 @@
 #include "door/kit_init.h"
 
 #include "control/hot_keys.h"
+#include "control/status_line.h"
 #include "door/door.h"
 #include "door/dos_paths.h"
 #include "util/text_ops.h"
@@ -22,6 +23,7 @@ void KitInitialise(Door& door) {
   s.hotKeysEnabled = true;
   s.inactivityCounting = true;
   InstallDefaultKeyHooks(door);
+  s.statusPageHook = ShowStatusPage;
   s.timeFrozen = false;
 
   s.bbsDetectors[0] = BbsDetector{nullptr, kNoHook, "RA v2.00"};
