@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the output-road benchmark against a configured build's libraries and
+# runs it: the door's whole output road to a socket caller beside a plain
+# copy of the same bytes. Usage: bench/output_road.sh [BUILD_DIR] [MEGABYTES]
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$top/build}"
+megabytes="${2:-8}"
+cmake --build "$build" --target kit -j4 >/dev/null
+out="$build/bench-output-road"
+c++ -std=c++20 -O2 -Wall -Wextra -I "$top/src" "$top/bench/output_road.cpp" \
+  "$build/libkit.a" "$build/libkit_util.a" "$build/libkit_platform.a" \
+  $(pkg-config --libs libtelnet termkey) -pthread -o "$out"
+"$out" "$megabytes"
