@@ -52,6 +52,9 @@ Text Trim(const Text& text) { return TrimLeft(TrimRight(text)); }
 Text AddBackslash(const Text& path) {
   Text trimmed = Trim(path);
   char last = LastChar(trimmed);
-  if (!trimmed.empty() && last != ':' && last != '\\') trimmed += '\\';
+  // A host path (one that starts with a slash) is completed with its own
+  // separator, so paths the door shows a Linux sysop read as Linux paths.
+  bool hostPath = !trimmed.empty() && trimmed[0] == '/';
+  if (!trimmed.empty() && last != ':' && last != '\\' && last != '/') trimmed += hostPath ? '/' : '\\';
   return trimmed;
 }

@@ -122,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BackslashCase{"", ""}, BackslashCase{"   ", ""},
                     BackslashCase{"C:\\DOOR\\ ", "C:\\DOOR\\"},
                     BackslashCase{"\tC:\\RA\t", "C:\\RA\\"}, BackslashCase{"DOOR", "DOOR\\"},
-                    BackslashCase{"/srv/bbs", "/srv/bbs\\"}, BackslashCase{"\\", "\\"}));
+                    BackslashCase{"\\", "\\"},
+                    // Host paths keep their own separator and are not completed twice.
+                    BackslashCase{"/srv/bbs", "/srv/bbs/"}, BackslashCase{"/srv/bbs/", "/srv/bbs/"},
+                    BackslashCase{"/", "/"}, BackslashCase{"RA/", "RA/"}));
 
 }  // namespace
