@@ -202,6 +202,14 @@ TEST_F(LoadLanguageTest, WithoutWarningsNothingIsShownPausedOrLogged) {
   EXPECT_EQ(Text1(), "Y Yes");
 }
 
+TEST_F(LoadLanguageTest, RalNameOfADirectoryNeverStopsTheDoor) {
+  dir.MakeDir("RA/NOTAFILE.RAL");
+  dir.Write("RA/LANGUAGE.RA", LanguageList({{"Odd", dir / "RA/NOTAFILE.RAL", ""}}));
+  ASSERT_NO_THROW(Load(1));
+  EXPECT_EQ(door.state.textCount, 0);
+  EXPECT_EQ(Text1(), "Y Yes");
+}
+
 TEST_F(LoadLanguageTest, RalFileStaysOpenDenyingWritesUntilClosed) {
   WriteThreeLanguages();
   Load(1);
