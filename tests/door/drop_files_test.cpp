@@ -116,7 +116,7 @@ TEST_F(DropFilesTest, WriteBackWhenTheFileIsGoneReportsAndCreatesNothing) {
               d.platform.files.Delete(d.state.exitInfoPath.view());
             }),
             0);
-  EXPECT_EQ(Messages(), "Error while opening: " + inst.NodeDir() + "\\EXITINFO.BBS (Write)\n" +
+  EXPECT_EQ(Messages(), "Error while opening: " + inst.NodeDir() + "/EXITINFO.BBS (Write)\n" +
                             "Please check this out and run again.\n");
   EXPECT_EQ(vp.console().Bells(), 3);
   EXPECT_FALSE(inst.dir.Exists("NODE1/EXITINFO.BBS"));
