@@ -1,18 +1,24 @@
-// Idle-wait benchmark: how much CPU a door uses while it only waits, giving
-// up its time slice in a loop as the key wait does, with nothing to read.
-// Usage: idle_cpu [SECONDS]; exits 1 when the wait used more than 1% of a CPU.
+// Idle cost of a waiting door: the kit on the Linux platform with a caller on
+// standard input and output who sends nothing, either waiting for a key
+// (GetKey) or pausing in DoorDelay steps, for a given number of seconds.
+// Prints the processor time the process used (user + system) to stderr.
+//
+//   idle_cpu getkey SECONDS   (ends on SIGTERM; the script sends it)
+//   idle_cpu delay SECONDS [MS]
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "platform/linux_clock.h"
-#include "platform/linux_multitasker.h"
-#include "platform/linux_process.h"
+#include "control/key_input.h"
+#include "door/door.h"
+#include "platform/linux_platform.h"
+#include "term/serial_link.h"
+#include "util/door_end.h"
 
 namespace {
-
 double CpuSeconds() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
@@ -20,27 +26,62 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// A remote call with plenty of time and no inactivity timeout, as far as
+// the kit's start-up would have brought it.
+void StartCall(Door& door) {
+  DoorState& s = door.state;
+  s.started = true;
+  s.localMode = false;
+  s.inactivityCounting = true;
+  s.exitInfo.set(exitinfo::baudRate, 19200);
+  s.exitInfo.set(exitinfo::timeLimit, 600);
+  s.exitInfo.set(exitinfo::statusLine, 10);
+  SetFossilPort(door, 0);
+  InitFossil(door);
+}
+
+int Usage() {
+  std::fputs("usage: idle_cpu getkey SECONDS | idle_cpu delay SECONDS [MS]\n", stderr);
+  return 2;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double runFor = argc > 1 ? std::atof(argv[1]) : 3.0;
-  LinuxProcess process(argv[0]);
-  LinuxClock clock(process);
-  LinuxMultitasker multitasker(clock);
+  if (argc < 3) return Usage();
+  const bool getKey = std::strcmp(argv[1], "getkey") == 0;
+  if (!getKey && std::strcmp(argv[1], "delay") != 0) return Usage();
+  const double seconds = std::atof(argv[2]);
+  const auto pauseMs = static_cast<std::uint16_t>(argc > 3 ? std::atoi(argv[3]) : 100);
+
+  LineOptions line;
+  line.kind = LineKind::Stdio;
+  LinuxPlatform platform(line, argv[0]);
+  Door door(platform.platform());
 
   const auto start = std::chrono::steady_clock::now();
-  const double cpuStart = CpuSeconds();
-  const std::int32_t ticksStart = clock.Ticks();
-  long calls = 0;
-  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < runFor &&
-         !process.TerminationRequested()) {
-    multitasker.GiveTimeSlice();
-    ++calls;
+  auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  long pauses = 0;
+  const char* ending = "time up";
+  try {
+    StartCall(door);
+    if (getKey) {
+      GetKey(door);
+      ending = "a key arrived";
+    } else {
+      while (wall() < seconds) {
+        DoorDelay(door, pauseMs);
+        ++pauses;
+      }
+    }
+  } catch (const DoorEnded& ended) {
+    ending = ended.isRunTimeError ? "run-time error" : "the door ended";
   }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double cpu = CpuSeconds() - cpuStart;
-  const double share = 100.0 * cpu / wall;
-  std::printf("idle wait: %ld time slices, %d ticks in %.2f s; CPU %.1f ms (%.3f%% of one CPU)\n", calls,
-              clock.Ticks() - ticksStart, wall, cpu * 1000.0, share);
-  return share <= 1.0 ? 0 : 1;
+  const double cpu = CpuSeconds();
+  if (getKey) {
+    std::fprintf(stderr, "getkey: %.1f s waiting (%s), cpu %.3f s\n", wall(), ending, cpu);
+  } else {
+    std::fprintf(stderr, "delay: %ld pauses of %u ms in %.1f s (%s), cpu %.3f s\n", pauses, pauseMs, wall(),
+                 ending, cpu);
+  }
+  return 0;
 }
