@@ -1,0 +1,186 @@
+// RunCommand: expanding the metacharacters and running the program with the
+// door suspended, in the order the BBS's other doors rely on (the record
+// written before and read back after, the line released and taken back).
+#include "control/run_command.h"
+
+#include <array>
+
+#include "control/status_line.h"
+#include "control/time_watch.h"
+#include "door/door.h"
+#include "door/drop_files.h"
+#include "term/serial_link.h"
+#include "util/door_end.h"
+#include "util/text_ops.h"
+
+namespace {
+constexpr std::size_t kLongestExpansion = 40;
+
+enum class Effect { None, KeepPort, Swap, ClearWantChat };
+
+struct Metacharacter {
+  char letter;  // upper case
+  Text (*value)(Door&);
+  Effect effect;
+};
+
+Text Nothing(Door&) { return {}; }
+
+Text CallerName(Door& door) { return door.state.exitInfo.get(exitinfo::user::name); }
+
+// The whole name when it has no blank, for both halves.
+Text FirstName(Door& door) {
+  const Text name = CallerName(door);
+  const std::size_t blank = name.find(' ');
+  return blank == Text::npos ? name : name.substr(0, blank);
+}
+Text LastName(Door& door) {
+  const Text name = CallerName(door);
+  const std::size_t blank = name.find(' ');
+  return blank == Text::npos ? name : name.substr(blank + 1);
+}
+
+// COMSPEC names the command interpreter as on DOS; a Linux host sets SHELL.
+Text CommandInterpreter(Door& door) {
+  Process& process = door.platform.process;
+  for (const char* name : {"COMSPEC", "SHELL"})
+    if (auto value = process.GetEnv(name); value && !value->empty()) return Text(*value);
+  return "/bin/sh";
+}
+
+Text BaudRate(Door& door) { return NumberText(door.state.exitInfo.get(exitinfo::baudRate)); }
+Text AnsiFlag(Door& door) { return door.state.ansiOn ? "1" : "0"; }
+Text NodeNumber(Door& door) { return NumberText(door.state.nodeNumber); }
+Text ComPort(Door& door) { return NumberText(door.state.comPort); }
+// Signed: a negative record number reads as "-n", not as "0".
+Text UserRecord(Door& door) {
+  const std::int16_t record = door.state.exitInfo.get(exitinfo::userRecord);
+  return record < 0 ? "-" + NumberText(-static_cast<std::int32_t>(record)) : NumberText(record);
+}
+Text TimeLeft(Door& door) { return NumberText(door.state.exitInfo.get(exitinfo::timeLimit)); }
+
+constexpr std::array<Metacharacter, 17> kMetacharacters = {{
+    {'B', BaudRate, Effect::None},      {'C', CommandInterpreter, Effect::None},
+    {'F', FirstName, Effect::None},     {'L', LastName, Effect::None},
+    {'G', AnsiFlag, Effect::None},      {'N', NodeNumber, Effect::None},
+    {'P', ComPort, Effect::None},       {'R', UserRecord, Effect::None},
+    {'T', TimeLeft, Effect::None},      {'H', Nothing, Effect::KeepPort},
+    {'M', Nothing, Effect::Swap},       {'#', Nothing, Effect::ClearWantChat},
+    {'!', Nothing, Effect::None},       {'0', Nothing, Effect::None},
+    {'1', Nothing, Effect::None},       {'A', Nothing, Effect::None},
+    {'D', Nothing, Effect::None},
+}};
+
+const Metacharacter* FindMetacharacter(char ch) {
+  const char letter = UpCaseChar(ch);
+  for (const Metacharacter& m : kMetacharacters)
+    if (m.letter == letter) return &m;
+  return nullptr;
+}
+
+void Apply(Effect effect, CommandOptions& options) {
+  switch (effect) {
+    case Effect::KeepPort: options.keepPort = true; break;
+    case Effect::Swap: options.swapRequested = true; break;
+    case Effect::ClearWantChat: options.keepWantChat = false; break;
+    case Effect::None: break;
+  }
+}
+
+void RunProgram(Door& door, const CommandParts& parts, const CommandOptions& options) {
+  DoorState& s = door.state;
+  // The sysop's terminal belongs to the program while it runs, as a normal
+  // terminal; taking it back redraws the whole local screen.
+  door.platform.console.Suspend();
+  if (options.swapRequested && s.swapRunHook != kNoHook) {
+    s.swapRunProgram = parts.program;
+    s.swapRunParameters = parts.parameters;
+    s.swapRunHook(door);
+  } else if (!parts.program.empty()) {
+    door.platform.process.Run(CommandArguments(parts));
+  }
+  door.platform.console.Resume();
+}
+
+void RestartLine(Door& door) {
+  const DoorState& s = door.state;
+  if (s.localMode || s.exitInfo.get(exitinfo::user::name).empty()) return;
+  SetFossilPort(door, static_cast<std::uint16_t>(s.comPort - 1));
+  InitFossil(door);
+}
+}  // namespace
+
+Text ExpandMetacharacters(Door& door, const Text& line, CommandOptions& options) {
+  Text expanded = line;
+  std::size_t i = 0;
+  while (i + 1 < expanded.length()) {
+    const Metacharacter* m = expanded[i] == '*' ? FindMetacharacter(static_cast<char>(expanded[i + 1])) : nullptr;
+    if (m == nullptr) {
+      ++i;
+      continue;
+    }
+    const Text value = m->value(door).substr(0, kLongestExpansion);
+    Apply(m->effect, options);
+    expanded.erase(i, 2);
+    expanded.insert(i, value);
+    i += value.length();
+  }
+  return expanded;
+}
+
+CommandParts SplitCommand(const Text& expanded) {
+  const Text line = TrimLeft(expanded);
+  std::size_t end = 0;
+  while (end < line.length() && !IsBlank(static_cast<char>(line[end]))) ++end;
+  return {line.substr(0, end), end < line.length() ? line.substr(end + 1) : Text()};
+}
+
+std::vector<std::string> CommandArguments(const CommandParts& parts) {
+  std::vector<std::string> words;
+  if (!parts.program.empty()) words.push_back(parts.program.str());
+  std::string word;
+  for (std::size_t i = 0; i < parts.parameters.length(); ++i) {
+    const char ch = static_cast<char>(parts.parameters[i]);
+    if (!IsBlank(ch)) {
+      word += ch;
+    } else if (!word.empty()) {
+      words.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+void RunCommand(Door& door, const Text& line) {
+  DoorState& s = door.state;
+  Process& process = door.platform.process;
+  CommandOptions options;
+  const Text expanded = ExpandMetacharacters(door, line, options);
+  const bool wasFrozen = s.timeFrozen;
+  s.timeFrozen = true;
+  WriteExitInfo(door);
+  ShowStatusPage(door, kNoStatusPage);
+  // The whole path: a Linux directory cut to a DOS length would be another one.
+  const std::string returnDir = process.CurrentDir();
+  CheckIo(process.ChangeDir(s.startDirPlain.view()));
+  const CommandParts parts = SplitCommand(expanded);
+  RewriteUserOn(door);
+  if (!options.keepPort) DeinitFossil(door);
+
+  RunProgram(door, parts, options);
+
+  RestartLine(door);
+  // The ticks that passed while the program ran are taken up here, with the
+  // clock still stopped, so they count neither as minutes used nor as idle
+  // time at the next watch.
+  CountTicks(door);
+  s.idleTicks = 0;
+  s.idleMark = 0;
+  CheckIo(process.ChangeDir(returnDir));
+  ReadExitInfo(door);
+  if (!options.keepWantChat) s.exitInfo.set(exitinfo::wantChat, false);
+  ShowStatusPage(door, static_cast<std::uint8_t>(s.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
+  s.timeFrozen = wasFrozen;
+  RewriteUserOn(door);
+}
