@@ -82,6 +82,10 @@ struct DoorState {
   TimeLeftHook timeLeftHook = nullptr;
   InactivityHook inactivityHook = nullptr;
   Hook swapRunHook = kNoHook;
+  // External programs: the program and parameter line of the command being
+  // run, which swapRunHook (a hook without arguments of its own) reads.
+  Text swapRunProgram;
+  Text swapRunParameters;
 
   // Multitasker: set once by DetectMultitasker. There is none on Linux, so
   // the local console's direct-video setting is never overridden by it.
