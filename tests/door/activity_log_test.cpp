@@ -114,7 +114,7 @@ TEST_F(ActivityLogTest, ActivityFileHoldsSeventyCharactersAndIsReplaced) {
 
 TEST_F(ActivityLogTest, ActivityFileNamedByNodeWithoutLeadingZeros) {
   door.state.nodeNumber = 7;
-  EXPECT_EQ(ActivityFilePath(door).str(), inst.RaDir() + "/SEMA\\UserDoes.7");
+  EXPECT_EQ(ActivityFilePath(door).str(), inst.RaDir() + "/SEMA/UserDoes.7");
   WriteActivity(door, "busy");
   EXPECT_EQ(inst.dir.Read("RA/SEMA/UserDoes.7"), "busy\r\n");
 }

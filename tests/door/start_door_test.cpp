@@ -80,7 +80,7 @@ TEST_F(StartDoorTest, KitInitialiseSetsDirectoriesHooksAndFlags) {
   const DoorState& s = door.state;
   EXPECT_EQ(s.programDir.str(), inst.DoorDir() + "/");
   EXPECT_EQ(s.startDirPlain.str(), inst.NodeDir());
-  EXPECT_EQ(s.startDir.str(), inst.NodeDir() + "\\");
+  EXPECT_EQ(s.startDir.str(), inst.NodeDir() + "/");
   EXPECT_TRUE(s.hotKeysEnabled);
   EXPECT_TRUE(s.inactivityCounting);
   EXPECT_FALSE(s.timeFrozen);
@@ -115,7 +115,7 @@ TEST_F(StartDoorTest, ConfigOnlyInRaDirectoryIsReadAndNamesTheSystemDirectory) {
   EXPECT_EQ(Messages(), "");
   EXPECT_EQ(door.state.bbsKind, BbsKind::RemoteAccess);
   EXPECT_TRUE(door.state.configLoaded);
-  EXPECT_EQ(door.state.bbsDir.str(), inst.dir / "SYS" + "\\");
+  EXPECT_EQ(door.state.bbsDir.str(), inst.dir / "SYS" + "/");
   EXPECT_TRUE(door.state.bbsConfig.get(config::shortLogStyle));
   EXPECT_EQ(door.state.modemConfig, inst.modem);
 }
@@ -130,7 +130,7 @@ TEST_F(StartDoorTest, StartDirectoryCopyOfConfigComesFirst) {
 
   EXPECT_EQ(Run(StartOnly), 0);
   EXPECT_TRUE(door.state.bbsConfig.get(config::shortLogStyle));
-  EXPECT_EQ(door.state.bbsDir.str(), inst.RaDir() + "\\");
+  EXPECT_EQ(door.state.bbsDir.str(), inst.RaDir() + "/");
 }
 
 TEST_F(StartDoorTest, MissingModemIsReportedAndStartGoesOn) {
