@@ -49,12 +49,6 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
   }
 }
 
-long long NowMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 termios RawModeOf(termios mode) {
   cfmakeraw(&mode);
   // Reads return at once with what is there, so a key poll never waits.
@@ -100,19 +94,27 @@ void RestoreLocalTerminalOnExit() {
   }
 }
 
+long long TtyTerminal::MonotonicMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 std::unique_ptr<TtyTerminal> TtyTerminal::Open(int inputFd, int outputFd, bool ownsOutput, const char* terminalName,
-                                               int messageFd) {
+                                               int messageFd, Clock clock) {
   termios saved{};
   if (!isatty(inputFd) || tcgetattr(inputFd, &saved) != 0) return nullptr;
-  return std::unique_ptr<TtyTerminal>(new TtyTerminal(inputFd, outputFd, ownsOutput, saved, terminalName, messageFd));
+  return std::unique_ptr<TtyTerminal>(
+      new TtyTerminal(inputFd, outputFd, ownsOutput, saved, terminalName, messageFd, clock));
 }
 
 TtyTerminal::TtyTerminal(int inputFd, int outputFd, bool ownsOutput, const termios& saved, const char* terminalName,
-                         int messageFd)
+                         int messageFd, Clock clock)
     : inputFd_(inputFd),
       outputFd_(outputFd),
       messageFd_(messageFd),
       ownsOutput_(ownsOutput),
+      clock_(clock),
       saved_(saved),
       decoder_(terminalName) {
   TakeOver();
@@ -206,21 +208,21 @@ void TtyTerminal::ReadWaitingBytes() {
     const ssize_t got = read(inputFd_, buffer, sizeof buffer);
     if (got <= 0) return;
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
-    prefixSince_ = NowMilliseconds();
+    prefixSince_ = clock_();
     if (got < static_cast<ssize_t>(sizeof buffer)) return;
   }
 }
 
 void TtyTerminal::TakeKeys(std::string& keys) {
   if (!Holds()) return;
-  const bool heldBefore = decoder_.HoldsPrefix();
-  const long long heldSince = prefixSince_;
+  // A prefix (a lone ESC) that has waited its time for the rest of a
+  // sequence is the key it stands for alone; it is taken before anything
+  // newer is read, so a key typed later cannot join it (ESC, later x, is
+  // Esc then x, not Alt-X).
+  if (decoder_.HoldsPrefix() && clock_() - prefixSince_ >= decoder_.PrefixWaitMilliseconds())
+    decoder_.TakeKeys(keys, true);
   ReadWaitingBytes();
-  const bool nothingNew = prefixSince_ == heldSince;
-  // A lone ESC stays a prefix until its sequence's bytes have had time to
-  // arrive; then it is the Esc key.
-  const bool expired = heldBefore && nothingNew && NowMilliseconds() - heldSince >= decoder_.PrefixWaitMilliseconds();
-  decoder_.TakeKeys(keys, expired);
+  decoder_.TakeKeys(keys, false);
 }
 
 void TtyTerminal::Suspend() {

@@ -19,9 +19,14 @@ class TtyTerminal : public ConsoleTerminal {
   // Takes over the terminal that inputFd reads (keys) and outputFd writes
   // (drawing); they may be one descriptor. outputFd is closed at the end
   // when ownsOutput. Returns nullptr when inputFd is not a terminal.
-  // messageFd receives the messages kept for the end (standard error).
+  // Milliseconds on a clock that never steps back.
+  using Clock = long long (*)();
+  static long long MonotonicMilliseconds();
+
+  // messageFd receives the messages kept for the end (standard error);
+  // clock times how long a lone ESC waits for the rest of a sequence.
   static std::unique_ptr<TtyTerminal> Open(int inputFd, int outputFd, bool ownsOutput, const char* terminalName,
-                                           int messageFd);
+                                           int messageFd, Clock clock = MonotonicMilliseconds);
   ~TtyTerminal() override;
 
   bool Headless() const override { return false; }
@@ -45,7 +50,7 @@ class TtyTerminal : public ConsoleTerminal {
   static constexpr std::size_t kMessageLimit = 8192;
 
   TtyTerminal(int inputFd, int outputFd, bool ownsOutput, const termios& saved, const char* terminalName,
-              int messageFd);
+              int messageFd, Clock clock);
   void WriteKeptMessages();
   void TakeOver();
   bool Holds() const;
@@ -54,6 +59,7 @@ class TtyTerminal : public ConsoleTerminal {
 
   int inputFd_, outputFd_, messageFd_;
   bool ownsOutput_;
+  Clock clock_;
   termios saved_;
   bool active_ = false;     // raw mode and alternate screen are on
   bool outputBroken_ = false;

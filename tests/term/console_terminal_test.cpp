@@ -91,7 +91,7 @@ class ConsoleTerminalTest : public ::testing::Test {
     ASSERT_EQ(pipe(messagePipe_), 0);
     fcntl(messagePipe_[0], F_SETFL, O_NONBLOCK);
     reader_ = std::make_unique<MasterReader>(master_);
-    auto terminal = TtyTerminal::Open(slave_, slave_, false, "xterm", messagePipe_[1]);
+    auto terminal = TtyTerminal::Open(slave_, slave_, false, "xterm", messagePipe_[1], [] { return fakeNow; });
     ASSERT_NE(terminal, nullptr);
     console_ = std::make_unique<PcConsole>(std::move(terminal));
     vterm_ = vterm_new(Screen::kRows, Screen::kColumns);
@@ -170,6 +170,8 @@ class ConsoleTerminalTest : public ::testing::Test {
   }
 
   static std::uint32_t Cp437Glyph(std::uint8_t ch);
+  // The terminal's clock for the ESC wait, moved by the tests.
+  static inline long long fakeNow = 1000;
 
   int master_ = -1, slave_ = -1;
   int messagePipe_[2] = {-1, -1};
@@ -286,6 +288,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, ConsoleTerminalKeyTest,
                                            TypedKey{"Letter", "y", "y"}, TypedKey{"EAcute", "\xc3\xa9", "\x82"},
                                            TypedKey{"Enter", "\r", "\r"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConsoleTerminalTest, LoneEscWaitsForItsSequenceThenIsTheEscKey) {
+  EXPECT_EQ(KeysAfterTyping("\x1b"), "") << "ESC may still start a sequence";
+  fakeNow += 10;
+  EXPECT_EQ(KeysAfterTyping("[B"), std::string("\0P", 2)) << "the rest came in time: Down";
+  EXPECT_EQ(KeysAfterTyping("\x1b"), "");
+  fakeNow += 1000;
+  // The Esc waited its time before x was typed: two keys, not Alt-X.
+  EXPECT_EQ(KeysAfterTyping("x"), "\x1bx");
+}
 
 TEST_F(ConsoleTerminalTest, NoKeyMeansNoneWaitingAndNoWait) {
   EXPECT_FALSE(console_->KeyPressed());
