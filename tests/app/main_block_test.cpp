@@ -19,6 +19,8 @@ TEST_F(MainBlockTest, LocalCallLogsEntryAndEndsInOrder) {
   EXPECT_EQ(inst.Log(), "> 25-Dec 14:05:09 RA01 User Enters vOSK's Tv-Vantor\r\n");
   EXPECT_EQ(Messages(), "");
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
+  // The listings door runs on page 10, and that page goes back to the BBS.
+  EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS")[2263], '\x0a');
   EXPECT_FALSE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
 }
 

@@ -19,6 +19,7 @@ namespace e2e {
 namespace {
 
 constexpr std::size_t kTimeOfCreation = 1307;
+constexpr std::size_t kStatusLine = 2263;
 
 class DoorLifecycleTest : public ::testing::Test {
  protected:
@@ -78,11 +79,14 @@ TEST_F(DoorLifecycleTest, NormalLocalCall) {
   EXPECT_TRUE(std::regex_match(Log(), std::regex("> \\d\\d-[A-Z][a-z]{2} \\d\\d:\\d\\d:\\d\\d RA01 "
                                                  "User Enters vOSK's Tv-Vantor\r\n")))
       << Log();
-  // Only the time of writing differs from what ra-setup wrote.
+  // Only the time of writing and the status-line page differ from what
+  // ra-setup wrote: the listings door runs on page 10, the whole screen.
   std::string after = ExitInfo();
   ASSERT_EQ(after.size(), before.size());
   EXPECT_TRUE(std::regex_match(after.substr(kTimeOfCreation, 6), std::regex("\x05\\d\\d:\\d\\d")));
+  EXPECT_EQ(after[kStatusLine], '\x0a');
   after.replace(kTimeOfCreation, 6, before.substr(kTimeOfCreation, 6));
+  after[kStatusLine] = before[kStatusLine];
   EXPECT_EQ(after, before);
   EXPECT_FALSE(dir.Exists("RA/SEMA/UserDoes.1"));
 }
