@@ -1,0 +1,58 @@
+// The closing screen. Screen columns and rows count from 1.
+#include "app/closing_screen.h"
+
+#include "app/closing_logo.h"
+#include "control/key_input.h"
+#include "door/activity_log.h"
+#include "term/door_output.h"
+#include "term/screen_control.h"
+#include "util/door_end.h"
+
+namespace {
+
+constexpr int kLogoColumn = 19;
+constexpr int kRowAboveLogo = 8;  // logo row n is screen row 8 + n
+constexpr int kTitleColumn = 40;
+constexpr int kTitleRow = 8;
+constexpr int kCreditEndColumn = 40;  // where the credit's last shown character stays
+constexpr int kCreditRow = 12;
+constexpr std::uint16_t kStepPause = 100;
+constexpr std::uint16_t kFinalPause = 1000;
+
+constexpr std::uint8_t kWhite = 15;
+constexpr std::uint8_t kLightGreen = 10;
+constexpr std::uint8_t kYellow = 14;
+
+void DrawLogo(Door& door) {
+  SetForeground(door, kWhite);
+  int row = kRowAboveLogo;
+  for (const Text& line : ClosingLogo()) {
+    GotoXY(door, kLogoColumn, ++row);
+    DoorWrite(door, line.view());
+  }
+}
+
+// The first k characters, ending in the same column each time, so the text
+// pushes out to the left as it grows.
+void GrowCredit(Door& door) {
+  const int length = static_cast<int>(kClosingCredit.size());
+  for (int k = 1; k <= length; ++k) {
+    SetForeground(door, kYellow);
+    GotoXY(door, kCreditEndColumn + 1 - k, kCreditRow);
+    DoorWrite(door, kClosingCredit.substr(0, static_cast<std::size_t>(k)));
+    DoorDelay(door, k == length ? kFinalPause : kStepPause);
+  }
+}
+
+}  // namespace
+
+void ShowClosingScreen(Door& door) {
+  ClearScreen(door);
+  DrawLogo(door);
+  SetForeground(door, kLightGreen);
+  GotoXY(door, kTitleColumn, kTitleRow);
+  DoorWrite(door, kClosingTitle);
+  GrowCredit(door);
+  WriteLogLine(door, "User Quits vOSK's Tv-Vantor");
+  EndDoor(0);
+}

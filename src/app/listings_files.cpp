@@ -1,0 +1,128 @@
+// Loading and saving the four listings files. Nodes take turns through one
+// lock file; a save writes four temporary files and renames them into place
+// only when all four are complete, so a crash or a full disk never leaves a
+// cut-off file or rows mixed from two callers.
+#include "app/listings_files.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "door/door.h"
+#include "door/text_lines.h"
+#include "util/door_end.h"
+
+namespace {
+
+struct ColumnFile {
+  const char* name;
+  const char* temporaryName;  // beside it, replaced by it at the end of a save
+  std::size_t limit;
+  ListingColumn Listing::*column;
+  Text NewProgramme::*field;
+};
+
+// The order in which the files are always read and written.
+constexpr std::array<ColumnFile, 4> kColumnFiles = {{
+    {"TvProg.Dat", "TvProg.Tmp", kTitleLength, &Listing::titles, &NewProgramme::title},
+    {"Tvchan.Dat", "Tvchan.Tmp", kChannelLength, &Listing::channels, &NewProgramme::channel},
+    {"TvTime.Dat", "TvTime.Tmp", kTimeLength, &Listing::times, &NewProgramme::time},
+    {"TvDay.Dat", "TvDay.Tmp", kDayLength, &Listing::days, &NewProgramme::day},
+}};
+
+// Held for the whole of a load or a save. The lock is the operating
+// system's record lock, which every node on this machine and on others
+// sharing the directory over a network file system sees.
+std::unique_ptr<FileHandle> TakeListingsLock(Door& door) {
+  std::unique_ptr<FileHandle> lock;
+  CheckIo(door.platform.files.LockExclusive(ListingsPath(door, kListingsLockName).view(), lock));
+  return lock;
+}
+
+void ReadColumn(Door& door, const ColumnFile& file, ListingColumn& into) {
+  std::unique_ptr<FileHandle> handle;
+  CheckIo(door.platform.files.Open(ListingsPath(door, file.name).view(), Access::Read, Share::Compatibility,
+                                   Disposition::OpenExisting, handle));
+  const std::vector<Text> lines = ReadTextLines(*handle, kListingEntries, file.limit);
+  for (std::size_t entry = 0; entry < kListingEntries; ++entry) {
+    into[entry] = entry < lines.size() ? lines[entry] : Text();
+  }
+}
+
+void ReadAllColumns(Door& door, Listing& listing) {
+  for (const ColumnFile& file : kColumnFiles) ReadColumn(door, file, listing.*file.column);
+}
+
+Listing WithEntryOnTop(const Listing& old, const NewProgramme& entry) {
+  Listing updated;
+  for (const ColumnFile& file : kColumnFiles) {
+    ListingColumn& column = updated.*file.column;
+    column[0] = entry.*file.field;
+    column[0].truncate(file.limit);
+    for (std::size_t n = 1; n < kListingEntries; ++n) column[n] = (old.*file.column)[n - 1];
+  }
+  return updated;
+}
+
+std::string ColumnBytes(const ListingColumn& column) {
+  std::string bytes;
+  for (const Text& text : column) {
+    bytes += text.view();
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+void WriteTemporary(Door& door, const ColumnFile& file, const ListingColumn& column) {
+  std::unique_ptr<FileHandle> handle;
+  CheckIo(door.platform.files.Open(ListingsPath(door, file.temporaryName).view(), Access::Write, Share::DenyAll,
+                                   Disposition::CreateOrTruncate, handle));
+  const std::string bytes = ColumnBytes(column);
+  CheckIo(handle->Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
+  // On the disk before the rename, so a crash cannot put an empty file in
+  // place of the old one.
+  CheckIo(handle->Sync());
+}
+
+void RemoveTemporaries(Door& door) {
+  for (const ColumnFile& file : kColumnFiles) {
+    door.platform.files.Delete(ListingsPath(door, file.temporaryName).view());
+  }
+}
+
+void WriteAllTemporaries(Door& door, const Listing& listing) {
+  try {
+    for (const ColumnFile& file : kColumnFiles) WriteTemporary(door, file, listing.*file.column);
+  } catch (const DoorEnded&) {
+    // The run-time error still ends the door; only the half-done copies go.
+    RemoveTemporaries(door);
+    throw;
+  }
+}
+
+void PutTemporariesInPlace(Door& door) {
+  for (const ColumnFile& file : kColumnFiles) {
+    CheckIo(door.platform.files.Rename(ListingsPath(door, file.temporaryName).view(),
+                                       ListingsPath(door, file.name).view()));
+  }
+}
+
+}  // namespace
+
+Text ListingsPath(const Door& door, const Text& name) { return door.state.programDir + name; }
+
+void LoadListings(Door& door, Listing& listing) {
+  const auto lock = TakeListingsLock(door);
+  ReadAllColumns(door, listing);
+}
+
+void SaveNewProgramme(Door& door, const NewProgramme& entry, Listing& listing) {
+  const auto lock = TakeListingsLock(door);
+  Listing onDisk;
+  ReadAllColumns(door, onDisk);
+  const Listing updated = WithEntryOnTop(onDisk, entry);
+  WriteAllTemporaries(door, updated);
+  PutTemporariesInPlace(door);
+  listing = updated;
+}

@@ -1,0 +1,27 @@
+// The four listings files in the program directory (TvProg.Dat, Tvchan.Dat,
+// TvTime.Dat, TvDay.Dat): one column of the listing each, nine lines of
+// CR LF text, newest entry first. Every I/O failure is a run-time error.
+#pragma once
+
+#include "app/listings.h"
+#include "util/text.h"
+
+class Door;
+
+// The lock file beside the listings files that every node takes before it
+// reads or rewrites them.
+inline constexpr const char* kListingsLockName = "TvVantor.Lck";
+
+// Fills the listing from the four files. A line longer than its column keeps
+// its first characters; missing lines are empty entries.
+void LoadListings(Door& door, Listing& listing);
+
+// Puts the entry on top of the four files and drops the oldest. The files are
+// read again first (another node may have saved since the screen was drawn),
+// so `listing` ends up holding what was written. All four are written to
+// temporary files and only then renamed into place, under the lock shared by
+// all nodes: a failed save leaves all four as they were.
+void SaveNewProgramme(Door& door, const NewProgramme& entry, Listing& listing);
+
+// "programDir + name" with the name as the files call it.
+Text ListingsPath(const Door& door, const Text& name);

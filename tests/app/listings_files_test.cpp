@@ -1,0 +1,225 @@
+// The listings files on a real temporary directory: loading with cuts and
+// short files, saving with the entry on top, run-time errors, and failed
+// saves that leave every file as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/listings_files.h"
+#include "door/door.h"
+#include "platform/virtual_platform.h"
+#include "support/temp_dir.h"
+#include "util/door_end.h"
+
+namespace {
+
+const char* const kFileNames[] = {"TvProg.Dat", "Tvchan.Dat", "TvTime.Dat", "TvDay.Dat"};
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// Nine distinct lines per column: "<prefix>1" .. "<prefix>9".
+std::vector<std::string> Numbered(const std::string& prefix) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 9; ++n) lines.push_back(prefix + std::to_string(n));
+  return lines;
+}
+
+class ListingsFilesTest : public ::testing::Test {
+ protected:
+  ListingsFilesTest() : vp(dir.path()), door(vp.platform()) { door.state.programDir = Text(dir.path() + "/"); }
+
+  void WriteSample() {
+    dir.Write("TvProg.Dat", Lines(Numbered("Title ")));
+    dir.Write("Tvchan.Dat", Lines(Numbered("Chan ")));
+    dir.Write("TvTime.Dat", Lines(Numbered("T")));
+    dir.Write("TvDay.Dat", Lines(Numbered("D")));
+  }
+  std::string Snapshot() {
+    std::string all;
+    for (const char* name : kFileNames) all += std::string(name) + ":" + dir.Read(name) + "|";
+    return all;
+  }
+  // The exit code a run-time error carries, or -1 when none was raised.
+  template <typename Body>
+  int RunTimeErrorOf(Body body) {
+    try {
+      body();
+    } catch (const DoorEnded& ending) {
+      EXPECT_TRUE(ending.isRunTimeError);
+      return ending.exitCode;
+    }
+    return -1;
+  }
+  static NewProgramme Entry(const std::string& tag) {
+    return {Text("Title " + tag), Text("Ch" + tag), Text("D" + tag), Text("T" + tag)};
+  }
+
+  TempDir dir;
+  VirtualPlatform vp;
+  Door door;
+  Listing listing;
+};
+
+TEST_F(ListingsFilesTest, LoadFillsTheFourColumnsInEntryOrder) {
+  WriteSample();
+  LoadListings(door, listing);
+  for (std::size_t n = 0; n < kListingEntries; ++n) {
+    const std::string number = std::to_string(n + 1);
+    EXPECT_EQ(listing.titles[n], Text("Title " + number));
+    EXPECT_EQ(listing.channels[n], Text("Chan " + number));
+    EXPECT_EQ(listing.times[n], Text("T" + number));
+    EXPECT_EQ(listing.days[n], Text("D" + number));
+  }
+}
+
+// Each column keeps its own number of characters; the rest of the line is
+// skipped, not carried into the next entry.
+TEST_F(ListingsFilesTest, LoadCutsEachColumnAtItsLimit) {
+  dir.Write("TvProg.Dat", Lines({std::string(60, 'a'), "second"}));
+  dir.Write("Tvchan.Dat", Lines({"Channel Twelve", "BBc 2"}));
+  dir.Write("TvTime.Dat", Lines({"12:00 noon", "13:00"}));
+  dir.Write("TvDay.Dat", Lines({"Wednesday", "Thu"}));
+  LoadListings(door, listing);
+  EXPECT_EQ(listing.titles[0], Text(std::string(46, 'a')));
+  EXPECT_EQ(listing.titles[1], Text("second"));
+  EXPECT_EQ(listing.channels[0], Text("Channel T"));
+  EXPECT_EQ(listing.channels[1], Text("BBc 2"));
+  EXPECT_EQ(listing.times[0], Text("12:00 no"));
+  EXPECT_EQ(listing.times[1], Text("13:00"));
+  EXPECT_EQ(listing.days[0], Text("Wednesda"));
+  EXPECT_EQ(listing.days[1], Text("Thu"));
+}
+
+TEST_F(ListingsFilesTest, ShortFilesGiveEmptyEntriesAndLinesAfterTheNinthAreIgnored) {
+  WriteSample();
+  dir.Write("TvProg.Dat", Lines({"one", "two", "three"}));
+  dir.Write("TvDay.Dat", "");
+  std::vector<std::string> eleven = Numbered("T");
+  eleven.push_back("T10");
+  eleven.push_back("T11");
+  dir.Write("TvTime.Dat", Lines(eleven));
+  listing.titles[5] = "left over";
+  LoadListings(door, listing);
+  EXPECT_EQ(listing.titles[2], Text("three"));
+  for (std::size_t n = 3; n < kListingEntries; ++n) EXPECT_EQ(listing.titles[n], Text()) << n;
+  for (const Text& day : listing.days) EXPECT_EQ(day, Text());
+  EXPECT_EQ(listing.times[8], Text("T9"));
+}
+
+TEST_F(ListingsFilesTest, SaveOfAThreeLineFileWritesNineLines) {
+  WriteSample();
+  dir.Write("TvProg.Dat", Lines({"one", "two", "three"}));
+  SaveNewProgramme(door, Entry("new"), listing);
+  EXPECT_EQ(dir.Read("TvProg.Dat"), Lines({"Title new", "one", "two", "three", "", "", "", "", ""}));
+  EXPECT_EQ(listing.titles[0], Text("Title new"));
+  EXPECT_EQ(listing.titles[3], Text("three"));
+}
+
+TEST_F(ListingsFilesTest, SavePutsTheEntryOnTopOfEveryFileAndDropsTheOldest) {
+  WriteSample();
+  SaveNewProgramme(door, Entry("X"), listing);
+  const std::vector<std::pair<const char*, std::vector<std::string>>> expected = {
+      {"TvProg.Dat", {"Title X", "Title 1", "Title 2", "Title 3", "Title 4", "Title 5", "Title 6", "Title 7", "Title 8"}},
+      {"Tvchan.Dat", {"ChX", "Chan 1", "Chan 2", "Chan 3", "Chan 4", "Chan 5", "Chan 6", "Chan 7", "Chan 8"}},
+      {"TvTime.Dat", {"TX", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8"}},
+      {"TvDay.Dat", {"DX", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"}},
+  };
+  for (const auto& [name, lines] : expected) EXPECT_EQ(dir.Read(name), Lines(lines)) << name;
+  EXPECT_FALSE(dir.Exists("TvProg.Tmp"));
+  EXPECT_FALSE(dir.Exists("TvDay.Tmp"));
+}
+
+// The copy on disk counts, not the one loaded when the screen was drawn.
+TEST_F(ListingsFilesTest, SaveReadsTheFilesAgainBeforeWriting) {
+  WriteSample();
+  LoadListings(door, listing);
+  dir.Write("TvProg.Dat", Lines(Numbered("Other node ")));
+  SaveNewProgramme(door, Entry("X"), listing);
+  EXPECT_EQ(dir.Read("TvProg.Dat").substr(0, 30), "Title X\r\nOther node 1\r\nOther n");
+  EXPECT_EQ(listing.titles[1], Text("Other node 1"));
+}
+
+TEST_F(ListingsFilesTest, LongStoredTitleIsWrittenBackCutAndBytesAreKeptAsTyped) {
+  WriteSample();
+  dir.Write("TvProg.Dat", Lines({std::string(60, 'z')}));
+  NewProgramme entry = Entry("x");
+  entry.title = Text("Caf\x82 `f4: news \xe1");
+  SaveNewProgramme(door, entry, listing);
+  const std::string written = dir.Read("TvProg.Dat");
+  EXPECT_EQ(written.substr(0, 40), std::string("Caf\x82 `f4: news \xe1\r\n") + std::string(46, 'z').substr(0, 22));
+  EXPECT_EQ(written.substr(17, 48), std::string(46, 'z') + "\r\n");
+}
+
+TEST_F(ListingsFilesTest, TenSavesKeepTheNineNewestNewestFirst) {
+  WriteSample();
+  for (int n = 1; n <= 10; ++n) SaveNewProgramme(door, Entry(std::to_string(n)), listing);
+  std::vector<std::string> titles, times;
+  for (int n = 10; n >= 2; --n) {
+    titles.push_back("Title " + std::to_string(n));
+    times.push_back("T" + std::to_string(n));
+  }
+  EXPECT_EQ(dir.Read("TvProg.Dat"), Lines(titles));
+  EXPECT_EQ(dir.Read("TvTime.Dat"), Lines(times));
+}
+
+// Either operation on a listing with one file missing ends with run-time
+// error 2; a save then leaves the other three untouched.
+TEST_F(ListingsFilesTest, MissingFileIsRunTimeErrorTwoAndSaveChangesNothing) {
+  for (const char* missing : kFileNames) {
+    SCOPED_TRACE(missing);
+    WriteSample();
+    std::filesystem::remove(dir / missing);
+    EXPECT_EQ(RunTimeErrorOf([&] { LoadListings(door, listing); }), 2);
+    const std::string before = Snapshot();
+    EXPECT_EQ(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 2);
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(ListingsFilesTest, MissingProgramDirectoryIsRunTimeErrorThree) {
+  door.state.programDir = Text(dir.path() + "/gone/");
+  EXPECT_EQ(RunTimeErrorOf([&] { LoadListings(door, listing); }), 3);
+}
+
+// A temporary that cannot be created (here a directory is in its place)
+// fails the save after the first files were written: none is put in place
+// and the temporaries already written are gone.
+TEST_F(ListingsFilesTest, FailureWritingALaterFileLeavesAllFourAsTheyWere) {
+  WriteSample();
+  dir.MakeDir("TvDay.Tmp");
+  const std::string before = Snapshot();
+  EXPECT_GT(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 0);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(dir.Exists("TvProg.Tmp"));
+  EXPECT_FALSE(dir.Exists("Tvchan.Tmp"));
+  EXPECT_FALSE(dir.Exists("TvTime.Tmp"));
+}
+
+// What an interrupted save left behind is overwritten, not carried over.
+TEST_F(ListingsFilesTest, LeftoverTemporaryDoesNotLeakIntoTheFiles) {
+  WriteSample();
+  dir.Write("TvProg.Tmp", std::string(500, '#'));
+  SaveNewProgramme(door, Entry("X"), listing);
+  EXPECT_EQ(dir.Read("TvProg.Dat").find('#'), std::string::npos);
+  EXPECT_EQ(dir.Read("TvProg.Dat").substr(0, 9), "Title X\r\n");
+}
+
+// The files are found whatever the letter case on disk, as the BBS's files are.
+TEST_F(ListingsFilesTest, FilesAreFoundRegardlessOfLetterCase) {
+  dir.Write("TVPROG.DAT", Lines({"upper"}));
+  dir.Write("tvchan.dat", Lines({"lower"}));
+  dir.Write("TvTime.Dat", Lines({"t"}));
+  dir.Write("TVDAY.dat", Lines({"d"}));
+  LoadListings(door, listing);
+  EXPECT_EQ(listing.titles[0], Text("upper"));
+  EXPECT_EQ(listing.channels[0], Text("lower"));
+  SaveNewProgramme(door, Entry("X"), listing);
+  EXPECT_EQ(dir.Read("TVPROG.DAT").substr(0, 16), "Title X\r\nupper\r\n");
+}
+
+}  // namespace
