@@ -17,10 +17,12 @@ namespace {
 
 // Drawing goes to the terminal that standard input reads, opened again for
 // writing, so a standard output redirected to a file or the BBS does not get
-// the screen.
+// the screen. The descriptor is the console's own, so it can be non-blocking
+// without changing the BBS's standard input: a sysop terminal that stops
+// reading then costs the door a short wait, never the call.
 int OpenOutputFor(int inputFd) {
   const char* name = ttyname(inputFd);
-  return name ? open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+  return name ? open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK) : -1;
 }
 
 // COM1 to COM8 as the serial back end finds them: RA_COM<n> or /dev/ttyS<n-1>.

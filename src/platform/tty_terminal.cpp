@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 
@@ -167,7 +168,7 @@ void TtyTerminal::Restore() {
   tcsetattr(inputFd_, TCSANOW, &saved_);
 }
 
-void TtyTerminal::Send(const std::string& bytes) {
+bool TtyTerminal::Send(const std::string& bytes) {
   const char* data = bytes.data();
   std::size_t length = bytes.size();
   while (length > 0 && !outputBroken_) {
@@ -179,23 +180,43 @@ void TtyTerminal::Send(const std::string& bytes) {
       continue;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd out{outputFd_, POLLOUT, 0};
-      if (poll(&out, 1, kWriteWaitMilliseconds) <= 0) return;
+      if (poll(&out, 1, kWriteWaitMilliseconds) <= 0) {
+        cutGlyphRest_.clear();
+        for (std::size_t at = 0; at < length && (static_cast<std::uint8_t>(data[at]) & 0xC0) == 0x80; ++at)
+          cutGlyphRest_ += data[at];
+        return false;
+      }
     } else {
       // The sysop's terminal has gone; the caller's session goes on without it.
       outputBroken_ = true;
     }
   }
+  return length == 0;
 }
 
 void TtyTerminal::Show(const Screen& screen, int cursorColumn, int cursorRow) {
   if (!Holds()) return;
+  if (drawingCut_) {
+    // Until the terminal takes bytes again, drawing would only wait again.
+    pollfd out{outputFd_, POLLOUT, 0};
+    if (poll(&out, 1, 0) <= 0 || !(out.revents & POLLOUT)) return;
+  }
   std::string bytes = std::move(pending_);
   pending_.clear();
+  if (drawingCut_) {
+    // The glyph the cut fell inside is finished (else the terminal would show
+    // a stray replacement character), CAN ends whatever control sequence
+    // was left open, and every cell is drawn again.
+    bytes += cutGlyphRest_;
+    bytes += '\x18';
+    shown_.reset();
+    shownColumn_ = shownRow_ = -1;
+  }
   bytes += RenderScreen(shown_ ? &*shown_ : nullptr, screen, cursorColumn, cursorRow, shownColumn_, shownRow_);
   shown_ = screen;
   shownColumn_ = cursorColumn;
   shownRow_ = cursorRow;
-  if (!bytes.empty()) Send(bytes);
+  drawingCut_ = !bytes.empty() && !Send(bytes);
 }
 
 void TtyTerminal::Bell() {

@@ -54,7 +54,8 @@ class TtyTerminal : public ConsoleTerminal {
   void WriteKeptMessages();
   void TakeOver();
   bool Holds() const;
-  void Send(const std::string& bytes);
+  // False when the terminal took only part of the bytes in time.
+  bool Send(const std::string& bytes);
   void ReadWaitingBytes();
 
   int inputFd_, outputFd_, messageFd_;
@@ -63,6 +64,8 @@ class TtyTerminal : public ConsoleTerminal {
   termios saved_;
   bool active_ = false;     // raw mode and alternate screen are on
   bool outputBroken_ = false;
+  bool drawingCut_ = false;  // the last drawing was cut short: redraw it all
+  std::string cutGlyphRest_; // the rest of a UTF-8 glyph the cut fell inside
   TtyKeyDecoder decoder_;
   std::optional<Screen> shown_;  // what the terminal shows; none after a take-over
   int shownColumn_ = -1, shownRow_ = -1;

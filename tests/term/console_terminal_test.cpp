@@ -369,4 +369,53 @@ TEST_F(ConsoleTerminalTest, MessagesBeforeTheDoorsOutputTookOverAreForgotten) {
   EXPECT_EQ(MessagesWritten(), "");
 }
 
+// A sysop terminal that stops reading (a frozen remote session) must not hold
+// the door: drawing gives up after a short wait, and once the terminal reads
+// again the next drawing brings all of it back.
+TEST(ConsoleTerminalStallTest, TerminalThatStopsReadingCostsAShortWaitThenIsRedrawnWhole) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const int output = open(ptsname(master), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(output, 0);
+  PcConsole console(TtyTerminal::Open(slave, output, true, "xterm", -1));
+  // Whole screens of three-byte glyphs, far more than the pty holds unread.
+  for (int round = 0; round < 16; ++round) {
+    console.GotoXY(1, 1);
+    console.SetTextAttr(static_cast<std::uint8_t>(0x10 + round % 7));
+    console.Write(std::string(80 * 24, static_cast<char>(round % 2 ? 0xC9 : 0xBB)));
+    console.Present();
+  }
+  MasterReader reader(master);
+  std::string drawn = reader.TakeUntilSync(slave);  // the backlog, drained
+  console.GotoXY(3, 3);
+  console.SetTextAttr(0x4E);
+  console.Write("back");
+  console.Present();
+  drawn += reader.TakeUntilSync(slave);
+
+  VTerm* vterm = vterm_new(Screen::kRows, Screen::kColumns);
+  vterm_set_utf8(vterm, 1);
+  VTermScreen* screen = vterm_obtain_screen(vterm);
+  vterm_screen_enable_altscreen(screen, 1);
+  vterm_screen_reset(screen, 1);
+  vterm_input_write(vterm, drawn.data(), drawn.size());
+  int wrong = 0;
+  for (int row = 0; row < Screen::kRows; ++row)
+    for (int column = 0; column < Screen::kColumns; ++column) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+      const Cell& want = console.screen().at(column, row);
+      const std::uint32_t glyph = want.ch == 0xC9 ? 0x2554 : want.ch == 0xBB ? 0x2557 : want.ch;
+      if (cell.chars[0] != glyph || cell.bg.indexed.idx != TerminalColour((want.attr >> 4) & 7)) {
+        ++wrong;
+        ADD_FAILURE() << column << "," << row << " has " << cell.chars[0] << " bg " << int(cell.bg.indexed.idx);
+      }
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_NE(drawn.find('\x18'), std::string::npos) << "the cut drawing was never started again";
+  vterm_free(vterm);
+  close(slave);
+  close(master);
+}
+
 }  // namespace
