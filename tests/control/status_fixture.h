@@ -1,0 +1,66 @@
+// Test support for the status line: a started door with the real status
+// line behind the page seam, a full caller record, the BBS's colours and a
+// PAGESTAT.RA, and rows built by column for comparing whole screen rows.
+// Columns and rows count from 0.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "control/control_fixture.h"
+#include "control/status_line.h"
+
+namespace control_test {
+
+inline constexpr std::uint8_t kStatusAttr = 0x1E;  // yellow on blue
+inline constexpr std::uint8_t kAlertAttr = 0x4C;   // light red on red
+
+// An 80-character row of blanks with each text placed at its column.
+inline std::string RowOf(std::initializer_list<std::pair<int, std::string>> pieces) {
+  std::string row(80, ' ');
+  for (const auto& [column, text] : pieces) row.replace(static_cast<std::size_t>(column), text.size(), text);
+  return row;
+}
+
+class StatusTest : public ControlTest {
+ protected:
+  StatusTest() {
+    DoorState& s = door.state;
+    s.statusPageHook = ShowStatusPage;
+    s.bbsDir = Text(vs.dir.path() + "/");
+    s.nodeNumber = 3;
+    s.ansiOn = true;
+    s.avatarOn = true;
+    s.bbsConfig.set(config::statusForeground, 14);
+    s.bbsConfig.set(config::statusBackground, 1);
+    s.bbsConfig.set(config::alertForeground, 12);
+    s.bbsConfig.set(config::alertBackground, 4);
+    ExitInfoRecord& x = s.exitInfo;
+    x.set(exitinfo::baudRate, 2400);
+    x.set(exitinfo::user::name, "Ann Lee");
+    x.set(exitinfo::user::location, "Leeds");
+    x.set(exitinfo::user::security, 100);
+    x.set(exitinfo::sysopNext, true);
+    SetPagingMode("3");
+    SetToday(1997, 12, 31, 13, 7);
+  }
+
+  void SetPagingMode(const std::string& line) { vs.dir.Write("PageStat.RA", line + "\r\n"); }
+  void SetToday(int year, int month, int day, int hour = 12, int minute = 0) {
+    LocalDateTime when;
+    when.year = year;
+    when.month = month;
+    when.day = day;
+    when.hour = hour;
+    when.minute = minute;
+    vs.clock.SetNow(when);
+  }
+  // Draws the page even when it is the one in use.
+  void Draw(std::uint8_t page) { ShowStatusPage(door, static_cast<std::uint8_t>(page + kForcedRedraw)); }
+  std::string Row(int row) const { return vs.console.screen().RowText(row); }
+  std::uint8_t AttrAt(int column, int row) const { return vs.console.screen().at(column, row).attr; }
+  std::uint8_t Page() const { return door.state.exitInfo.get(exitinfo::statusLine); }
+};
+
+}  // namespace control_test
