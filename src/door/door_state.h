@@ -10,6 +10,7 @@
 #include "door/bbs_files.h"
 #include "door/exit_info.h"
 #include "platform/files.h"
+#include "term/inline_state.h"
 #include "term/mirror_ansi.h"
 #include "term/mirror_avatar.h"
 #include "text/language_record.h"
@@ -129,6 +130,13 @@ struct DoorState {
   // Local screen mirror: each interpreter's state between characters.
   AvatarMirrorState avatarMirror;
   AnsiMirrorState ansiMirror;
+
+  // Inline codes and text-file display: the expander's collecting state, and
+  // whether a display runs (a display started meanwhile is nested) with the
+  // paging it was given.
+  InlineCodeState inlineCodes;
+  bool displayActive = false;
+  std::uint8_t displayPaging = 0;
 
   // Language texts: the record of the language in use, and its .RAL file,
   // open from LoadLanguage until CloseLanguage; textCount is 0 while none is.

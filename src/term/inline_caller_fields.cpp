@@ -1,0 +1,137 @@
+// Caller fields after 06h, one handler each, found through a table.
+#include "term/inline_caller_fields.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "door/door.h"
+#include "term/inline_language_text.h"
+#include "text/bbs_info_files.h"
+#include "text/date_format.h"
+#include "text/month_names.h"
+#include "util/text_ops.h"
+
+namespace {
+
+constexpr int kDateFormatNameText = 476;  // plus user.dateFormat
+constexpr int kNoForwardText = 489;
+constexpr int kSexNameText = 651;         // plus user.sex
+
+const ExitInfoRecord& Info(const Door& door) { return door.state.exitInfo; }
+
+// The record's counters are signed, and a negative one is shown with its sign.
+Text Decimal(std::int64_t value) { return Text(std::to_string(value)); }
+
+Text StoredDate(Door& door, StringField field) {
+  return ShownLanguageText(door, FormatDateInLanguage(door, Info(door).get(field), kCallersOwnFormat));
+}
+
+Text Flags(Door& door, U8Field set) { return FlagsText(Info(door).get(set)); }
+Text AttributeBit(Door& door, U8Field field, std::uint8_t bit) {
+  return YesNoText(door, (Info(door).get(field) & bit) != 0);
+}
+
+// A ratio of the record's counters. A divisor of 0 can only come from a
+// damaged record (uploads of -1); it shows 0 rather than stopping the door.
+Text Ratio(Door& door, S32Field dividend, S32Field divisor) {
+  const std::int64_t by = std::int64_t{Info(door).get(divisor)} + 1;
+  return by == 0 ? Text("0") : Decimal(Info(door).get(dividend) / by);
+}
+
+Text Name(Door& door) { return Info(door).get(exitinfo::user::name); }
+Text Location(Door& door) { return Info(door).get(exitinfo::user::location); }
+Text Unknown(Door&) { return "Unknown"; }
+Text DataPhone(Door& door) { return Info(door).get(exitinfo::user::dataPhone); }
+Text VoicePhone(Door& door) { return Info(door).get(exitinfo::user::voicePhone); }
+Text LastDate(Door& door) { return StoredDate(door, exitinfo::user::lastDate); }
+Text LastTime(Door& door) { return Info(door).get(exitinfo::user::lastTime); }
+Text FlagsA(Door& door) { return Flags(door, exitinfo::user::flagsA); }
+Text FlagsB(Door& door) { return Flags(door, exitinfo::user::flagsB); }
+Text FlagsC(Door& door) { return Flags(door, exitinfo::user::flagsC); }
+Text FlagsD(Door& door) { return Flags(door, exitinfo::user::flagsD); }
+Text Credit(Door& door) { return Decimal(Info(door).get(exitinfo::user::credit)); }
+Text MsgsPosted(Door& door) { return Decimal(Info(door).get(exitinfo::user::msgsPosted)); }
+Text LastRead(Door& door) { return Decimal(Info(door).get(exitinfo::user::lastRead)); }
+Text Security(Door& door) { return Decimal(Info(door).get(exitinfo::user::security)); }
+Text CallCount(Door& door) { return Decimal(Info(door).get(exitinfo::user::callCount)); }
+Text Uploads(Door& door) { return Decimal(Info(door).get(exitinfo::user::uploads)); }
+Text UploadsK(Door& door) { return Decimal(Info(door).get(exitinfo::user::uploadsK)); }
+Text Downloads(Door& door) { return Decimal(Info(door).get(exitinfo::user::downloads)); }
+Text DownloadsK(Door& door) { return Decimal(Info(door).get(exitinfo::user::downloadsK)); }
+Text Elapsed(Door& door) { return Decimal(Info(door).get(exitinfo::user::elapsed)); }
+Text ScreenLength(Door& door) { return Decimal(Info(door).get(exitinfo::user::screenLength)); }
+Text FirstName(Door& door) {
+  const Text name = Info(door).get(exitinfo::user::name);
+  return name.substr(0, name.find(' '));
+}
+Text Attribute8(Door& door) { return AttributeBit(door, exitinfo::user::attribute, 0x08); }
+Text Attribute4(Door& door) { return AttributeBit(door, exitinfo::user::attribute, 0x04); }
+Text Attribute2(Door& door) { return AttributeBit(door, exitinfo::user::attribute, 0x02); }
+Text Attribute40(Door& door) { return AttributeBit(door, exitinfo::user::attribute, 0x40); }
+Text Attribute80(Door& door) { return AttributeBit(door, exitinfo::user::attribute, 0x80); }
+Text SecondAttribute1(Door& door) { return AttributeBit(door, exitinfo::user::attribute2, 0x01); }
+Text SecondAttribute2(Door& door) { return AttributeBit(door, exitinfo::user::attribute2, 0x02); }
+Text SecondAttribute4(Door& door) { return AttributeBit(door, exitinfo::user::attribute2, 0x04); }
+Text SecondAttribute80(Door& door) { return AttributeBit(door, exitinfo::user::attribute2, 0x80); }
+Text Handle(Door& door) { return Info(door).get(exitinfo::user::handle); }
+Text FirstDate(Door& door) { return StoredDate(door, exitinfo::user::firstDate); }
+Text BirthDate(Door& door) { return StoredDate(door, exitinfo::user::birthDate); }
+Text SubDate(Door& door) { return StoredDate(door, exitinfo::user::subDate); }
+Text DateFormatName(Door& door) {
+  return ShownText(door, kDateFormatNameText + Info(door).get(exitinfo::user::dateFormat));
+}
+Text Forwarding(Door& door) { return YesNoText(door, !Info(door).get(exitinfo::user::forwardTo).empty()); }
+Text ForwardTo(Door& door) {
+  const Text to = Info(door).get(exitinfo::user::forwardTo);
+  return to.empty() ? ShownText(door, kNoForwardText) : to;
+}
+Text DownloadRatio(Door& door) { return Ratio(door, exitinfo::user::downloads, exitinfo::user::uploads); }
+Text DownloadKRatio(Door& door) { return Ratio(door, exitinfo::user::downloadsK, exitinfo::user::uploadsK); }
+Text DownloadLimit(Door& door) { return Decimal(Info(door).get(exitinfo::downloadLimit)); }
+Text LanguageName(Door& door) { return door.state.languageRecord.get(languagera::name); }
+Text Comment(Door& door) { return Info(door).get(exitinfo::user::comment); }
+Text Address1(Door& door) { return Info(door).get(exitinfo::user::address1); }
+Text Address2(Door& door) { return Info(door).get(exitinfo::user::address2); }
+Text Address3(Door& door) { return Info(door).get(exitinfo::user::address3); }
+Text Sex(Door& door) { return ShownText(door, kSexNameText + Info(door).get(exitinfo::user::sex)); }
+Text Protocol(Door& door) { return Text::OfChar(static_cast<char>(Info(door).get(exitinfo::user::defaultProtocol))); }
+Text FileGroup(Door& door) { return Decimal(Info(door).get(exitinfo::user::fileGroup)); }
+Text MsgGroup(Door& door) { return Decimal(Info(door).get(exitinfo::user::msgGroup)); }
+Text FileGroupName(Door& door) {
+  return ReadGroupName(door, GroupKind::File, Info(door).get(exitinfo::user::fileGroup));
+}
+Text MsgGroupName(Door& door) {
+  return ReadGroupName(door, GroupKind::Message, Info(door).get(exitinfo::user::msgGroup));
+}
+
+struct CallerFieldHandler {
+  char selector;
+  Text (*expand)(Door&);
+};
+
+constexpr CallerFieldHandler kFields[] = {
+    {'A', Name},          {'B', Location},         {'C', Unknown},           {'D', DataPhone},
+    {'E', VoicePhone},    {'F', LastDate},         {'G', LastTime},          {'H', FlagsA},
+    {'I', FlagsB},        {'J', FlagsC},           {'K', FlagsD},            {'L', Credit},
+    {'M', MsgsPosted},    {'N', LastRead},         {'O', Security},          {'P', CallCount},
+    {'Q', Uploads},       {'R', UploadsK},         {'S', Downloads},         {'T', DownloadsK},
+    {'U', Elapsed},       {'V', ScreenLength},     {'W', FirstName},         {'X', Attribute8},
+    {'Y', Attribute4},    {'Z', Attribute2},       {'0', Attribute40},       {'1', Attribute80},
+    {'2', SecondAttribute1}, {'8', SecondAttribute2}, {';', SecondAttribute4}, {'(', SecondAttribute80},
+    {'3', Handle},        {'4', FirstDate},        {'5', BirthDate},         {'6', SubDate},
+    {'<', DateFormatName}, {'=', Forwarding},      {'>', ForwardTo},         {'?', DownloadRatio},
+    {'@', DownloadKRatio}, {'[', DownloadLimit},   {'\\', LanguageName},     {']', Comment},
+    {'$', Address1},      {'%', Address2},         {'&', Address3},          {'\'', Sex},
+    {'!', Protocol},      {'*', FileGroup},        {'+', MsgGroup},          {'#', FileGroupName},
+    {')', MsgGroupName},
+};
+
+}  // namespace
+
+Text CallerField(Door& door, char selector) {
+  for (const CallerFieldHandler& field : kFields) {
+    if (field.selector == selector) return field.expand(door);
+  }
+  return {};
+}

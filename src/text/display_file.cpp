@@ -1,0 +1,149 @@
+// DisplayFile: opening the file, showing it in reads of 128 bytes with the
+// page count and the "more" prompt, and the ending that takes the key which
+// stopped it. Only the outermost display sets and clears stop keys and
+// flushes keys; a nested one (started from an inline code) runs inside it.
+#include "text/display_file.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "control/key_input.h"
+#include "door/door.h"
+#include "platform/link.h"
+#include "term/door_device.h"
+#include "term/door_output.h"
+#include "term/serial_link.h"
+#include "text/display_paging.h"
+#include "text/display_search.h"
+#include "util/door_end.h"
+#include "util/multitasker_support.h"
+
+namespace {
+
+constexpr std::size_t kReadSize = 128;
+
+class Display {
+ public:
+  Display(Door& door, std::unique_ptr<FileHandle> file, const Text& stopKeys, std::uint8_t paging, bool nested)
+      : door_(door), file_(std::move(file)), stopKeys_(stopKeys), nested_(nested) {
+    const std::uint16_t pageLength = door.state.exitInfo.get(exitinfo::user::screenLength);
+    paging_ = paging != 0 && pageLength >= kSmallestPage;
+    pageLength_ = pageLength;
+    CheckIo(file_->Size(size_));
+  }
+
+  std::uint8_t Run() {
+    const Text prompt = MorePromptText(door_);
+    if (!nested_) SetStopKeys(door_, stopKeys_);
+    while (!(AtEnd() && pending_.empty())) {
+      if (!stopKeys_.empty() && StopKeyPressed(door_)) break;
+      if (pending_.empty()) Fill();
+      if (!paging_) {
+        Show(pending_.size());
+        continue;
+      }
+      Show(page_.Take(pending_, pageLength_));
+      if (page_.PageFull(pageLength_) && Answer(AskMore(door_, prompt))) {
+        file_.reset();
+        return kDisplayStopAnswer;
+      }
+    }
+    file_.reset();
+    return Ending();
+  }
+
+ private:
+  bool AtEnd() const { return position_ >= size_; }
+
+  void Fill() {
+    std::size_t got = 0;
+    CheckIo(file_->Read(buffer_, got));
+    // A file that ends before its size said (shortened meanwhile) ends here.
+    if (got == 0) size_ = position_;
+    position_ += got;
+    pending_ = std::string_view(reinterpret_cast<const char*>(buffer_.data()), got);
+  }
+
+  void Show(std::size_t count) {
+    if (count == 0) return;
+    DoorWrite(door_, pending_.substr(0, count));
+    pending_.remove_prefix(count);
+  }
+
+  // True for the stop answer.
+  bool Answer(MoreAnswer answer) {
+    switch (answer) {
+      case MoreAnswer::Continue:
+        page_.line = 1;
+        return false;
+      case MoreAnswer::NonStop:
+        paging_ = false;
+        return false;
+      case MoreAnswer::Stop:
+        return true;
+    }
+    return false;
+  }
+
+  // The output still on its way out, waited for while the caller is there;
+  // a stop key ends the wait, as does a request to stop the door.
+  void WaitWhileSending() {
+    Door& door = door_;
+    for (;;) {
+      const std::uint16_t status = LineStatus(door);
+      const bool sending = (status & Link::kCarrierDetect) != 0 && (status & Link::kTransmitEmpty) == 0;
+      if (!sending || door.platform.process.TerminationRequested()) return;
+      if (!stopKeys_.empty() && StopKeyPressed(door)) return;
+      GiveTimeSlice(door);
+    }
+  }
+
+  std::uint8_t Ending() {
+    if (nested_) return kDisplayShown;
+    std::uint8_t result = kDisplayShown;
+    if (!stopKeys_.empty() && StopKeyPressed(door_)) result = WaitForStopKey(door_);
+    WaitWhileSending();
+    // With no stop keys, any key the caller typed by now ends the display.
+    if (StopKeyPressed(door_)) result = WaitForStopKey(door_);
+    return result;
+  }
+
+  Door& door_;
+  std::unique_ptr<FileHandle> file_;
+  Text stopKeys_;
+  bool nested_;
+  bool paging_ = false;
+  std::uint16_t pageLength_ = 0;
+  std::uint64_t size_ = 0;
+  std::uint64_t position_ = 0;
+  std::array<std::uint8_t, kReadSize> buffer_{};
+  std::string_view pending_;
+  PageCounter page_;
+};
+
+}  // namespace
+
+std::uint8_t DisplayFile(Door& door, const Text& name, const Text& stopKeys, std::uint8_t paging) {
+  DoorState& s = door.state;
+  const bool nested = s.displayActive;
+  const std::uint8_t outerPaging = s.displayPaging;
+  s.displayActive = true;
+  s.displayPaging = paging;
+
+  std::unique_ptr<FileHandle> file = OpenDisplayFile(door, name);
+  std::uint8_t result = kDisplayNotFound;
+  if (file) result = Display(door, std::move(file), stopKeys, paging, nested).Run();
+
+  if (nested) {
+    // The running display's paging is what further nested displays inherit.
+    s.displayPaging = outerPaging;
+    return result;
+  }
+  if (result != kDisplayNotFound) {
+    SetStopKeys(door, Text());
+    FlushKeys(door);
+  }
+  s.displayActive = false;
+  return result;
+}

@@ -1,0 +1,22 @@
+// Showing a display file to the caller: the form that suits the caller's
+// terminal, sent through the door output (so its inline codes work), with an
+// optional "more" prompt at every page and keys that stop it.
+#pragma once
+
+#include <cstdint>
+
+#include "util/text.h"
+
+class Door;
+
+// What DisplayFile tells; any other value is the key that ended the display.
+inline constexpr std::uint8_t kDisplayShown = 0;
+inline constexpr std::uint8_t kDisplayNotFound = 1;
+inline constexpr std::uint8_t kDisplayStopAnswer = 2;
+
+// Shows `name`: a base name searched for in the caller's forms and the
+// display directories, or, when it holds "\", "/" or ".", the file named as
+// it stands. stopKeys (empty: none) end the display when pressed; paging 0
+// shows it without pauses. A display started while one runs is nested and
+// leaves the outer one's stop keys, keys and paging alone.
+std::uint8_t DisplayFile(Door& door, const Text& name, const Text& stopKeys, std::uint8_t paging);
