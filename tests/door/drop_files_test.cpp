@@ -118,10 +118,25 @@ TEST_F(DropFilesTest, WriteBackWhenTheFileIsGoneReportsAndCreatesNothing) {
             0);
   EXPECT_EQ(Messages(), "Error while opening: " + inst.NodeDir() + "/EXITINFO.BBS (Write)\n" +
                             "Please check this out and run again.\n");
-  EXPECT_EQ(vp.console().Bells(), 3);
   EXPECT_FALSE(inst.dir.Exists("NODE1/EXITINFO.BBS"));
   // The handler stopped at the write-back: the activity file stays.
   EXPECT_TRUE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
+}
+
+// On a remote call the message is a write of the program, so the caller sees
+// it too, and the three bells ring at the caller's end.
+TEST_F(DropFilesTest, WriteBackFailureReachesTheCaller) {
+  inst.exitInfo.set(exitinfo::baudRate, 19200);
+  inst.WriteAll();
+  EXPECT_EQ(Run([](Door& d) {
+              StartDoor(d);
+              d.platform.files.Delete(d.state.exitInfoPath.view());
+            }),
+            0);
+  const std::string sent = vp.link().TakeSent();
+  EXPECT_NE(sent.find("Error while opening: "), std::string::npos) << sent;
+  EXPECT_NE(sent.find(" (Write)\r\nPlease check this out and run again.\r\n\a\a\a"), std::string::npos) << sent;
+  EXPECT_NE(Messages().find("Please check this out and run again."), std::string::npos);
 }
 
 // Another process holds EXITINFO.BBS open at the end (the BBS reading it
