@@ -1,0 +1,206 @@
+// Paging: the mode in PAGESTAT.RA, whether paging is open by mode and paging
+// hours, and the sysop's Alt-O prompt on the status rows (rows from 0).
+#include "control/paging.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "control/status_fixture.h"
+
+namespace control_test {
+namespace {
+
+constexpr int kMonday = 1;
+
+class PagingTest : public StatusTest {
+ protected:
+  PagingTest() {
+    // Monday 1 January 2024; every other day has hours no case falls in.
+    SetToday(2024, 1, 1);
+    for (int day = 0; day < 7; ++day) SetHours(day, "12:00", "12:01");
+  }
+  void SetHours(int day, const char* start, const char* end) {
+    door.state.bbsConfig.set(StringField{595 + 6 * static_cast<std::size_t>(day), 5}, start);
+    door.state.bbsConfig.set(StringField{637 + 6 * static_cast<std::size_t>(day), 5}, end);
+  }
+  std::string PageStat() const { return vs.dir.Read("PageStat.RA"); }
+};
+
+struct ModeCase {
+  const char* name;
+  const char* contents;  // nullptr: no file
+  std::uint8_t mode;
+};
+
+class ReadPagingModeTest : public PagingTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ReadPagingModeTest, ReadsTheFirstLine) {
+  if (GetParam().contents == nullptr) {
+    std::filesystem::remove(vs.dir / "PageStat.RA");
+  } else {
+    vs.dir.Write("PageStat.RA", GetParam().contents);
+  }
+  EXPECT_EQ(ReadPagingMode(door), GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadPagingModeTest,
+    ::testing::Values(ModeCase{"Missing", nullptr, 1}, ModeCase{"Off", "2\r\n", 2}, ModeCase{"On", "3\r\n", 3},
+                      ModeCase{"NoLineEnd", "3", 3}, ModeCase{"OnlyTheFirstLineCounts", "2\r\n3\r\n", 2},
+                      ModeCase{"LetterAfterTheNumber", "2x\r\n", 1}, ModeCase{"Empty", "", 1},
+                      ModeCase{"Word", "on\r\n", 1}, ModeCase{"LowEightBits", "258\r\n", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PagingTest, WriteReplacesTheFileWithOneLine) {
+  vs.dir.Write("PageStat.RA", "1\r\nold second line\r\n");
+  WritePagingMode(door, 2);
+  EXPECT_EQ(PageStat(), "2\r\n");
+  EXPECT_EQ(ReadPagingMode(door), 2);
+}
+
+TEST_F(PagingTest, AFileThatCannotBeWrittenIsARunTimeError) {
+  door.state.bbsDir = Text(vs.dir / "no-such-dir/");
+  try {
+    WritePagingMode(door, 3);
+    FAIL() << "the write went through";
+  } catch (const DoorEnded& ended) {
+    EXPECT_TRUE(ended.isRunTimeError);
+    EXPECT_NE(ended.exitCode, 0);
+  }
+}
+
+struct HoursCase {
+  const char* start;
+  const char* end;
+  int hour, minute;
+  bool open;
+};
+
+class PagingHoursTest : public PagingTest, public ::testing::WithParamInterface<HoursCase> {};
+
+TEST_P(PagingHoursTest, OpenOnlyWithinTodaysHours) {
+  const HoursCase& c = GetParam();
+  SetPagingMode("1");
+  SetHours(kMonday, c.start, c.end);
+  SetToday(2024, 1, 1, c.hour, c.minute);
+  EXPECT_EQ(PagingOpen(door), c.open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hours, PagingHoursTest,
+    ::testing::Values(HoursCase{"08:00", "22:00", 8, 0, false},   // the start itself is closed
+                      HoursCase{"08:00", "22:00", 8, 1, true}, HoursCase{"08:00", "22:00", 21, 59, true},
+                      HoursCase{"08:00", "22:00", 22, 0, false},  // so is the end
+                      HoursCase{"08:00", "22:00", 3, 0, false},
+                      HoursCase{"22:00", "06:00", 23, 30, true},  // past midnight
+                      HoursCase{"22:00", "06:00", 5, 59, true}, HoursCase{"22:00", "06:00", 12, 0, false},
+                      HoursCase{"22:00", "06:00", 22, 0, false}, HoursCase{"22:00", "06:00", 6, 0, false},
+                      HoursCase{"00:00", "00:00", 0, 0, false},   // equal: all but that minute
+                      HoursCase{"00:00", "00:00", 0, 1, true}, HoursCase{"00:00", "00:00", 13, 0, true},
+                      HoursCase{"13:00", "13:00", 13, 0, false}));
+
+TEST_F(PagingTest, HoursAreTakenForTheDayOfTheWeek) {
+  SetPagingMode("1");
+  SetHours(kMonday, "08:00", "22:00");
+  SetToday(2024, 1, 1, 10, 0);  // Monday
+  EXPECT_TRUE(PagingOpen(door));
+  SetToday(2024, 1, 2, 10, 0);  // Tuesday: 12:00 to 12:01
+  EXPECT_FALSE(PagingOpen(door));
+}
+
+TEST_F(PagingTest, ModesOffAndOnIgnoreTheHours) {
+  SetHours(kMonday, "08:00", "22:00");
+  SetToday(2024, 1, 1, 10, 0);
+  SetPagingMode("2");
+  EXPECT_FALSE(PagingOpen(door));
+  SetToday(2024, 1, 1, 23, 0);
+  SetPagingMode("3");
+  EXPECT_TRUE(PagingOpen(door));
+}
+
+TEST_F(PagingTest, AModeTheBbsDoesNotDefineCountsAsClosed) {
+  SetHours(kMonday, "00:00", "00:00");
+  SetToday(2024, 1, 1, 10, 0);
+  for (const char* mode : {"0", "4", "7"}) {
+    SetPagingMode(mode);
+    EXPECT_FALSE(PagingOpen(door)) << mode;
+  }
+}
+
+// The prompt, then the keys typed at the local keyboard.
+struct KeyCase {
+  const char* name;
+  std::string keys;
+  const char* pageStat;  // the file afterwards
+};
+
+class PagingKeyTest : public PagingTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(PagingKeyTest, WritesTheModeOfTheKey) {
+  SetPagingMode("1");
+  vs.console.QueueKeys(GetParam().keys);
+  PagingKey(door);
+  EXPECT_EQ(PageStat(), GetParam().pageStat);
+  EXPECT_TRUE(vs.console.SpeakerWasTurnedOff());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PagingKeyTest,
+    ::testing::Values(KeyCase{"LowerCaseO", "o", "2\r\n"}, KeyCase{"UpperCaseN", "N", "3\r\n"},
+                      KeyCase{"H", "h", "1\r\n"}, KeyCase{"Escape", "\x1b", "1\r\n"},
+                      KeyCase{"OtherKeysIgnored", "xq5 n", "3\r\n"},
+                      // The code of the up arrow is the letter H.
+                      KeyCase{"ExtendedKeyCodeReadAsACharacter", std::string("\0H", 2), "1\r\n"},
+                      KeyCase{"ExtendedKeyWithOtherCode", std::string("\0P", 2) + "o", "2\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PagingKeyTest, EscapeLeavesTheFileAlone) {
+  SetPagingMode("2x");
+  vs.console.QueueKeys("\x1b");
+  PagingKey(door);
+  EXPECT_EQ(PageStat(), "2x\r\n");
+}
+
+TEST_F(PagingKeyTest, PromptsOnTheStatusRows) {
+  // On page 10 the closing redraw writes nothing, so the prompt stays.
+  ShowStatusPage(door, 10);
+  vs.console.QueueKeys("\x1b");
+  PagingKey(door);
+  EXPECT_EQ(Row(23), RowOf({{0, "Paging options: Paging Hours/Off/oN. (H/O/N)"}}));
+  EXPECT_EQ(Row(24), std::string(80, ' '));
+  EXPECT_EQ(AttrAt(79, 23), kStatusAttr);
+  EXPECT_EQ(AttrAt(0, 24), kStatusAttr);
+}
+
+TEST_F(PagingKeyTest, PageOneShowsTheNewStateAfterwards) {
+  SetHours(kMonday, "12:00", "12:01");
+  SetPagingMode("3");
+  Draw(1);
+  EXPECT_EQ(Row(23).substr(58, 10), "[PAGE ON] ");
+  vs.console.QueueKeys("o");
+  PagingKey(door);
+  EXPECT_EQ(Row(23).substr(58, 10), "[PAGE OFF]");
+}
+
+TEST_F(PagingKeyTest, ReadsOnlyTheLocalKeyboard) {
+  vs.link.QueueInput("N");
+  vs.console.QueueKeys("o");
+  PagingKey(door);
+  EXPECT_EQ(PageStat(), "2\r\n");
+  EXPECT_EQ(vs.link.InputWaiting(), 1u);
+}
+
+TEST_F(PagingKeyTest, DoesNothingWhileTheStatusLineIsFrozen) {
+  door.state.statusFrozen = true;
+  SetPagingMode("3");
+  vs.console.QueueKeys("o");
+  PagingKey(door);
+  EXPECT_EQ(PageStat(), "3\r\n");
+  EXPECT_TRUE(vs.console.KeyPressed()) << "the key was not read";
+  EXPECT_EQ(Row(23), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace control_test
