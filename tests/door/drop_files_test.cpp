@@ -309,3 +309,42 @@ TEST_F(UserOnTest, GarbageRecordsNeverMatchBeyondTheirWidth) {
 
 }  // namespace
 }  // namespace door_test
+
+namespace door_test {
+namespace {
+
+// Drop files of random bytes and random lengths (a fixed seed, so a failure
+// repeats): the door starts and ends in order, and the USERON.BBS table it
+// only reads is left as it was.
+TEST(RandomDropFilesTest, NeverCrashAndNeverWriteTheTable) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::uint8_t>(seed >> 16);
+  };
+  auto randomBytes = [&](std::size_t maxLength) {
+    std::string bytes(next() * maxLength / 256, '\0');
+    for (char& c : bytes) c = static_cast<char>(next());
+    return bytes;
+  };
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    Installation here;
+    here.WriteAll();
+    here.dir.Write("NODE1/EXITINFO.BBS", randomBytes(3000));
+    here.dir.Write("NODE1/DORINFO1.DEF", randomBytes(400));
+    here.dir.Write("RA/USERON.BBS", randomBytes(214 * 6));
+    const std::string table = here.dir.Read("RA/USERON.BBS");
+    VirtualPlatform platform;
+    platform.process().SetCurrentDir(here.NodeDir());
+    platform.process().SetEnv("RA", here.RaDir());
+    Door d(platform.platform());
+    EXPECT_EQ(RunDoor(d, [](Door& dd) { StartDoor(dd); }), 0);
+    EXPECT_TRUE(d.state.exitInfoLoaded);
+    EXPECT_LE(d.state.comPort, 9);
+    EXPECT_EQ(here.dir.Read("RA/USERON.BBS"), table);
+  }
+}
+
+}  // namespace
+}  // namespace door_test
