@@ -1,28 +1,160 @@
-// The default hot-key table and the routines that end the call from the
-// sysop's keyboard.
+// The default hot-key table and the sysop's routines behind it: ending and
+// hanging up the call, line noise, the sysop-next flag, a minute more or
+// less, lock-out, the shell and the ten configured sysop commands.
 #include "control/hot_keys.h"
 
 #include <array>
 #include <cstdint>
+#include <random>
 
+#include "control/paging.h"
+#include "control/run_command.h"
+#include "control/security.h"
+#include "control/status_line.h"
+#include "control/time_watch.h"
+#include "door/activity_log.h"
 #include "door/door.h"
+#include "term/door_device.h"
+#include "term/door_output.h"
+#include "term/screen_area.h"
+#include "term/screen_control.h"
+#include "term/serial_link.h"
+#include "text/display_file.h"
+#include "text/language.h"
 #include "util/door_end.h"
+#include "util/text_ops.h"
 
 namespace {
+constexpr int kTextLockedOut = 37, kTextRunningCommand = 473;
+constexpr int kNoiseCharacters = 51;
+
 struct DefaultKeyHook {
   std::uint8_t extendedCode;
   Hook routine;
 };
 
-// Alt-Q 16, Alt-O 24, Alt-S 31, Alt-G 34, Alt-H 35, Alt-J 36, Alt-L 38,
-// Alt-N 49, Up 72, Down 80 and Alt-F1..Alt-F10 104..113 take the other
-// routines as they are built.
+template <int N>
+void SysopCommandKeyOf(Door& door) {
+  SysopCommandKey(door, N);
+}
+
 constexpr std::array kDefaultKeyHooks = {
-    DefaultKeyHook{16, QuitKey},
+    DefaultKeyHook{16, QuitKey},   // Alt-Q
+    DefaultKeyHook{24, PagingKey}, // Alt-O
+    DefaultKeyHook{31, SecurityKey},  // Alt-S
+    DefaultKeyHook{34, NoiseKey},  // Alt-G
+    DefaultKeyHook{35, HangUpKey}, // Alt-H
+    DefaultKeyHook{36, ShellKey},  // Alt-J
+    DefaultKeyHook{38, LockOutKey},   // Alt-L
+    DefaultKeyHook{49, NextOnKey}, // Alt-N
+    DefaultKeyHook{72, MoreTimeKey},  // Up
+    DefaultKeyHook{80, LessTimeKey},  // Down
+    DefaultKeyHook{104, SysopCommandKeyOf<1>}, DefaultKeyHook{105, SysopCommandKeyOf<2>},
+    DefaultKeyHook{106, SysopCommandKeyOf<3>}, DefaultKeyHook{107, SysopCommandKeyOf<4>},
+    DefaultKeyHook{108, SysopCommandKeyOf<5>}, DefaultKeyHook{109, SysopCommandKeyOf<6>},
+    DefaultKeyHook{110, SysopCommandKeyOf<7>}, DefaultKeyHook{111, SysopCommandKeyOf<8>},
+    DefaultKeyHook{112, SysopCommandKeyOf<9>}, DefaultKeyHook{113, SysopCommandKeyOf<10>},
 };
+
+// Characters the noise never holds: the AVATAR codes, which would take the
+// caller's terminal out of text, and the backquote of the inline codes.
+bool NoiseSkips(std::uint8_t c) {
+  constexpr std::array<std::uint8_t, 11> kSkipped = {1, 6, 11, 12, 17, 19, 22, 23, 25, 26, 96};
+  for (std::uint8_t s : kSkipped)
+    if (c == s) return true;
+  return false;
+}
+
+// Mostly control characters: a value above 32 is drawn again, twice at most.
+std::uint8_t NoiseCharacter(std::minstd_rand& random) {
+  std::uniform_int_distribution<int> draw(0, 254);
+  int c = draw(random);
+  if (c > 32) c = draw(random);
+  if (c > 32) c = draw(random);
+  return static_cast<std::uint8_t>(c);
+}
+
+void RedrawPageOne(Door& door, std::uint8_t page) {
+  if (!door.state.statusFrozen) ShowStatusPage(door, page);
+}
 }  // namespace
 
 void QuitKey(Door&) { EndDoor(0); }
+
+void HangUpKey(Door& door) {
+  if (door.state.localMode) EndDoor(0);
+  // The carrier watch ends the call once the modem has dropped the line.
+  SetDtr(door, false);
+}
+
+void NoiseKey(Door& door) {
+  std::minstd_rand random(static_cast<std::uint32_t>(door.platform.clock.Ticks()));
+  for (int written = 0; written < kNoiseCharacters;) {
+    const std::uint8_t c = NoiseCharacter(random);
+    if (NoiseSkips(c)) continue;
+    const char ch = static_cast<char>(c);
+    DoorWrite(door, std::string_view(&ch, 1));
+    ++written;
+  }
+}
+
+void NextOnKey(Door& door) {
+  ExitInfoRecord& x = door.state.exitInfo;
+  x.set(exitinfo::sysopNext, !x.get(exitinfo::sysopNext));
+  RedrawPageOne(door, 1 + kForcedRedraw);
+}
+
+void MoreTimeKey(Door& door) {
+  AdjustTime(door, 1);
+  RedrawPageOne(door, 1);
+}
+
+void LessTimeKey(Door& door) {
+  door.state.minuteTicks = kTicksPerMinute;
+  RedrawPageOne(door, 1);
+  TimeWatch(door);
+}
+
+void LockOutKey(Door& door) {
+  DoorState& s = door.state;
+  s.exitInfo.set(exitinfo::user::security, 0);
+  if (!s.localMode) PurgeOutput(door);
+  SetStopKeys(door, "");
+  DoorWrite(door, "`a255:`a7:");
+  ClearScreen(door);
+  if (DisplayFile(door, "LockOut", "", 0) != 0) DoorWriteLine(door, GetText(door, kTextLockedOut).view());
+  WriteLogLine(door, "User disconnected after lockout message.");
+  WaitOutputDrained(door);
+  // A minute at a time; more than a signed 16-bit count can hold cannot be
+  // left in any case, so the count is capped there.
+  const std::uint16_t left = s.exitInfo.get(exitinfo::timeLimit);
+  AdjustTime(door, static_cast<std::int16_t>(-static_cast<std::int32_t>(left > 0x7FFF ? 0x7FFF : left)));
+  SetDtr(door, false);
+  EndDoor(0);
+}
+
+void ShellKey(Door& door) {
+  DoorState& s = door.state;
+  DoorWrite(door, s.shellEnterText.view());
+  ScreenAreaBlock screen = SaveScreenArea(door, 1, 1, Screen::kColumns, Screen::kRows);
+  ShowStatusPage(door, kNoStatusPage);
+  door.platform.console.ClrScr();
+  RunCommand(door, s.bbsConfig.get(config::swapForShell) ? "*C*M" : "*C");
+  RestoreScreenArea(door, std::move(screen));
+  DoorWrite(door, s.shellLeaveText.view());
+}
+
+void SysopCommandKey(Door& door, int n) {
+  const Text command = Trim(door.state.bbsConfig.get(config::sysopCommand(n)));
+  if (command.empty() || command[0] == '?') return;
+  if (command[0] == '#') {
+    DisplayFile(door, command.substr(1), "sS", 1);
+    return;
+  }
+  ClearScreen(door);
+  DoorWriteLine(door, GetText(door, kTextRunningCommand).view());
+  RunCommand(door, command);
+}
 
 void InstallDefaultKeyHooks(Door& door) {
   for (const DefaultKeyHook& entry : kDefaultKeyHooks) door.state.keyHooks[entry.extendedCode] = entry.routine;
