@@ -150,9 +150,8 @@ TEST_F(ListingsFilesTest, LongStoredTitleIsWrittenBackCutAndBytesAreKeptAsTyped)
   NewProgramme entry = Entry("x");
   entry.title = Text("Caf\x82 `f4: news \xe1");
   SaveNewProgramme(door, entry, listing);
-  const std::string written = dir.Read("TvProg.Dat");
-  EXPECT_EQ(written.substr(0, 40), std::string("Caf\x82 `f4: news \xe1\r\n") + std::string(46, 'z').substr(0, 22));
-  EXPECT_EQ(written.substr(17, 48), std::string(46, 'z') + "\r\n");
+  EXPECT_EQ(dir.Read("TvProg.Dat"),
+            Lines({"Caf\x82 `f4: news \xe1", std::string(46, 'z'), "", "", "", "", "", "", ""}));
 }
 
 TEST_F(ListingsFilesTest, TenSavesKeepTheNineNewestNewestFirst) {

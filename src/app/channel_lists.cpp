@@ -1,0 +1,97 @@
+// The channel lists and the highlight that moves through them.
+#include "app/channel_lists.h"
+
+#include <array>
+
+#include "app/listings_draw.h"
+#include "app/listings_menu.h"
+#include "control/key_input.h"
+#include "term/door_device.h"
+#include "term/door_output.h"
+#include "term/screen_control.h"
+
+using namespace listings_colour;
+using namespace listings_key;
+
+namespace {
+
+// Row 17's first label is long enough to wipe out "SATeLiTE", drawn in the
+// same place before.
+constexpr std::array<ChannelEntry, 5> kTerrestrial = {{
+    {"BBc1      ", "BBc 1", "BBc 1"},
+    {"BBc2", "BBc 2", "BBc 2"},
+    {"iTV ", "iTV", "iTV"},
+    {"Ch 4", "Ch 4", "Channel 4"},
+    {"Ch 5", "Ch 5", "Channel 5"},
+}};
+
+constexpr std::array<ChannelEntry, 6> kSky = {{
+    {"Sky 1", "Sky 1", "Sky 1"},
+    {"Sky 2", "Sky 2", "Sky 2"},
+    {"Sky Movies", "Sky Movies", "Sky Mov"},
+    {"Sky Sports 1", "Sky Sports 1", "S Sport 1"},
+    {"Sky Sports 2", "Sky Sports 2", "S Sport 2"},
+    {"Sky Sports 3", "Sky Sports 3", "S Sport 3"},
+}};
+
+constexpr std::array<ChannelEntry, 5> kOther = {{
+    {"Euro Sport", "Euro Sport", "Euro Sp"},
+    {"Discovery", "Discovery", "Discovery"},
+    {"Disney", "Disney", "Disney"},
+    {"Sci-Fi", "Sci-Fi", "Sci-Fi"},
+    {"Not Listed", "Not Listed", nullptr},
+}};
+
+constexpr int kChannelFieldColumn = 17;
+constexpr int kChannelFieldRow = 15;
+
+void DrawEntry(Door& door, const ChannelList& list, std::size_t position, const char* label, bool highlighted) {
+  DrawChoice(door, list.column, list.firstRow + static_cast<int>(position), label, highlighted);
+}
+
+void DrawWholeList(Door& door, const ChannelList& list) {
+  for (std::size_t n = 0; n < list.entries.size(); ++n) {
+    DrawEntry(door, list, n, list.entries[n].firstLabel, n == list.startPosition);
+  }
+}
+
+std::size_t MoveHighlight(Door& door, const ChannelList& list, std::size_t from, std::size_t to) {
+  DrawEntry(door, list, from, list.entries[from].redrawLabel, false);
+  DrawEntry(door, list, to, list.entries[to].redrawLabel, true);
+  return to;
+}
+
+std::size_t ChoosePosition(Door& door, const ChannelList& list) {
+  const std::size_t count = list.entries.size();
+  std::size_t position = list.startPosition;
+  for (;;) {
+    const std::uint8_t key = GetKey(door);
+    if (key == kEnter) return position;
+    if (key == kDown) position = MoveHighlight(door, list, position, (position + 1) % count);
+    if (key == kUp) position = MoveHighlight(door, list, position, (position + count - 1) % count);
+  }
+}
+
+void StoreChannel(Door& door, const ChannelEntry& chosen, NewProgramme& entry) {
+  GotoXY(door, kChannelFieldColumn, kChannelFieldRow);
+  SetForeground(door, kWhite);
+  SetBackground(door, kBlack);
+  if (chosen.storedName == nullptr) {
+    entry.channel = ReadCallerLine(door);
+  } else {
+    entry.channel = chosen.storedName;
+    DoorWrite(door, chosen.storedName);
+  }
+  entry.channel.truncate(kChannelLength);
+}
+
+}  // namespace
+
+const ChannelList kTerrestrialList = {55, 17, kTerrestrial, kTerrestrial.size() - 1};
+const ChannelList kSkyList = {57, 17, kSky, 0};
+const ChannelList kOtherList = {59, 17, kOther, 0};
+
+void ChooseChannel(Door& door, const ChannelList& list, NewProgramme& entry) {
+  DrawWholeList(door, list);
+  StoreChannel(door, list.entries[ChoosePosition(door, list)], entry);
+}

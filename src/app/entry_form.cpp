@@ -1,0 +1,131 @@
+// The entry form. Columns and rows count from 1.
+#include "app/entry_form.h"
+
+#include <cstddef>
+
+#include "app/channel_lists.h"
+#include "app/listings_draw.h"
+#include "app/listings_files.h"
+#include "app/listings_menu.h"
+#include "control/key_input.h"
+#include "door/activity_log.h"
+#include "term/door_device.h"
+#include "term/door_output.h"
+#include "term/screen_control.h"
+#include "text/display_file.h"
+
+using namespace listings_colour;
+
+namespace {
+
+constexpr int kFieldColumn = 17;
+constexpr int kTitleRow = 13;
+constexpr int kDayRow = 16;
+constexpr int kTimeRow = 17;
+constexpr int kNoticeColumn = 40;
+constexpr int kNoticeRow = 1;
+
+constexpr std::uint16_t kConfirmPause = 50;
+constexpr std::uint16_t kSlidePause = 50;
+constexpr std::uint16_t kNoticePause = 1000;
+
+// "SATeLiTE" slides from its menu place to the left, one column a step; its
+// trailing blank wipes the column it leaves.
+constexpr const char* kSlidingWord = "SATeLiTE ";
+constexpr int kSlideFromColumn = 55;
+constexpr int kSlideToColumn = 44;
+
+// The line typed at the cursor (echoed by the line input), cut to the field.
+Text ReadField(Door& door, std::size_t length) {
+  Text line = ReadCallerLine(door);
+  line.truncate(length);
+  return line;
+}
+
+Text ReadFieldAt(Door& door, int row, std::size_t length) {
+  GotoXY(door, kFieldColumn, row);
+  return ReadField(door, length);
+}
+
+void SlideSatelliteWord(Door& door) {
+  SetBackground(door, kBlack);
+  SetForeground(door, kLightGreen);
+  for (int column = kSlideFromColumn; column >= kSlideToColumn; --column) {
+    WriteAt(door, column, kGroupMenu.second.row, kSlidingWord);
+    DoorDelay(door, kSlidePause);
+  }
+}
+
+void ShowNotice(Door& door, const char* notice) {
+  SetBackground(door, kBlack);
+  SetForeground(door, kYellow);
+  WriteAt(door, kNoticeColumn, kNoticeRow, notice);
+  DoorDelay(door, kNoticePause);
+}
+
+}  // namespace
+
+ScreenState ShowEntryForm(Door& door, ListingsSession& session) {
+  DisplayFile(door, "Tvchan", Text(), 0);
+  SetForeground(door, kWhite);
+  session.entry.title = ReadFieldAt(door, kTitleRow, kTitleLength);
+  return ScreenState::GroupChoice;
+}
+
+ScreenState ChooseGroup(Door& door, ListingsSession&) {
+  if (ChooseFromMenu(door, kGroupMenu)) {
+    SlideSatelliteWord(door);
+    return ScreenState::SatelliteKind;
+  }
+  const MenuWord& terrestrial = kGroupMenu.first;
+  DrawConfirmed(door, terrestrial.column, terrestrial.row, terrestrial.label);
+  DoorDelay(door, kConfirmPause);
+  return ScreenState::TerrestrialList;
+}
+
+ScreenState ChooseSatelliteKind(Door& door, ListingsSession&) {
+  const MenuWord& sky = kSatelliteMenu.first;
+  const MenuWord& other = kSatelliteMenu.second;
+  if (!ChooseFromMenu(door, kSatelliteMenu)) {
+    DrawConfirmed(door, sky.column, sky.row, sky.label);
+    WriteAt(door, other.column, other.row, "     ");
+    return ScreenState::SkyList;
+  }
+  SetBackground(door, kBlack);
+  WriteAt(door, sky.column, sky.row, "   ");
+  DrawConfirmed(door, other.column, other.row, other.label);
+  return ScreenState::OtherList;
+}
+
+ScreenState ChooseTerrestrialChannel(Door& door, ListingsSession& session) {
+  ChooseChannel(door, kTerrestrialList, session.entry);
+  return ScreenState::DayAndTime;
+}
+
+ScreenState ChooseSkyChannel(Door& door, ListingsSession& session) {
+  ChooseChannel(door, kSkyList, session.entry);
+  return ScreenState::DayAndTime;
+}
+
+ScreenState ChooseOtherChannel(Door& door, ListingsSession& session) {
+  ChooseChannel(door, kOtherList, session.entry);
+  return ScreenState::DayAndTime;
+}
+
+ScreenState ReadDayAndTime(Door& door, ListingsSession& session) {
+  // White on black, as the channel field left it.
+  session.entry.day = ReadFieldAt(door, kDayRow, kDayLength);
+  session.entry.time = ReadFieldAt(door, kTimeRow, kTimeLength);
+  return ScreenState::DropOrSave;
+}
+
+ScreenState DropOrSave(Door& door, ListingsSession& session) {
+  if (!ChooseFromMenu(door, kDropSaveMenu)) {
+    ShowNotice(door, "DaTA DR0PPeD.....");
+    return ScreenState::Listing;
+  }
+  WriteLogLine(door, "User Adds Program To vOSK's Tv-Vantor");
+  ShowNotice(door, "SAViNG T0 DiSK......");
+  SaveNewProgramme(door, session.entry, session.listing);
+  return ScreenState::Listing;
+}

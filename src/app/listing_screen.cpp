@@ -1,0 +1,74 @@
+// The listing screen. Columns and rows count from 1; entry n of the listing
+// is on row 13 + n.
+#include "app/listing_screen.h"
+
+#include <array>
+
+#include "app/closing_screen.h"
+#include "app/listings_draw.h"
+#include "app/listings_files.h"
+#include "app/listings_marquee.h"
+#include "app/listings_menu.h"
+#include "control/key_input.h"
+#include "term/door_output.h"
+#include "term/screen_control.h"
+#include "text/display_file.h"
+
+using namespace listings_colour;
+using namespace listings_key;
+
+namespace {
+
+constexpr int kFirstEntryRow = 14;
+
+struct ShownColumn {
+  int column;
+  ListingColumn Listing::*texts;
+};
+
+// Written one column after the other, each entry followed by a line end.
+constexpr std::array<ShownColumn, 4> kShownColumns = {{
+    {6, &Listing::titles},
+    {47, &Listing::days},
+    {57, &Listing::channels},
+    {68, &Listing::times},
+}};
+
+void DrawColumn(Door& door, const ShownColumn& shown, const ListingColumn& texts) {
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    GotoXY(door, shown.column, kFirstEntryRow + static_cast<int>(n));
+    DoorWriteLine(door, LiteralText(texts[n]));
+  }
+}
+
+bool IsArrow(std::uint8_t key) { return key == kUp || key == kDown || key == kLeft || key == kRight; }
+
+}  // namespace
+
+ScreenState ShowListing(Door& door, ListingsSession& session) {
+  LoadListings(door, session.listing);
+  DisplayFile(door, "Tvvantor", Text(), 0);
+  // The background stays as the display file left it.
+  SetForeground(door, kYellow);
+  for (const ShownColumn& shown : kShownColumns) DrawColumn(door, shown, session.listing.*shown.texts);
+  return ScreenState::MainChoice;
+}
+
+ScreenState ChooseLeaveOrWrite(Door& door, ListingsSession& session) {
+  bool write = false;
+  DrawMenu(door, kMainMenu, write);
+  session.marquee = Text(kWelcomeMarquee);
+  for (;;) {
+    ScrollMarqueeUntilKey(door, session.marquee);
+    // Keys that are not arrows or Enter hold the line still until one comes.
+    std::uint8_t key;
+    do {
+      key = GetKey(door);
+      if (ApplyMenuKey(door, kMainMenu, key, write) == MenuAnswer::Confirmed) {
+        return write ? ScreenState::EntryForm : ScreenState::Closing;
+      }
+    } while (!IsArrow(key));
+  }
+}
+
+ScreenState LeaveThroughClosingScreen(Door& door, ListingsSession&) { ShowClosingScreen(door); }
