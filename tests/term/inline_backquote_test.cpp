@@ -1,0 +1,166 @@
+// Backquote codes through the output device: every code letter, relative and
+// absolute positions, arguments past the limit, invalid codes shown as typed,
+// and the same results when a code arrives a character per write statement.
+// Columns and rows count from 1.
+#include <gtest/gtest.h>
+
+#include "inline_fixture.h"
+#include "term/inline_backquote.h"
+#include "term/inline_codes.h"
+
+namespace inline_test {
+namespace {
+
+std::string Attr(std::uint8_t from, std::uint8_t to) { return AnsiAttributeSequence(from, to).str(); }
+std::string Move(int fromColumn, int fromRow, int column, int row) {
+  return AnsiCursorSequence(fromColumn, fromRow, column, row).str();
+}
+
+constexpr int kColumn = 5;
+constexpr int kRow = 10;
+
+struct BackquoteCase {
+  const char* name;
+  std::string input;
+  std::uint8_t startAttr;
+  std::string sent;  // to an ANSI caller whose terminal has startAttr
+  std::uint8_t attr;
+  std::pair<int, int> cursor;
+};
+
+void PrintTo(const BackquoteCase& c, std::ostream* os) { *os << c.name; }
+
+class BackquoteCodeTest : public ::testing::TestWithParam<BackquoteCase> {
+ protected:
+  static void Prepare(InlineDoor& d) {
+    d.vp.console().GotoXY(kColumn, kRow);
+    d.vp.console().SetTextAttr(GetParam().startAttr);
+    d.door.state.remoteAttr = GetParam().startAttr;
+  }
+  static void Check(InlineDoor& d, const std::string& sent, const char* how) {
+    const BackquoteCase& c = GetParam();
+    EXPECT_EQ(sent, c.sent) << how;
+    EXPECT_EQ(d.textAttr(), c.attr) << how;
+    EXPECT_EQ(d.Cursor(), c.cursor) << how;
+    EXPECT_EQ(d.door.state.inlineCodes.codeBuffer, Text()) << how << ": the code stayed open";
+  }
+};
+
+TEST_P(BackquoteCodeTest, InOneWrite) {
+  InlineDoor d;
+  Prepare(d);
+  Check(d, d.Write({GetParam().input}), "whole");
+}
+
+TEST_P(BackquoteCodeTest, OneCharacterPerWrite) {
+  InlineDoor d;
+  Prepare(d);
+  Check(d, d.WriteByteByByte(GetParam().input), "split");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, BackquoteCodeTest,
+    ::testing::Values(
+        BackquoteCase{"ForegroundLightBlue", "`f9:", 0x07, Attr(0x07, 0x09), 0x09, {5, 10}},
+        BackquoteCase{"ForegroundBlinking", "`F25:", 0x07, Attr(0x07, 0x89), 0x89, {5, 10}},
+        BackquoteCase{"ForegroundKeepsBackground", "`F14:", 0x17, Attr(0x17, 0x1E), 0x1E, {5, 10}},
+        BackquoteCase{"Background", "`B1:", 0x07, Attr(0x07, 0x17), 0x17, {5, 10}},
+        BackquoteCase{"BackgroundTakesColourBitsOnly", "`B9:", 0x07, Attr(0x07, 0x17), 0x17, {5, 10}},
+        BackquoteCase{"Attribute", "`A30:", 0x07, Attr(0x07, 0x1E), 0x1E, {5, 10}},
+        BackquoteCase{"AttributeModulo256", "`A286:", 0x07, Attr(0x07, 0x1E), 0x1E, {5, 10}},
+        BackquoteCase{"HighIntensity", "`H:", 0x07, Attr(0x07, 0x0F), 0x0F, {5, 10}},
+        BackquoteCase{"LowIntensity", "`l:", 0x1F, Attr(0x1F, 0x17), 0x17, {5, 10}},
+        BackquoteCase{"ColumnAbsolute", "`X20:", 0x07, Move(5, 10, 20, 10), 0x07, {20, 10}},
+        BackquoteCase{"ColumnLowerCaseLetter", "`x20:", 0x07, Move(5, 10, 20, 10), 0x07, {20, 10}},
+        BackquoteCase{"ColumnForward", "`X+3:", 0x07, Move(5, 10, 8, 10), 0x07, {8, 10}},
+        BackquoteCase{"ColumnBackStopsAtOne", "`X-100:", 0x07, Move(5, 10, 1, 10), 0x07, {1, 10}},
+        BackquoteCase{"RowAbsolute", "`Y3:", 0x07, Move(5, 10, 5, 3), 0x07, {5, 3}},
+        BackquoteCase{"RowUp", "`Y-2:", 0x07, Move(5, 10, 5, 8), 0x07, {5, 8}},
+        BackquoteCase{"RowUpStopsAtOne", "`Y-20:", 0x07, Move(5, 10, 5, 1), 0x07, {5, 1}},
+        BackquoteCase{"GotoAbsolute", "`G12,4:", 0x07, Move(5, 10, 12, 4), 0x07, {12, 4}},
+        BackquoteCase{"GotoBothRelative", "`G+2,-3:", 0x07, Move(5, 10, 7, 7), 0x07, {7, 7}},
+        BackquoteCase{"GotoRelativeColumnStopsAtOne", "`G-10,+2:", 0x07, Move(5, 10, 1, 12), 0x07, {1, 12}},
+        BackquoteCase{"GotoAbsoluteColumnRelativeRow", "`G30,+1:", 0x07, Move(5, 10, 30, 11), 0x07, {30, 11}},
+        BackquoteCase{"GotoWithoutCommaIsIgnored", "`G12:", 0x07, "", 0x07, {5, 10}},
+        BackquoteCase{"Repeat", "`D65,3:", 0x07, "AAA", 0x07, {8, 10}},
+        BackquoteCase{"RepeatCountModulo256", "`D66,258:", 0x07, "BB", 0x07, {7, 10}},
+        BackquoteCase{"RepeatWithoutCommaIsIgnored", "`D65:", 0x07, "", 0x07, {5, 10}},
+        BackquoteCase{"ClearToEndOfLine", "`E:", 0x07, "\x1b[K", 0x07, {5, 10}},
+        BackquoteCase{"ClearToEndOfLineIgnoresAnArgument", "`E5:", 0x07, "\x1b[K", 0x07, {5, 10}},
+        BackquoteCase{"CentreCodeInsideAWriteDoesNothing", "ab`C:cd", 0x07, "abcd", 0x07, {9, 10}},
+        BackquoteCase{"CodeThenText", "`F14:Hi", 0x07, Attr(0x07, 0x0E) + "Hi", 0x0E, {7, 10}},
+        BackquoteCase{"TwoBackquotesShowOne", "a``b", 0x07, "a`b", 0x07, {8, 10}},
+        BackquoteCase{"NoCodeCharacterShowsBoth", "`q", 0x07, "`q", 0x07, {7, 10}},
+        BackquoteCase{"DigitInPlaceOfTheLetter", "`1x", 0x07, "`1x", 0x07, {8, 10}},
+        BackquoteCase{"ColonInPlaceOfTheLetter", "`:", 0x07, "`:", 0x07, {7, 10}},
+        BackquoteCase{"LetterInTheArgument", "`F1Ax", 0x07, "`F1Ax", 0x07, {10, 10}},
+        BackquoteCase{"SecondBackquoteInTheArgument", "`F1`", 0x07, "`F1`", 0x07, {9, 10}},
+        BackquoteCase{"ControlCharacterEndsTheCodeAndIsShownRaw", "`F\x06" "A", 0x07, "`F\x06" "A", 0x07,
+                      {9, 10}},
+        // "`X00000123" fills the ten places: 4, 5 and the colon are lost and
+        // the 3 is dropped in the colon's place.
+        BackquoteCase{"OverlongCodeKeepsItsFirstTen", "`X0000012345:", 0x07, Move(5, 10, 12, 10), 0x07, {12, 10}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InlineTest, ClearScreenCodeClearsBothScreens) {
+  state.exitInfo.set(exitinfo::user::attribute, 0x02 | 0x08);  // clear screens, ANSI
+  d.Write({"old text"});
+  const std::string sent = d.Write({"`S:new"});
+  EXPECT_NE(sent.find("\x1b[2J"), std::string::npos) << sent;
+  EXPECT_EQ(sent.substr(sent.size() - 3), "new");
+  EXPECT_EQ(d.RowTrimmed(1), "new");
+}
+
+TEST_F(InlineTest, ACodeSplitAcrossWritesWaitsForItsEnd) {
+  EXPECT_EQ(d.Write({"x`F"}), "x");
+  EXPECT_EQ(state.inlineCodes.codeBuffer, Text("`F"));
+  EXPECT_EQ(d.Write({"1"}), "");
+  EXPECT_EQ(d.Write({"2:y"}), Attr(0x07, 0x0C) + "y");
+}
+
+// The attribute code colours only callers whose terminals show colours, and
+// for a plain caller not even the local screen.
+struct EmulationCase {
+  Emulation emulation;
+  std::string attributeSent;
+  std::uint8_t attributeAttr;
+  std::string foregroundSent;
+};
+
+class BackquoteEmulationTest : public ::testing::TestWithParam<EmulationCase> {};
+
+TEST_P(BackquoteEmulationTest, ColourCodes) {
+  InlineDoor d(GetParam().emulation);
+  EXPECT_EQ(d.Write({"`A30:"}), GetParam().attributeSent);
+  EXPECT_EQ(d.textAttr(), GetParam().attributeAttr);
+  d.vp.console().SetTextAttr(0x07);
+  d.door.state.remoteAttr = 0x07;
+  EXPECT_EQ(d.Write({"`F12:"}), GetParam().foregroundSent);
+  EXPECT_EQ(d.textAttr(), 0x0C) << "the foreground code colours the local screen for every caller";
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, BackquoteEmulationTest,
+                         ::testing::Values(EmulationCase{Emulation::Plain, "", 0x07, ""},
+                                           EmulationCase{Emulation::Ansi, "\x1b[1;33;44m", 0x1E, "\x1b[1;31m"},
+                                           EmulationCase{Emulation::Avatar, "\x16\x01\x1e", 0x1E, "\x16\x01\x0c"}),
+                         [](const auto& info) { return std::string(EmulationName(info.param.emulation)); });
+
+TEST_F(InlineTest, LanguageColourCodesAreCarriedOutAndTakenOut) {
+  EXPECT_EQ(ApplyBackquoteCodes(door, "`A14:Monday"), Text("Monday"));
+  EXPECT_EQ(d.textAttr(), 0x0E);
+  EXPECT_EQ(d.Sent(), Attr(0x07, 0x0E));
+  EXPECT_EQ(ApplyBackquoteCodes(door, "Y `A9:Yes"), Text("Y Yes"));
+  EXPECT_EQ(d.textAttr(), 0x09);
+  EXPECT_EQ(ApplyBackquoteCodes(door, "open `F1"), Text("open `F1")) << "an unfinished code is shown";
+  EXPECT_EQ(StripBackquoteCodes("YN= `A14:Continue?"), Text("YN= Continue?"));
+  EXPECT_EQ(StripBackquoteCodes("a``b`q"), Text("a`b`q"));
+}
+
+TEST_F(InlineTest, ALanguageTextLeavesAnOpenCodeOfTheOutputAlone) {
+  d.Write({"`F"});
+  ApplyBackquoteCodes(door, "`A14:x");
+  EXPECT_EQ(state.inlineCodes.codeBuffer, Text("`F"));
+}
+
+}  // namespace
+}  // namespace inline_test
