@@ -2,6 +2,9 @@
 // configuration, where the drop files are taken from, and the serial start.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "door/detect_bbs.h"
 #include "door/door_fixture.h"
 #include "door/kit_init.h"
@@ -88,9 +91,23 @@ TEST_F(StartDoorTest, KitInitialiseSetsDirectoriesHooksAndFlags) {
   EXPECT_EQ(s.bbsDetectors[0].exitRoutine, kNoHook);
   EXPECT_EQ(s.nodeNumber, 1);
   EXPECT_EQ(s.comPort, 0);
+  // The default table: named routines, ten distinct sysop-command keys on
+  // Alt-F1 to Alt-F10, and nothing anywhere else.
+  const std::map<int, Hook> named = {{16, QuitKey},   {24, PagingKey}, {31, SecurityKey}, {34, NoiseKey},
+                                     {35, HangUpKey}, {36, ShellKey},  {38, LockOutKey},  {49, NextOnKey},
+                                     {72, MoreTimeKey}, {80, LessTimeKey}};
+  std::set<Hook> sysopCommands;
   for (int code = 0; code < DoorState::kKeyHookCount; ++code) {
-    EXPECT_EQ(s.keyHooks[code], code == 16 ? Hook{QuitKey} : kNoHook) << "key " << code;
+    if (named.count(code)) {
+      EXPECT_EQ(s.keyHooks[code], named.at(code)) << "key " << code;
+    } else if (code >= 104 && code <= 113) {
+      EXPECT_NE(s.keyHooks[code], kNoHook) << "key " << code;
+      sysopCommands.insert(s.keyHooks[code]);
+    } else {
+      EXPECT_EQ(s.keyHooks[code], kNoHook) << "key " << code;
+    }
   }
+  EXPECT_EQ(sysopCommands.size(), 10u);
 }
 
 // A long start directory is kept whole: cutting it would name another one.
