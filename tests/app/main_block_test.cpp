@@ -45,12 +45,16 @@ TEST_F(MainBlockTest, SysopQuitShowsItsLinePausesAndEndsInOrder) {
               ADD_FAILURE() << "SysopQuitHook returned";
             }),
             0);
-  bool shown = false;
-  for (int row = 0; row < Screen::kRows; ++row) {
-    shown = shown || vp.console().screen().RowText(row).find("This Door Has Been Quit By Your Sysop") !=
-                         std::string::npos;
-  }
-  EXPECT_TRUE(shown);
+  // The screen was cleared first, so the line is the top one; the
+  // backquote codes colour its parts: the mark light blue, the words white,
+  // the colon green and the bracket light green.
+  const Screen& screen = vp.console().screen();
+  const std::string line = "\xfe This Door Has Been Quit By Your Sysop :)";
+  EXPECT_EQ(screen.RowText(0).substr(0, line.size()), line);
+  EXPECT_EQ(screen.at(0, 0).attr & 0x0F, 9);
+  EXPECT_EQ(screen.at(2, 0).attr & 0x0F, 15);
+  EXPECT_EQ(screen.at(line.size() - 2, 0).attr & 0x0F, 2);
+  EXPECT_EQ(screen.at(line.size() - 1, 0).attr & 0x0F, 10);
   EXPECT_GE(vp.clock().Ticks() - ticksBefore, 18);  // 1000 ms at 55 ms a tick
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
 }
