@@ -1,0 +1,316 @@
+// RunCommand on the virtual platform: the metacharacters, the split into
+// program and words, and the steps around the program (record written and
+// read back, line released and taken back, clock stopped, status line off).
+#include "control/run_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/key_input.h"
+#include "control/run_command_fixture.h"
+#include "control/status_line.h"
+#include "control/time_watch.h"
+#include "util/door_end.h"
+
+namespace control_test {
+namespace {
+
+using Words = std::vector<std::string>;
+
+// The call the metacharacters describe, set directly: no start needed.
+class MetacharacterTest : public RunCommandTest {
+ protected:
+  MetacharacterTest() {
+    DoorState& s = door.state;
+    s.exitInfo = inst.exitInfo;
+    s.nodeNumber = 2;
+    s.comPort = 1;
+    s.ansiOn = true;
+    process.SetEnv("COMSPEC", "C:\\COMMAND.COM");
+  }
+  Text Expand(const Text& line) { return ExpandMetacharacters(door, line, options); }
+  CommandOptions options;
+};
+
+struct ExpansionCase {
+  const char* name;
+  const char* line;
+  const char* expanded;
+};
+
+class ExpansionTest : public MetacharacterTest, public ::testing::WithParamInterface<ExpansionCase> {};
+
+TEST_P(ExpansionTest, ReplacesEachMetacharacter) { EXPECT_EQ(Expand(GetParam().line).str(), GetParam().expanded); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ExpansionTest,
+    ::testing::Values(ExpansionCase{"SpeedAndNode", "DOOR.EXE *B *N", "DOOR.EXE 9600 2"},
+                      ExpansionCase{"FirstAndLastName", "*F|*L", "Ann|Lee"},
+                      ExpansionCase{"LowerCaseLetters", "*f|*l|*b|*n", "Ann|Lee|9600|2"},
+                      ExpansionCase{"AnsiPortRecordTime", "*G,*P,*R,*T", "1,1,17,60"},
+                      ExpansionCase{"Interpreter", "*C /c dir", "C:\\COMMAND.COM /c dir"},
+                      ExpansionCase{"NotMetacharacters", "*U *X *", "*U *X *"},
+                      ExpansionCase{"AsteriskBeforeOne", "**B", "*9600"},
+                      ExpansionCase{"EffectsOnly", "a*H*M*#b", "ab"},
+                      ExpansionCase{"Ignored", "*!*0*1*A*D.", "."},
+                      ExpansionCase{"Empty", "", ""}, ExpansionCase{"LoneAsterisk", "*", "*"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MetacharacterTest, EffectsAreNotedAndDefaultsKept) {
+  Expand("prog *B");
+  EXPECT_FALSE(options.keepPort);
+  EXPECT_FALSE(options.swapRequested);
+  EXPECT_TRUE(options.keepWantChat);
+  Expand("prog *h*m*#");
+  EXPECT_TRUE(options.keepPort);
+  EXPECT_TRUE(options.swapRequested);
+  EXPECT_FALSE(options.keepWantChat);
+}
+
+TEST_F(MetacharacterTest, InsertedTextIsNotScannedAgain) {
+  x().set(exitinfo::user::name, "*B *N");
+  EXPECT_EQ(Expand("*F/*L").str(), "*B/*N");
+}
+
+TEST_F(MetacharacterTest, AOneWordNameIsBothNames) {
+  x().set(exitinfo::user::name, "Cher");
+  EXPECT_EQ(Expand("*F *L").str(), "Cher Cher");
+}
+
+TEST_F(MetacharacterTest, EachTextIsCutTo40Characters) {
+  const std::string longPath = "/opt/a-rather-long-directory-name/for/the/interpreter";
+  process.SetEnv("COMSPEC", longPath);
+  EXPECT_EQ(Expand("*C x").str(), longPath.substr(0, 40) + " x");
+}
+
+TEST_F(MetacharacterTest, TheInterpreterFallsBackToShellThenBinSh) {
+  process.UnsetEnv("COMSPEC");
+  process.SetEnv("SHELL", "/bin/bash");
+  EXPECT_EQ(Expand("*C").str(), "/bin/bash");
+  process.UnsetEnv("SHELL");
+  EXPECT_EQ(Expand("*C").str(), "/bin/sh");
+}
+
+TEST_F(MetacharacterTest, ANegativeRecordNumberKeepsItsSign) {
+  x().set(exitinfo::userRecord, -3);
+  EXPECT_EQ(Expand("*R").str(), "-3");
+}
+
+TEST_F(MetacharacterTest, ALocalCallHasSpeedAndPortZero) {
+  x().set(exitinfo::baudRate, 0);
+  door.state.comPort = 0;
+  EXPECT_EQ(Expand("*B *P").str(), "0 0");
+}
+
+struct SplitCase {
+  const char* line;
+  const char* program;
+  const char* parameters;
+  Words words;
+};
+
+class SplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTest, ProgramThenParametersThenWords) {
+  const CommandParts parts = SplitCommand(GetParam().line);
+  EXPECT_EQ(parts.program.str(), GetParam().program);
+  EXPECT_EQ(parts.parameters.str(), GetParam().parameters);
+  EXPECT_EQ(CommandArguments(parts), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SplitTest,
+                         ::testing::Values(SplitCase{"prog a b", "prog", "a b", {"prog", "a", "b"}},
+                                           SplitCase{"   prog  a \t b ", "prog", " a \t b ", {"prog", "a", "b"}},
+                                           SplitCase{"prog", "prog", "", {"prog"}},
+                                           SplitCase{"prog ", "prog", "", {"prog"}},
+                                           SplitCase{"", "", "", {}},
+                                           SplitCase{"x;y $(z) `w`", "x;y", "$(z) `w`", {"x;y", "$(z)", "`w`"}}));
+
+// A started remote call on COM1.
+class RunTest : public RunCommandTest {
+ protected:
+  RunTest() {
+    process.SetEnv("COMSPEC", "/bin/sh");
+    Start();
+  }
+  const Words& LastRun() const { return process.runs().back(); }
+};
+
+TEST_F(RunTest, TheInterpreterAloneHasNoParameters) {
+  RunCommand(door, "*C");
+  ASSERT_EQ(process.runs().size(), 1u);
+  EXPECT_EQ(LastRun(), Words{"/bin/sh"});
+}
+
+TEST_F(RunTest, RunsTheExpandedProgramInTheStartDirectory) {
+  process.SetCurrentDir(inst.RaDir());
+  RunCommand(door, "prog *B *N");
+  ASSERT_EQ(process.runs().size(), 1u);
+  EXPECT_EQ(LastRun(), (Words{"prog", "9600", "2"}));
+  EXPECT_EQ(process.runDirs().back(), inst.NodeDir());
+  EXPECT_EQ(process.CurrentDir(), inst.RaDir()) << "the directory before is taken back";
+}
+
+// What the program finds while it runs: the record on disk with the current
+// time and page, no status line, the terminal handed over, the clock stopped
+// and the caller's line released.
+TEST_F(RunTest, TheProgramFindsTheDoorSuspended) {
+  x().set(exitinfo::timeLimit, 33);
+  bool checked = false;
+  process.program = [&](const Words&) {
+    EXPECT_EQ(OnDisk().get(exitinfo::timeLimit), 33);
+    EXPECT_EQ(OnDisk().get(exitinfo::statusLine), 1);
+    EXPECT_EQ(x().get(exitinfo::statusLine), 10);
+    EXPECT_EQ(console.screen().RowText(24), std::string(80, ' '));
+    EXPECT_TRUE(console.Suspended());
+    EXPECT_TRUE(door.state.timeFrozen);
+    EXPECT_EQ(link.Log(), Words{"deinit"});
+    checked = true;
+    return 0;
+  };
+  RunCommand(door, "prog");
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(console.Suspended());
+  EXPECT_EQ(console.Suspends(), 1);
+  EXPECT_FALSE(door.state.timeFrozen);
+  EXPECT_EQ(link.Log(), (Words{"deinit", "init 0"}));
+  EXPECT_EQ(x().get(exitinfo::statusLine), 1);
+  EXPECT_EQ(console.screen().RowText(24).substr(0, 9), "Security:") << "page 1 drawn again";
+}
+
+TEST_F(RunTest, KeepingTheLineStillTakesItBackAfterwards) {
+  RunCommand(door, "prog*H");
+  EXPECT_EQ(LastRun(), Words{"prog"});
+  EXPECT_EQ(link.Log(), Words{"init 0"});
+}
+
+TEST_F(RunTest, AFrozenClockStaysFrozen) {
+  door.state.timeFrozen = true;
+  RunCommand(door, "prog");
+  EXPECT_TRUE(door.state.timeFrozen);
+}
+
+TEST_F(RunTest, WhatTheProgramChangesInTheRecordIsTakenOver) {
+  process.program = [&](const Words&) {
+    ChangeOnDisk([](ExitInfoRecord& r) {
+      r.set(exitinfo::timeLimit, 120);
+      r.set(exitinfo::user::security, 250);
+    });
+    return 0;
+  };
+  RunCommand(door, "prog");
+  EXPECT_EQ(x().get(exitinfo::timeLimit), 120);
+  EXPECT_EQ(x().get(exitinfo::user::security), 250);
+}
+
+struct WantChatCase {
+  const char* line;
+  bool leftOnDisk;  // the flag as the program leaves it
+  bool after;
+};
+
+class WantChatTest : public RunTest, public ::testing::WithParamInterface<WantChatCase> {};
+
+TEST_P(WantChatTest, ClearedOnlyByTheMetacharacter) {
+  x().set(exitinfo::wantChat, true);
+  process.program = [&](const Words&) {
+    ChangeOnDisk([&](ExitInfoRecord& r) { r.set(exitinfo::wantChat, GetParam().leftOnDisk); });
+    return 0;
+  };
+  RunCommand(door, GetParam().line);
+  EXPECT_EQ(x().get(exitinfo::wantChat), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, WantChatTest,
+                         ::testing::Values(WantChatCase{"prog *#", true, false}, WantChatCase{"prog", true, true},
+                                           WantChatCase{"prog", false, false}));
+
+std::vector<int> idleCalls;
+bool RecordIdle(Door&, std::uint16_t minutes) {
+  idleCalls.push_back(minutes);
+  return false;
+}
+
+TEST_F(RunTest, ATenMinuteProgramCostsNoTimeAndNoIdleness) {
+  idleCalls.clear();
+  door.state.inactivityHook = RecordIdle;
+  TimeWatch(door);
+  process.program = [&](const Words&) {
+    clock.AdvanceTicks(10 * kTicksPerMinute + 7);
+    return 0;
+  };
+  RunCommand(door, "prog");
+  TimeWatch(door);
+  PollKeys(door);
+  EXPECT_EQ(x().get(exitinfo::timeLimit), 60);
+  EXPECT_EQ(x().get(exitinfo::user::elapsed), 5);
+  EXPECT_LT(door.state.minuteTicks, kTicksPerMinute);
+  EXPECT_TRUE(idleCalls.empty());
+  // The clock runs again afterwards.
+  clock.AdvanceTicks(kTicksPerMinute);
+  TimeWatch(door);
+  EXPECT_EQ(x().get(exitinfo::timeLimit), 59);
+}
+
+TEST_F(RunTest, AProgramThatCannotStartIsPassedOver) {
+  process.SetRunStatus(-1);
+  x().set(exitinfo::timeLimit, 44);
+  RunCommand(door, "no-such-program");
+  EXPECT_EQ(x().get(exitinfo::timeLimit), 44);
+  EXPECT_EQ(link.Log(), (Words{"deinit", "init 0"}));
+}
+
+TEST_F(RunTest, ABlankLineRunsNothing) {
+  RunCommand(door, "  *H");
+  EXPECT_TRUE(process.runs().empty());
+  EXPECT_EQ(x().get(exitinfo::statusLine), 1);
+}
+
+std::vector<std::string> swapRuns;
+void RecordSwapRun(Door& door) {
+  swapRuns.push_back(door.state.swapRunProgram.str() + "|" + door.state.swapRunParameters.str());
+}
+
+TEST_F(RunTest, TheSwapHookRunsTheProgramWhenAsked) {
+  swapRuns.clear();
+  door.state.swapRunHook = RecordSwapRun;
+  RunCommand(door, "*M prog *B");
+  EXPECT_EQ(swapRuns, Words{"prog|9600"});
+  EXPECT_TRUE(process.runs().empty());
+  RunCommand(door, "prog *B");
+  EXPECT_EQ(swapRuns.size(), 1u) << "only *M asks for it";
+  EXPECT_EQ(process.runs().size(), 1u);
+}
+
+TEST_F(RunTest, WithoutASwapHookTheSwapRequestRunsPlainly) {
+  RunCommand(door, "prog*M");
+  EXPECT_EQ(process.runs().size(), 1u);
+}
+
+TEST_F(RunTest, ARecordNeverLoadedEndsTheDoorAndRunsNothing) {
+  door.state.exitInfoLoaded = false;
+  try {
+    RunCommand(door, "prog");
+    FAIL() << "the door went on";
+  } catch (const DoorEnded& ended) {
+    EXPECT_FALSE(ended.isRunTimeError);
+    EXPECT_EQ(ended.exitCode, 0);
+  }
+  EXPECT_TRUE(process.runs().empty());
+}
+
+TEST_F(RunTest, AStartDirectoryThatHasGoneIsARunTimeError) {
+  door.state.startDirPlain = Text(inst.dir / "gone");
+  try {
+    RunCommand(door, "prog");
+    FAIL() << "the door went on";
+  } catch (const DoorEnded& ended) {
+    EXPECT_TRUE(ended.isRunTimeError);
+  }
+  EXPECT_TRUE(process.runs().empty());
+}
+
+}  // namespace
+}  // namespace control_test
