@@ -1,6 +1,7 @@
 // The time and carrier watch. Status-line rows and columns count from 0.
 #include "control/time_watch.h"
 
+#include "control/status_line.h"
 #include "door/activity_log.h"
 #include "door/door.h"
 #include "term/door_output.h"
@@ -13,21 +14,9 @@ namespace {
 // Above this a time left has gone below zero in 16 bits.
 constexpr std::uint16_t kHighestTimeLeft = 60000;
 constexpr std::uint8_t kBlink = 0x80;
-constexpr std::uint8_t kStatusRow1 = 23, kStatusRow2 = 24;
 constexpr std::uint8_t kTimeLeftColumn = 22, kWantsChatColumn = 56, kClockColumn = 67;
 constexpr int kTextTimeUp = 64, kTextTimeWarning = 65, kTextMinutes = 40;
 constexpr char kBell = '\x07';
-
-std::uint8_t ColourPair(const Door& door, U8Field foreground, U8Field background) {
-  const ConfigImage& c = door.state.bbsConfig;
-  return static_cast<std::uint8_t>(c.get(foreground) + 16 * c.get(background));
-}
-std::uint8_t StatusColour(const Door& door) {
-  return ColourPair(door, config::statusForeground, config::statusBackground);
-}
-std::uint8_t AlertColour(const Door& door) {
-  return ColourPair(door, config::alertForeground, config::alertBackground);
-}
 
 bool CallerGone(Door& door) {
   // A hang-up signal is the line telling us the same as a dropped carrier.
@@ -42,7 +31,7 @@ void UseMinute(Door& door) {
   s.exitInfo.set(exitinfo::user::elapsed,
                  static_cast<std::int16_t>(s.exitInfo.get(exitinfo::user::elapsed) + 1));
   if (s.timeLeftHook != nullptr) s.timeLeftHook(door, left);
-  ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(s.exitInfo.get(exitinfo::statusLine) + 10));
+  ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(s.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
   if (left == 0 || left > kHighestTimeLeft) EndDoor(0);
 }
 
