@@ -31,7 +31,8 @@ void UseMinute(Door& door) {
   s.exitInfo.set(exitinfo::user::elapsed,
                  static_cast<std::int16_t>(s.exitInfo.get(exitinfo::user::elapsed) + 1));
   if (s.timeLeftHook != nullptr) s.timeLeftHook(door, left);
-  ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(s.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
+  const std::uint8_t page = s.exitInfo.get(exitinfo::statusLine);
+  ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(page + kForcedRedraw));
   if (left == 0 || left > kHighestTimeLeft) EndDoor(0);
 }
 
