@@ -1,10 +1,10 @@
-// The application's main block in its order. The listings screens, which
-// never return, are not built yet: until they are, the door ends (exit code
-// 0, through the exit handler) after the entry log line.
+// The application's main block in its order; the listings screens at its
+// end never return, so the door ends from inside them or through the kit.
 #include "app/main_block.h"
 
 #include <array>
 
+#include "app/listings_screens.h"
 #include "control/time_watch.h"
 #include "door/activity_log.h"
 #include "door/door.h"
@@ -35,4 +35,5 @@ void MainBlock(Door& door) {
   s.statusFrozen = true;
   ClearScreen(door);
   WriteLogLine(door, "User Enters vOSK's Tv-Vantor");
+  RunListingsScreens(door);
 }

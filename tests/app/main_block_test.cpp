@@ -1,7 +1,9 @@
-// The listings door's main block on a complete local installation: the
-// entry log line, the hooks and flags it leaves for the listings screens, and
-// the orderly end through the exit handler.
+// The listings door's main block on a complete installation: the entry log
+// line, the hooks and flags it leaves for the listings screens, the listings
+// screens it ends in, and the orderly end through the exit handler.
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include "app/main_block.h"
 #include "door/door_fixture.h"
@@ -11,21 +13,38 @@
 namespace door_test {
 namespace {
 
-class MainBlockTest : public DoorFixture {};
+const std::string kEntryLine = "> 25-Dec 14:05:09 RA01 User Enters vOSK's Tv-Vantor\r\n";
+const std::string kTimeOfWriting("\x05" "14:05");
 
-TEST_F(MainBlockTest, LocalCallLogsEntryAndEndsInOrder) {
-  inst.WriteAll();
+// A remote caller on the listing; once the entry is logged, the BBS asks the
+// door to stop (the listings screens wait for keys for ever otherwise).
+class MainBlockTest : public DoorFixture {
+ protected:
+  void SetUp() override {
+    inst.exitInfo.set(exitinfo::baudRate, 19200);
+    inst.WriteAll();
+    for (const char* name : {"TvProg.Dat", "Tvchan.Dat", "TvTime.Dat", "TvDay.Dat"}) {
+      inst.dir.Write(std::string("DOOR/") + name);
+    }
+    vp.link().SetPollHook([this] {
+      if (inst.Log().find("User Enters") != std::string::npos) vp.process().SetTerminationRequested(true);
+    });
+  }
+  std::string WrittenBack() { return inst.dir.Read("NODE1/EXITINFO.BBS"); }
+};
+
+TEST_F(MainBlockTest, LogsEntryRunsTheListingAndEndsInOrder) {
   EXPECT_EQ(Run(MainBlock), 0);
-  EXPECT_EQ(inst.Log(), "> 25-Dec 14:05:09 RA01 User Enters vOSK's Tv-Vantor\r\n");
+  EXPECT_EQ(inst.Log(), kEntryLine);
   EXPECT_EQ(Messages(), "");
-  EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
+  EXPECT_EQ(WrittenBack().substr(1307, 6), kTimeOfWriting);
   // The listings door runs on page 10, and that page goes back to the BBS.
-  EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS")[2263], '\x0a');
+  EXPECT_EQ(WrittenBack()[2263], '\x0a');
   EXPECT_FALSE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
+  EXPECT_EQ(vp.link().Log().back(), "deinit");
 }
 
 TEST_F(MainBlockTest, HotKeysOffArrowsEmptyStatusFrozen) {
-  inst.WriteAll();
   EXPECT_EQ(Run(MainBlock), 0);
   EXPECT_FALSE(door.state.hotKeysEnabled);
   EXPECT_TRUE(door.state.statusFrozen);
@@ -33,11 +52,48 @@ TEST_F(MainBlockTest, HotKeysOffArrowsEmptyStatusFrozen) {
   EXPECT_EQ(door.state.keyHooks[31], Hook{SysopQuitHook});
 }
 
+TEST_F(MainBlockTest, LogGoesToTheNodeOfTheCallersUserOnRecord) {
+  inst.WriteUserOn({Installation::UserOn("Ann Other", 1), Installation::UserOn("Joe Caller", 4)});
+  EXPECT_EQ(Run(MainBlock), 0);
+  EXPECT_EQ(inst.Log(), "> 25-Dec 14:05:09 RA04 User Enters vOSK's Tv-Vantor\r\n");
+}
+
+// The listings files are read from the program directory; one that is
+// missing is a run-time error 2 after the entry line.
+TEST_F(MainBlockTest, MissingListingFileIsARunTimeError) {
+  std::filesystem::remove(inst.dir / "DOOR/TvProg.Dat");
+  EXPECT_EQ(Run(MainBlock), 2);
+  const std::regex log(kEntryLine +
+                       "> 25-Dec 14:05:09 RA01 Runtime error 2 at [0-9A-F]{4}:[0-9A-F]{4} within door, back to the "
+                       "BBS\\.\r\n");
+  EXPECT_TRUE(std::regex_match(inst.Log(), log)) << inst.Log();
+  EXPECT_EQ(WrittenBack().substr(1307, 6), kTimeOfWriting);
+  EXPECT_FALSE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
+}
+
+// Stopped while it started: the door ends before the listings, the record
+// still goes back.
+TEST_F(MainBlockTest, TerminationDuringStartEndsBeforeTheEntryLine) {
+  vp.process().SetTerminationRequested(true);
+  EXPECT_EQ(Run(MainBlock), 0);
+  EXPECT_EQ(inst.Log(), "");
+  EXPECT_EQ(WrittenBack().substr(1307, 6), kTimeOfWriting);
+}
+
+TEST_F(MainBlockTest, NoBbsEndsBeforeAnyLogLine) {
+  std::filesystem::remove(inst.dir / "RA/CONFIG.RA");
+  EXPECT_EQ(Run(MainBlock), 0);
+  EXPECT_EQ(Messages(), " \xfe No BBS system detected, halting !\n");
+  EXPECT_EQ(inst.Log(), "");
+  EXPECT_FALSE(inst.dir.Exists("DOOR/KEMO.LOG"));
+}
+
 // The sysop's quit: the parting line on the screen, a second's pause, the
 // orderly end with the record written back.
 TEST_F(MainBlockTest, SysopQuitShowsItsLinePausesAndEndsInOrder) {
   static std::int32_t ticksBefore;
-  inst.WriteAll();
+  inst.exitInfo.set(exitinfo::baudRate, 0);
+  inst.WriteExitInfo();
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
               ticksBefore = d.platform.clock.Ticks();
@@ -56,32 +112,7 @@ TEST_F(MainBlockTest, SysopQuitShowsItsLinePausesAndEndsInOrder) {
   EXPECT_EQ(screen.at(line.size() - 2, 0).attr & 0x0F, 2);
   EXPECT_EQ(screen.at(line.size() - 1, 0).attr & 0x0F, 10);
   EXPECT_GE(vp.clock().Ticks() - ticksBefore, 18);  // 1000 ms at 55 ms a tick
-  EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
-}
-
-TEST_F(MainBlockTest, LogGoesToTheNodeOfTheCallersUserOnRecord) {
-  inst.WriteAll();
-  inst.WriteUserOn({Installation::UserOn("Ann Other", 1), Installation::UserOn("Joe Caller", 4)});
-  EXPECT_EQ(Run(MainBlock), 0);
-  EXPECT_EQ(inst.Log(), "> 25-Dec 14:05:09 RA04 User Enters vOSK's Tv-Vantor\r\n");
-}
-
-// Stopped while it started: the door ends before the listings, the record
-// still goes back.
-TEST_F(MainBlockTest, TerminationDuringStartEndsBeforeTheEntryLine) {
-  inst.WriteAll();
-  vp.process().SetTerminationRequested(true);
-  EXPECT_EQ(Run(MainBlock), 0);
-  EXPECT_EQ(inst.Log(), "");
-  EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
-}
-
-TEST_F(MainBlockTest, NoBbsEndsBeforeAnyLogLine) {
-  inst.WriteExitInfo();
-  EXPECT_EQ(Run(MainBlock), 0);
-  EXPECT_EQ(Messages(), " \xfe No BBS system detected, halting !\n");
-  EXPECT_EQ(inst.Log(), "");
-  EXPECT_FALSE(inst.dir.Exists("DOOR/KEMO.LOG"));
+  EXPECT_EQ(WrittenBack().substr(1307, 6), kTimeOfWriting);
 }
 
 }  // namespace

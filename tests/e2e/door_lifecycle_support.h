@@ -41,8 +41,15 @@ inline void Drain(int outFd, int errFd, Outcome& outcome) {
   }
 }
 
-inline Outcome RunProgram(const std::vector<std::string>& argv, const std::string& dir,
-                          const std::map<std::string, std::string>& env) {
+// A program started and not yet waited for.
+struct Running {
+  pid_t pid = -1;
+  int outFd = -1;
+  int errFd = -1;
+};
+
+inline Running StartProgram(const std::vector<std::string>& argv, const std::string& dir,
+                            const std::map<std::string, std::string>& env) {
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
   pid_t child = fork();
@@ -65,12 +72,23 @@ inline Outcome RunProgram(const std::vector<std::string>& argv, const std::strin
   }
   close(outPipe[1]);
   close(errPipe[1]);
+  return {child, outPipe[0], errPipe[0]};
+}
+
+// Reads the program's output to its end and waits for it to exit.
+inline Outcome Finish(const Running& running) {
   Outcome outcome;
-  Drain(outPipe[0], errPipe[0], outcome);
+  if (running.pid < 0) return outcome;
+  Drain(running.outFd, running.errFd, outcome);
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(running.pid, &status, 0);
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return outcome;
+}
+
+inline Outcome RunProgram(const std::vector<std::string>& argv, const std::string& dir,
+                          const std::map<std::string, std::string>& env) {
+  return Finish(StartProgram(argv, dir, env));
 }
 
 }  // namespace e2e

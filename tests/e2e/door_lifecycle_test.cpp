@@ -1,14 +1,16 @@
 // The built door in installations written by ra-setup: the start-up failure
-// table, a normal local call, the write-back locked at the end, a run-time
-// error and a stop by SIGTERM, each checked by exit code, standard error,
-// the log and the files left behind.
+// table, a local call stopped by the BBS with SIGTERM or SIGINT, the
+// write-back locked at the end, and run-time errors, each checked by exit
+// code, standard error, the log and the files left behind.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <thread>
 
 #include "door_lifecycle_support.h"
 #include "platform/linux_files.h"
@@ -20,22 +22,49 @@ namespace {
 
 constexpr std::size_t kTimeOfCreation = 1307;
 constexpr std::size_t kStatusLine = 2263;
+const char* const kListingsFiles[] = {"TvProg.Dat", "Tvchan.Dat", "TvTime.Dat", "TvDay.Dat"};
+const std::regex kWrittenTime("\x05\\d\\d:\\d\\d");
 
 class DoorLifecycleTest : public ::testing::Test {
  protected:
-  void Setup(std::vector<std::string> options) {
+  // An installation with the door in DOOR/ and, unless left out, its four
+  // (empty) listings files beside it.
+  void Setup(std::vector<std::string> options, bool withListings = true) {
     std::vector<std::string> argv = {TVV_RA_SETUP_BINARY, dir.path(), "--door", TVV_DOOR_BINARY};
     argv.insert(argv.end(), options.begin(), options.end());
     Outcome setup = RunProgram(argv, "", {});
     ASSERT_EQ(setup.exitCode, 0) << setup.standardError;
+    if (withListings) {
+      for (const char* name : kListingsFiles) dir.Write(std::string("DOOR/") + name);
+    }
   }
-  Outcome RunDoor(bool withRa = true) {
+  std::map<std::string, std::string> Env(bool withRa = true) {
     std::map<std::string, std::string> env;
     if (withRa) env["RA"] = dir / "RA";
-    return RunProgram({dir / "DOOR/tvvantor"}, dir / "NODE1", env);
+    return env;
+  }
+  Running StartDoor(const std::map<std::string, std::string>& env) {
+    return StartProgram({dir / "DOOR/tvvantor"}, dir / "NODE1", env);
+  }
+  Outcome RunDoor(bool withRa = true) { return Finish(StartDoor(Env(withRa))); }
+  // Starts the door, waits until it has logged the caller's entry (it then
+  // waits for keys on the listing), and stops it with the signal as a BBS
+  // or a sysop would.
+  Outcome RunDoorAndStop(int signal, const std::map<std::string, std::string>& env) {
+    Running door = StartDoor(env);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Log().find("User Enters vOSK's Tv-Vantor") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(door.pid, signal);
+    return Finish(door);
   }
   std::string ExitInfo() { return dir.Read("NODE1/EXITINFO.BBS"); }
   std::string Log() { return dir.Read("RA/RA.LOG"); }
+  std::string LogLine(const std::string& text) {
+    return "> \\d\\d-[A-Z][a-z]{2} \\d\\d:\\d\\d:\\d\\d RA01 " + text + "\r\n";
+  }
 
   TempDir dir;
 };
@@ -70,20 +99,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureRow{"Version01FF", {"--version", "0x01FF"}, true, "Incompatible Remote Access version"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DoorLifecycleTest, NormalLocalCall) {
+class StopSignalTest : public DoorLifecycleTest, public ::testing::WithParamInterface<int> {};
+
+// A local call, CONFIG.RA only in the directory RA names, stopped on the
+// listing: exit code 0, the entry logged, the record written back with only
+// the time of writing and the status-line page (the listings door runs on
+// page 10, the whole screen) changed, and the activity file gone.
+TEST_P(StopSignalTest, LocalCallStoppedInOrder) {
   Setup({});
   const std::string before = ExitInfo();
-  Outcome run = RunDoor();
+  Outcome run = RunDoorAndStop(GetParam(), Env());
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
   EXPECT_EQ(run.standardError, "");
-  EXPECT_TRUE(std::regex_match(Log(), std::regex("> \\d\\d-[A-Z][a-z]{2} \\d\\d:\\d\\d:\\d\\d RA01 "
-                                                 "User Enters vOSK's Tv-Vantor\r\n")))
-      << Log();
-  // Only the time of writing and the status-line page differ from what
-  // ra-setup wrote: the listings door runs on page 10, the whole screen.
+  EXPECT_TRUE(std::regex_match(Log(), std::regex(LogLine("User Enters vOSK's Tv-Vantor")))) << Log();
   std::string after = ExitInfo();
   ASSERT_EQ(after.size(), before.size());
-  EXPECT_TRUE(std::regex_match(after.substr(kTimeOfCreation, 6), std::regex("\x05\\d\\d:\\d\\d")));
+  EXPECT_TRUE(std::regex_match(after.substr(kTimeOfCreation, 6), kWrittenTime));
   EXPECT_EQ(after[kStatusLine], '\x0a');
   after.replace(kTimeOfCreation, 6, before.substr(kTimeOfCreation, 6));
   after[kStatusLine] = before[kStatusLine];
@@ -91,30 +122,34 @@ TEST_F(DoorLifecycleTest, NormalLocalCall) {
   EXPECT_FALSE(dir.Exists("RA/SEMA/UserDoes.1"));
 }
 
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return info.param == SIGTERM ? "Term" : "Int"; });
+
 TEST_F(DoorLifecycleTest, ConfigInStartDirectoryNeedsNoRa) {
   Setup({"--config-in-start-dir"});
-  Outcome run = RunDoor(false);
+  Outcome run = RunDoorAndStop(SIGTERM, Env(false));
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
   EXPECT_NE(Log().find("User Enters vOSK's Tv-Vantor"), std::string::npos);
+  EXPECT_TRUE(std::regex_match(ExitInfo().substr(kTimeOfCreation, 6), kWrittenTime));
 }
 
 // Paths inside the files as C:\..., the drive mapped as --print-env says.
 TEST_F(DoorLifecycleTest, DosPathsInTheConfiguration) {
-  Outcome setup = RunProgram({TVV_RA_SETUP_BINARY, dir.path(), "--door", TVV_DOOR_BINARY, "--dos-paths",
-                              "--print-env"},
-                             "", {});
-  ASSERT_EQ(setup.exitCode, 0) << setup.standardError;
+  Setup({"--dos-paths"});
+  Outcome printed = RunProgram({TVV_RA_SETUP_BINARY, dir.path(), "--dos-paths", "--print-env"}, "", {});
+  ASSERT_EQ(printed.exitCode, 0) << printed.standardError;
   std::map<std::string, std::string> env;
   const std::regex assignment("^(\\w+)=(.*)$", std::regex::multiline);
-  for (std::sregex_iterator it(setup.standardOutput.begin(), setup.standardOutput.end(), assignment), end;
+  for (std::sregex_iterator it(printed.standardOutput.begin(), printed.standardOutput.end(), assignment), end;
        it != end; ++it) {
     env[(*it)[1]] = (*it)[2];
   }
-  ASSERT_EQ(env.count("RA_DRIVE_C"), 1u) << setup.standardOutput;
-  ASSERT_TRUE(env["RA"].starts_with("C:")) << setup.standardOutput;
-  Outcome run = RunProgram({dir / "DOOR/tvvantor"}, dir / "NODE1", env);
+  ASSERT_EQ(env.count("RA_DRIVE_C"), 1u) << printed.standardOutput;
+  ASSERT_TRUE(env["RA"].starts_with("C:")) << printed.standardOutput;
+  Outcome run = RunDoorAndStop(SIGTERM, env);
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
   EXPECT_NE(Log().find("User Enters vOSK's Tv-Vantor"), std::string::npos);
+  EXPECT_TRUE(std::regex_match(ExitInfo().substr(kTimeOfCreation, 6), kWrittenTime));
   EXPECT_FALSE(dir.Exists("RA/SEMA/UserDoes.1"));
 }
 
@@ -138,11 +173,11 @@ TEST_F(DoorLifecycleTest, ExitInfoLockedAtTheEnd) {
   std::unique_ptr<FileHandle> held;
   ASSERT_EQ(files.Open(dir / "NODE1/EXITINFO.BBS", Access::Read, Share::DenyWrite, Disposition::OpenExisting, held),
             0);
-  Outcome run = RunDoor();
+  Outcome run = RunDoorAndStop(SIGTERM, Env());
   held.reset();
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.standardError.find("Error while opening: "), std::string::npos) << run.standardError;
-  EXPECT_NE(run.standardError.find("EXITINFO.BBS (Write)\nPlease check this out and run again.\n"),
+  EXPECT_NE(run.standardError.find("Error while opening: " + dir.path() + "/NODE1/EXITINFO.BBS (Write)\n"
+                                   "Please check this out and run again.\n"),
             std::string::npos)
       << run.standardError;
   EXPECT_EQ(ExitInfo(), before);
@@ -150,26 +185,47 @@ TEST_F(DoorLifecycleTest, ExitInfoLockedAtTheEnd) {
   EXPECT_TRUE(dir.Exists("RA/SEMA/UserDoes.1"));
 }
 
-// A drop file that opens but cannot be read is a run-time error after
-// start: its log line, its number as the exit code, the record written back
-// and the activity file removed. USERON.BBS stands in for any such file as a
-// link to the door's own memory, whose first page is never mapped, so the
-// read fails with an I/O error.
-TEST_F(DoorLifecycleTest, RunTimeErrorAfterStart) {
-  Setup({"--no-useron"});
-  std::filesystem::create_symlink("/proc/self/mem", dir / "RA/USERON.BBS");
+struct RunTimeErrorRow {
+  const char* name;
+  void (*spoil)(const TempDir&);
+  int errorNumber;
+};
+
+class RunTimeErrorTest : public DoorLifecycleTest, public ::testing::WithParamInterface<RunTimeErrorRow> {};
+
+// A file that cannot be read after start: the log line with the error
+// number, that number as the exit code, the record written back and the
+// activity file removed.
+TEST_P(RunTimeErrorTest, LogsWritesBackAndExitsWithTheNumber) {
+  Setup({}, false);
+  GetParam().spoil(dir);
   Outcome run = RunDoor();
-  ASSERT_GT(run.exitCode, 0) << run.standardError;
+  EXPECT_EQ(run.exitCode, GetParam().errorNumber) << run.standardError;
   std::smatch m;
   const std::string log = Log();
-  ASSERT_TRUE(std::regex_match(log, m,
-                               std::regex("> \\d\\d-[A-Z][a-z]{2} \\d\\d:\\d\\d:\\d\\d RA01 Runtime error (\\d+) at "
-                                          "[0-9A-F]{4}:[0-9A-F]{4} within door, back to the BBS\\.\r\n")))
+  ASSERT_TRUE(std::regex_search(log, m,
+                                std::regex(LogLine("Runtime error (\\d+) at [0-9A-F]{4}:[0-9A-F]{4} within door, "
+                                                   "back to the BBS\\."))))
       << log;
-  EXPECT_EQ(std::stoi(m[1]), run.exitCode);
-  EXPECT_TRUE(std::regex_match(ExitInfo().substr(kTimeOfCreation, 6), std::regex("\x05\\d\\d:\\d\\d")));
+  EXPECT_EQ(std::stoi(m[1]), GetParam().errorNumber);
+  EXPECT_TRUE(std::regex_match(ExitInfo().substr(kTimeOfCreation, 6), kWrittenTime));
   EXPECT_FALSE(dir.Exists("RA/SEMA/UserDoes.1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunTimeErrorTest,
+    ::testing::Values(
+        // The listings files are missing from the program directory: file not found.
+        RunTimeErrorRow{"MissingListing", [](const TempDir&) {}, 2},
+        // USERON.BBS stands in for a file that opens but cannot be read: a
+        // link to the door's own memory, whose first page is never mapped.
+        RunTimeErrorRow{"UnreadableUserOn",
+                        [](const TempDir& d) {
+                          std::filesystem::remove(d / "RA/USERON.BBS");
+                          std::filesystem::create_symlink("/proc/self/mem", d / "RA/USERON.BBS");
+                        },
+                        100}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e
