@@ -56,10 +56,14 @@ constexpr std::array kDefaultKeyHooks = {
     DefaultKeyHook{112, SysopCommandKeyOf<9>}, DefaultKeyHook{113, SysopCommandKeyOf<10>},
 };
 
-// Characters the noise never holds: the AVATAR codes, which would take the
-// caller's terminal out of text, and the backquote of the inline codes.
+// Characters the noise never holds: those the output device would act on
+// (waiting for Enter, the caller's and the system's fields, clearing the
+// screen, a pause, the end-of-file mark, the backquote codes), the AVATAR
+// codes, which would take the caller's terminal out of text, and the flow
+// control pair. 18h is left out as well: it opens an inline command, which
+// would collect the door's next output and run it as a command line.
 bool NoiseSkips(std::uint8_t c) {
-  constexpr std::array<std::uint8_t, 11> kSkipped = {1, 6, 11, 12, 17, 19, 22, 23, 25, 26, 96};
+  constexpr std::array<std::uint8_t, 12> kSkipped = {1, 6, 11, 12, 17, 19, 22, 23, 24, 25, 26, 96};
   for (std::uint8_t s : kSkipped)
     if (c == s) return true;
   return false;
