@@ -166,6 +166,8 @@ void RunCommand(Door& door, const Text& line) {
   CheckIo(process.ChangeDir(s.startDirPlain.view()));
   const CommandParts parts = SplitCommand(expanded);
   RewriteUserOn(door);
+  // A DOS door shrank its memory block here and grew it back afterwards; a
+  // forked program has memory of its own, so there is nothing to hand over.
   if (!options.keepPort) DeinitFossil(door);
 
   RunProgram(door, parts, options);
