@@ -1,0 +1,118 @@
+// Connecting a viewer to a node's attach socket.
+#include "platform/attach_connect.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/attach_directory.h"
+
+namespace attach {
+
+namespace {
+
+long long NowMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (const std::string& text : texts) joined += (joined.empty() ? "" : ", ") + text;
+  return joined;
+}
+
+// Connects to path; -1 with the reason in problem.
+int ConnectTo(const std::string& path, std::string& problem) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    problem = path + ": the path is too long for a socket";
+    return -1;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    problem = std::string("socket: ") + std::strerror(errno);
+    return -1;
+  }
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+  const int error = errno;
+  close(fd);
+  if (error == ECONNREFUSED)
+    problem = path + ": no door answers (a door that was killed left it; the next door on the node replaces it)";
+  else if (error == EACCES)
+    problem = path + ": permission denied (only the door's own user may attach)";
+  else
+    problem = path + ": " + std::strerror(error);
+  return -1;
+}
+
+// Waits for the door's first frame: true when it admits us.
+bool AwaitWelcome(Connection& connection, int node, int answerMilliseconds) {
+  const long long deadline = NowMilliseconds() + answerMilliseconds;
+  for (;;) {
+    if (std::optional<Frame> frame = connection.reader.Next()) {
+      if (frame->type == FrameType::Welcome) return true;
+      connection.problem = frame->type == FrameType::Refused ? frame->payload : "the door sent no welcome";
+      return false;
+    }
+    if (connection.reader.Broken()) {
+      connection.problem = "the socket of node " + std::to_string(node) + " does not speak the viewer protocol";
+      return false;
+    }
+    const long long left = deadline - NowMilliseconds();
+    pollfd in{connection.fd, POLLIN, 0};
+    if (left <= 0 || poll(&in, 1, static_cast<int>(left)) == 0) {
+      connection.problem = "the door on node " + std::to_string(node) + " did not answer";
+      return false;
+    }
+    char buffer[4096];
+    const ssize_t got = recv(connection.fd, buffer, sizeof buffer, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      connection.problem = "the door on node " + std::to_string(node) + " closed the connection";
+      return false;
+    }
+    connection.reader.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+  }
+}
+
+}  // namespace
+
+Connection ConnectToNode(const std::vector<std::string>& directories, int node, int answerMilliseconds) {
+  Connection connection;
+  std::vector<std::string> problems;
+  for (const std::string& directory : directories) {
+    const std::string path = AttachSocketPath(directory, node);
+    struct stat info{};
+    if (lstat(path.c_str(), &info) != 0) {
+      // Say why a directory that is there could not have served the node.
+      if (lstat(directory.c_str(), &info) == 0)
+        if (std::string unfit = CheckAttachDirectory(directory, geteuid()); !unfit.empty()) problems.push_back(unfit);
+      continue;
+    }
+    std::string problem;
+    connection.fd = ConnectTo(path, problem);
+    if (connection.fd < 0) {
+      problems.push_back(problem);
+      continue;
+    }
+    if (AwaitWelcome(connection, node, answerMilliseconds)) return connection;
+    close(connection.fd);
+    connection.fd = -1;
+    return connection;  // a door answered and said no: that is the answer
+  }
+  connection.problem = "no headless door serves node " + std::to_string(node) + " (looked in " + Joined(directories) +
+                       ")" + (problems.empty() ? "" : ": " + Joined(problems));
+  return connection;
+}
+
+}  // namespace attach
