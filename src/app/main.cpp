@@ -4,6 +4,7 @@
 
 #include "app/main_block.h"
 #include "door/door.h"
+#include "platform/attach_client.h"
 #include "platform/command_line.h"
 #include "platform/linux_platform.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     if (!command.error.ends_with('\n')) std::fputc('\n', stderr);
     return kUsageError;
   }
+  if (command.options.attachNode != 0) return RunAttachClient(command.options.attachNode);
   LinuxPlatform platform(command.options, argc > 0 ? argv[0] : "tvvantor");
   Door door(platform.platform());
   return RunDoor(door, MainBlock);

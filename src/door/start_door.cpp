@@ -48,6 +48,7 @@ void StartCall(Door& door) {
     ReadExitInfo(door);
     ReadDorInfo(door);
   }
+  door.platform.console.SetNodeNumber(s.nodeNumber);  // a headless console serves viewers of this node
   // The line is known and open before the language loads: its warnings
   // pause with the watch running, which would take a line not yet open (or
   // a local call not yet known as one) for a lost carrier.

@@ -34,10 +34,20 @@ std::string ApplyStdio(LineOptions& options, std::string_view) {
   return {};
 }
 
+std::string ApplyAttach(LineOptions& options, std::string_view value) {
+  int node = 0;
+  const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), node);
+  if (value.empty() || failure != std::errc() || end != value.data() + value.size() || node < 1 || node > 255)
+    return "--attach needs a node number from 1 to 255, not '" + std::string(value) + "'";
+  options.attachNode = node;
+  return {};
+}
+
 constexpr Option kOptions[] = {
     {"--socket", true, ApplySocket},
     {"--raw", false, ApplyRaw},
     {"--stdio", false, ApplyStdio},
+    {"--attach", true, ApplyAttach},
 };
 
 const Option* FindOption(std::string_view name) {
@@ -50,6 +60,7 @@ const Option* FindOption(std::string_view name) {
 std::string CheckCombination(const std::set<std::string_view>& seen) {
   if (seen.count("--socket") && seen.count("--stdio")) return "--socket and --stdio cannot be used together";
   if (seen.count("--raw") && !seen.count("--socket")) return "--raw only goes with --socket";
+  if (seen.count("--attach") && seen.size() > 1) return "--attach goes alone";
   return {};
 }
 
@@ -61,7 +72,8 @@ std::string UsageText() {
   return "usage: tvvantor                    serial line from DORINFO1.DEF\n"
          "       tvvantor --socket FD        caller on an inherited, connected telnet socket\n"
          "       tvvantor --socket FD --raw  the same socket when the BBS speaks telnet itself\n"
-         "       tvvantor --stdio            caller on standard input and output, raw bytes\n";
+         "       tvvantor --stdio            caller on standard input and output, raw bytes\n"
+         "       tvvantor --attach NODE      watch and type on a headless door's node\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {

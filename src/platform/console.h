@@ -49,4 +49,6 @@ class Console {
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   virtual void SpeakerOff() = 0;
+  // The door's node, once the drop files have named it (see ConsoleTerminal).
+  virtual void SetNodeNumber(int) {}
 };

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless_terminal.h"
+#include "platform/attach_terminal.h"
 #include "platform/pc_console.h"
 #include "platform/tty_terminal.h"
 
@@ -50,14 +50,14 @@ std::unique_ptr<ConsoleTerminal> OpenTerminal(const LineOptions& options, WaitSe
   // that is a file, a pipe or /dev/null, there is no sysop keyboard: reading
   // it would give the door keys nobody typed.
   if (options.kind == LineKind::Stdio || !isatty(STDIN_FILENO) || IsASerialLine(STDIN_FILENO))
-    return std::make_unique<HeadlessTerminal>();
+    return MakeHeadlessTerminal(waitSet);
   const int outputFd = OpenOutputFor(STDIN_FILENO);
   const char* term = std::getenv("TERM");
   auto terminal = TtyTerminal::Open(STDIN_FILENO, outputFd >= 0 ? outputFd : STDIN_FILENO, outputFd >= 0,
                                     term && *term ? term : "xterm", STDERR_FILENO);
   if (!terminal) {
     if (outputFd >= 0) close(outputFd);
-    return std::make_unique<HeadlessTerminal>();
+    return MakeHeadlessTerminal(waitSet);
   }
   RestoreLocalTerminalOnExit();
   waitSet.Watch(STDIN_FILENO);

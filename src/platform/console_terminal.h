@@ -32,4 +32,7 @@ class ConsoleTerminal {
   // Hands the terminal to another program as it found it, and takes it back.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // The node the door serves, known once the drop files are read; a
+  // headless terminal starts serving viewers of that node then.
+  virtual void SetNodeNumber(int) {}
 };

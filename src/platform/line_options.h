@@ -11,4 +11,5 @@ struct LineOptions {
   LineKind kind = LineKind::Serial;
   int socketFd = -1;
   bool raw = false;  // --raw with --socket: the BBS speaks telnet itself
+  int attachNode = 0;  // --attach N: watch node N's headless door instead (0: not asked)
 };
