@@ -1,0 +1,121 @@
+// Ending a display: stop keys pressed during it, other keys dropped, the key
+// typed when there are no stop keys, and nested displays started by an
+// inline code, which leave the outer display's stop keys and state alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "display_fixture.h"
+
+namespace display_test {
+namespace {
+
+std::string LongText() {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+// The caller types `keys` once the line has been looked at `afterPolls` times.
+void TypeAfterPolls(DisplayDoor& d, int afterPolls, std::string keys) {
+  auto polls = std::make_shared<int>(0);
+  d.vp.link().SetPollHook([&d, polls, afterPolls, keys] {
+    if (++*polls == afterPolls) d.vp.link().QueueInput(keys);
+  });
+}
+
+TEST_F(DisplayTest, StopKeyEndsTheDisplayWithThatKey) {
+  d.dir.Write("PROG/LONG.ASC", LongText());
+  TypeAfterPolls(d, 40, "s");
+  EXPECT_EQ(d.Show("long", "sS", 0), 's');
+  const std::string sent = d.Sent();
+  EXPECT_LT(sent.size(), 1000u);
+  EXPECT_EQ(sent, LongText().substr(0, sent.size())) << "what was shown came in order";
+  EXPECT_EQ(state.stopKeys, Text());
+  EXPECT_FALSE(state.displayActive);
+  EXPECT_EQ(state.remoteKeys, Text()) << "the stop key was taken";
+  const auto& log = d.vp.link().Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "purge"), log.end()) << "what the line still held was dropped";
+}
+
+TEST_F(DisplayTest, StopKeyTypedBeforeTheDisplayShowsNothing) {
+  d.dir.Write("PROG/X.ASC", "text");
+  d.vp.link().QueueInput("S");
+  EXPECT_EQ(d.Show("x", "sS", 0), 'S');
+  EXPECT_EQ(d.Sent(), "");
+}
+
+TEST_F(DisplayTest, OtherKeysAreDroppedDuringAStoppableDisplay) {
+  d.dir.Write("PROG/LONG.ASC", LongText());
+  TypeAfterPolls(d, 40, "x");
+  EXPECT_EQ(d.Show("long", "sS", 0), kDisplayShown);
+  EXPECT_EQ(d.Sent(), LongText());
+  EXPECT_EQ(state.remoteKeys, Text());
+}
+
+TEST_F(DisplayTest, WithoutStopKeysTheKeyTypedEndsTheDisplayAfterTheWholeFile) {
+  d.dir.Write("PROG/LONG.ASC", LongText());
+  TypeAfterPolls(d, 5, "k");
+  EXPECT_EQ(d.Show("long"), 'k');
+  EXPECT_EQ(d.Sent(), LongText());
+  EXPECT_EQ(state.remoteKeys, Text());
+}
+
+TEST_F(DisplayTest, KeysLeftAfterTheDisplayAreFlushed) {
+  d.dir.Write("PROG/X.ASC", "text");
+  d.vp.link().QueueInput("k1");
+  EXPECT_EQ(d.Show("x"), 'k');
+  EXPECT_EQ(state.remoteKeys, Text());
+  EXPECT_EQ(d.vp.link().InputWaiting(), 0u);
+}
+
+// The state the door is in each time the line is polled while the outer
+// display's text after the nested one goes out.
+struct SeenState {
+  Text stopKeys;
+  bool displayActive;
+};
+
+TEST_F(DisplayTest, NestedDisplayLeavesTheOuterOneAlone) {
+  d.dir.Write("PROG/OUTER.ASC", "A\x0b!inner.txt|B");
+  d.dir.Write("NODE1/INNER.TXT", "inner");
+  std::vector<SeenState> seen;
+  d.vp.link().SetPollHook([&] {
+    if (d.vp.link().Unflushed().find('B') != std::string::npos) seen.push_back({state.stopKeys, state.displayActive});
+  });
+  EXPECT_EQ(d.Show("outer", "sS", 1), kDisplayShown);
+  EXPECT_EQ(d.Sent(), "AinnerB");
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front().stopKeys, Text("sS"));
+  EXPECT_TRUE(seen.front().displayActive);
+  EXPECT_FALSE(state.displayActive);
+  EXPECT_EQ(state.stopKeys, Text());
+}
+
+TEST_F(DisplayTest, NestedDisplayPagesWithTheOuterOnesPaging) {
+  d.SetScreenLength(3);
+  d.dir.Write("PROG/OUTER.ASC", "\x0b!inner.txt|end");
+  d.dir.Write("NODE1/INNER.TXT", "1\r\n2\r\n3\r\n");
+  d.vp.console().QueueKeys("\r");
+  d.Show("outer", "", 1);
+  EXPECT_NE(d.Sent().find("Continue?"), std::string::npos) << "the nested display paged";
+  EXPECT_EQ(state.displayPaging, 1);
+}
+
+TEST_F(DisplayTest, NestedDisplayInAnUnpagedOneDoesNotPage) {
+  d.SetScreenLength(3);
+  d.dir.Write("PROG/OUTER.ASC", "\x0b!inner.txt|end");
+  d.dir.Write("NODE1/INNER.TXT", "1\r\n2\r\n3\r\n4\r\n");
+  EXPECT_EQ(d.Show("outer", "", 0), kDisplayShown);
+  EXPECT_EQ(d.Sent(), "1\r\n2\r\n3\r\n4\r\nend");
+}
+
+TEST_F(DisplayTest, NestedDisplayOfAMissingFileKeepsTheOuterGoing) {
+  d.dir.Write("PROG/OUTER.ASC", "A\x0b!nothing.txt|B");
+  EXPECT_EQ(d.Show("outer", "sS", 1), kDisplayShown);
+  EXPECT_EQ(d.Sent(), "AB");
+  EXPECT_FALSE(state.displayActive);
+}
+
+}  // namespace
+}  // namespace display_test
