@@ -20,8 +20,6 @@ struct EmulationCase {
   std::string sent;
 };
 
-void PrintTo(const EmulationCase& c, std::ostream* os) { *os << static_cast<int>(c.emulation); }
-
 // The file's own ANSI sequences reach every caller unchanged; the inline
 // codes come out in each caller's emulation.
 const std::string kRawTitle = "\x1b[1;33mTitle\x1b[0m\r\n";
