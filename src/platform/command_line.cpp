@@ -43,11 +43,17 @@ std::string ApplyAttach(LineOptions& options, std::string_view value) {
   return {};
 }
 
+std::string ApplyUtf8(LineOptions& options, std::string_view) {
+  options.utf8 = true;
+  return {};
+}
+
 constexpr Option kOptions[] = {
     {"--socket", true, ApplySocket},
     {"--raw", false, ApplyRaw},
     {"--stdio", false, ApplyStdio},
     {"--attach", true, ApplyAttach},
+    {"--utf8", false, ApplyUtf8},
 };
 
 const Option* FindOption(std::string_view name) {
@@ -73,7 +79,8 @@ std::string UsageText() {
          "       tvvantor --socket FD        caller on an inherited, connected telnet socket\n"
          "       tvvantor --socket FD --raw  the same socket when the BBS speaks telnet itself\n"
          "       tvvantor --stdio            caller on standard input and output, raw bytes\n"
-         "       tvvantor --attach NODE      watch and type on a headless door's node\n";
+         "       tvvantor --attach NODE      watch and type on a headless door's node\n"
+         "       tvvantor ... --utf8         the caller's terminal speaks UTF-8 (any form but --attach)\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {

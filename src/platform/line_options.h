@@ -12,4 +12,5 @@ struct LineOptions {
   int socketFd = -1;
   bool raw = false;  // --raw with --socket: the BBS speaks telnet itself
   int attachNode = 0;  // --attach N: watch node N's headless door instead (0: not asked)
+  bool utf8 = false;   // --utf8: the caller's terminal reads and sends UTF-8, not code page 437
 };

@@ -1,8 +1,8 @@
 // LinuxPlatform: assembling the host services.
 #include "platform/linux_platform.h"
 
+#include "platform/chosen_link.h"
 #include "platform/console_factory.h"
-#include "platform/link_factory.h"
 
 LinuxPlatform::LinuxPlatform(const LineOptions& options, std::string_view argv0)
     : process_(argv0),
@@ -10,5 +10,6 @@ LinuxPlatform::LinuxPlatform(const LineOptions& options, std::string_view argv0)
       files_(process_),
       multitasker_(clock_),
       console_(MakeLocalConsole(options, multitasker_)),
-      link_(MakeLink(options, multitasker_, process_)),
+      // Built when the door opens the line, so a drop file read meanwhile can name it.
+      link_(std::make_unique<ChosenLink>(options, multitasker_, process_, *console_)),
       platform_{clock_, files_, process_, multitasker_, *console_, *link_} {}

@@ -1,0 +1,45 @@
+// Utf8Link: the caller's line for a terminal that speaks UTF-8 (--utf8),
+// placed around whichever back end carries the call. The kit above keeps
+// sending and reading code page 437 bytes, so its byte logic and the sysop's
+// screen are the same as for any other caller; only the bytes on the wire
+// differ (see Utf8Output and Utf8Input for which bytes become characters).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/link.h"
+#include "platform/utf8_input.h"
+#include "platform/utf8_output.h"
+
+class Utf8Link : public Link {
+ public:
+  explicit Utf8Link(std::unique_ptr<Link> line);
+
+  bool Init(std::uint16_t fossilPort) override;
+  void Deinit() override;
+  // The back end's status, with "byte waiting" meaning a whole character is
+  // ready for the kit: a lone first byte of a character does not count.
+  std::uint16_t LineStatus() override;
+  bool CarrierSeen() override { return line_->CarrierSeen(); }
+  std::uint8_t ReceiveByte() override;
+  void Send(std::span<const std::uint8_t> bytes) override;
+  void Flush() override { line_->Flush(); }
+  void PurgeOutput() override;
+  void SetBreak(bool on) override { line_->SetBreak(on); }
+  void SetDtr(bool raise) override { line_->SetDtr(raise); }
+
+ private:
+  // Reads from the back end until a character is complete or nothing more
+  // is waiting; returns the back end's last status. One byte is kept ready
+  // at most, so a caller who floods the line is held back in the back end's
+  // bounded queue, not here.
+  std::uint16_t Decode();
+
+  std::unique_ptr<Link> line_;
+  Utf8Output output_;
+  Utf8Input input_;
+  std::optional<std::uint8_t> ready_;  // a code page 437 byte not yet taken by the kit
+  std::string encoded_;             // reused for each Send
+};
