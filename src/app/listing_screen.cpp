@@ -41,6 +41,27 @@ void DrawColumn(Door& door, const ShownColumn& shown, const ListingColumn& texts
   }
 }
 
+// A plain-text caller's cursor cannot go back up, so column after column
+// would leave every column but the first below the listing: the entries
+// go row by row instead, which ends in the same screen.
+void DrawRows(Door& door, const Listing& listing) {
+  for (std::size_t n = 0; n < kListingEntries; ++n) {
+    for (const ShownColumn& shown : kShownColumns) {
+      GotoXY(door, shown.column, kFirstEntryRow + static_cast<int>(n));
+      DoorWrite(door, LiteralText((listing.*shown.texts)[n]));
+    }
+    DoorWriteLine(door);
+  }
+}
+
+void DrawListing(Door& door, const Listing& listing) {
+  if (CurrentEmulation(door) == Emulation::Plain) {
+    DrawRows(door, listing);
+    return;
+  }
+  for (const ShownColumn& shown : kShownColumns) DrawColumn(door, shown, listing.*shown.texts);
+}
+
 bool IsArrow(std::uint8_t key) { return key == kUp || key == kDown || key == kLeft || key == kRight; }
 
 }  // namespace
@@ -50,7 +71,7 @@ ScreenState ShowListing(Door& door, ListingsSession& session) {
   DisplayFile(door, "Tvvantor", Text(), 0);
   // The background stays as the display file left it.
   SetForeground(door, kYellow);
-  for (const ShownColumn& shown : kShownColumns) DrawColumn(door, shown, session.listing.*shown.texts);
+  DrawListing(door, session.listing);
   return ScreenState::MainChoice;
 }
 
