@@ -70,6 +70,9 @@ void AttachServer::AcceptWaiting() {
     const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
     const std::optional<uid_t> peer = attach::PeerUid(fd);
+    // A viewer that has gone (or a door's probe that only looked whether
+    // this one is alive) gives up its place before a newcomer is refused.
+    if (HasViewer()) ReadViewer();
     // Whoever can watch can also type, and a sysop key can open a shell.
     if (!peer || !attach::PeerAllowed(*peer, ownUid_)) {
       Refuse(fd, NodeText(node_) + " can be watched only by its door's own user");

@@ -1,0 +1,190 @@
+// The sysop's viewer on a pseudo-terminal against a door's server in this
+// process: keys typed reach the door as PC key codes, Ctrl-] detaches, the
+// screen and the detach hint are drawn, and every way it cannot attach ends
+// with the reason and exit code 1.
+#include "platform/attach_client.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+
+#include <atomic>
+#include <thread>
+
+#include "attach_test_support.h"
+#include "platform/attach_server.h"
+#include "platform/console_test_screen.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using attach_test::TestViewer;
+
+// Bytes waiting on a descriptor, read without waiting.
+std::string ReadWaiting(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    pollfd in{fd, POLLIN, 0};
+    if (poll(&in, 1, 0) <= 0) break;
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+class AttachClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    winsize size{};
+    size.ws_row = 30;
+    size.ws_col = 80;
+    ioctl(slave, TIOCSWINSZ, &size);
+    ASSERT_EQ(pipe2(messages, O_CLOEXEC), 0);
+    setup.node = 1;
+    setup.inputFd = slave;
+    setup.outputFd = slave;
+    setup.messageFd = messages[1];
+    setup.terminalName = "xterm";
+    setup.directories = {tmp / "run"};
+    setup.answerMilliseconds = 3000;
+    Paint(screen, 30, 10, "vOSK's Tv-Vantor", 0x1E);
+  }
+  void TearDown() override {
+    if (client.joinable()) client.join();
+    close(master);
+    close(slave);
+    close(messages[0]);
+    close(messages[1]);
+  }
+
+  void StartClient() {
+    client = std::thread([this] {
+      exitCode = RunAttachClient(setup);
+      finished = true;
+    });
+  }
+
+  // Serves the door and reads the viewer's terminal until `done` holds or the
+  // client has ended (at most about five seconds).
+  template <typename Done>
+  bool ServeUntil(Done done) {
+    for (int i = 0; i < 5000; ++i) {
+      server.Show(screen, 0, 0);
+      server.TakeKeys(keys);
+      drawn += ReadWaiting(master);
+      if (done()) return true;
+      if (finished) return done();
+      poll(nullptr, 0, 1);
+    }
+    return false;
+  }
+
+  std::string Message() { return ReadWaiting(messages[0]); }
+
+  TempDir tmp;
+  attach_test::RecordingWaitSet waitSet;
+  AttachServer server{waitSet, attach_test::TestClock, geteuid()};
+  Screen screen;
+  int master = -1, slave = -1;
+  int messages[2] = {-1, -1};
+  AttachClientSetup setup;
+  std::thread client;
+  std::atomic<bool> finished = false;
+  std::atomic<int> exitCode = -1;
+  std::string keys;
+  std::string drawn;
+};
+
+TEST_F(AttachClientTest, KeysReachTheDoorAsLocalKeysAndCtrlBracketDetaches) {
+  ASSERT_EQ(server.Listen(tmp / "run", 1), "");
+  StartClient();
+  ASSERT_TRUE(ServeUntil([&] { return drawn.find("vOSK's Tv-Vantor") != std::string::npos; })) << drawn;
+  EXPECT_NE(drawn.find("Ctrl-] detaches"), std::string::npos);
+
+  // F1, Up, a letter, Alt-J: as a door started on this terminal reads them.
+  const std::string typed = "\x1bOP\x1b[Ax\x1bj";
+  ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  const std::string expected("\0;\0Hx\0$", 7);
+  ASSERT_TRUE(ServeUntil([&] { return keys.size() >= expected.size(); }));
+  EXPECT_EQ(keys, expected);
+
+  ASSERT_EQ(write(master, "\x1d", 1), 1);
+  ASSERT_TRUE(ServeUntil([&] { return finished && !server.HasViewer(); }));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_NE(Message().find("detached from node 1; its door goes on"), std::string::npos);
+  EXPECT_TRUE(server.Listening());
+  EXPECT_EQ(keys, expected);  // the detach key itself is not the door's
+}
+
+TEST_F(AttachClientTest, DoorEndingEndsTheViewer) {
+  ASSERT_EQ(server.Listen(tmp / "run", 1), "");
+  StartClient();
+  ASSERT_TRUE(ServeUntil([&] { return server.HasViewer(); }));
+  server.Stop();
+  client.join();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_NE(Message().find("the door on node 1 has ended"), std::string::npos);
+}
+
+TEST_F(AttachClientTest, SecondViewerIsToldWhy) {
+  ASSERT_EQ(server.Listen(tmp / "run", 1), "");
+  TestViewer first(attach_test::ConnectTo(server.SocketPath()));
+  server.Show(screen, 0, 0);
+  ASSERT_TRUE(server.HasViewer());
+  StartClient();
+  ServeUntil([&] { return false; });
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_NE(Message().find("node 1 already has a viewer attached"), std::string::npos);
+}
+
+struct NoDoorCase {
+  const char* name;
+  void (*make)(const TempDir&);
+  const char* reason;
+};
+
+class AttachClientNoDoorTest : public AttachClientTest, public ::testing::WithParamInterface<NoDoorCase> {};
+
+TEST_P(AttachClientNoDoorTest, EndsWithTheReason) {
+  GetParam().make(tmp);
+  EXPECT_EQ(RunAttachClient(setup), 1);
+  const std::string message = Message();
+  EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AttachClientNoDoorTest,
+    ::testing::Values(NoDoorCase{"NoSocket", [](const TempDir&) {}, "no headless door serves node 1"},
+                      NoDoorCase{"StaleSocket",
+                                 [](const TempDir& t) {
+                                   t.MakeDir("run");
+                                   attach_test::LeaveStaleSocket(t / "run/node1.sock");
+                                 },
+                                 "no door answers"},
+                      NoDoorCase{"DirectoryOpenToOthers",
+                                 [](const TempDir& t) {
+                                   t.MakeDir("run");
+                                   chmod((t / "run").c_str(), 0777);
+                                 },
+                                 "is open to other users"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AttachClientTest, NeedsATerminal) {
+  ASSERT_EQ(server.Listen(tmp / "run", 1), "");
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  setup.inputFd = pipeFds[0];
+  EXPECT_EQ(RunAttachClient(setup), 1);
+  EXPECT_NE(Message().find("needs a terminal"), std::string::npos);
+  EXPECT_FALSE(server.HasViewer());
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+}
+
+}  // namespace
