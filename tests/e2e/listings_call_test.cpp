@@ -1,0 +1,175 @@
+// Whole calls of the built door in a sample installation written by
+// ra-setup: a remote caller on --stdio or on a --socket socket pair, with an
+// ANSI, an AVATAR or a plain terminal, walks the listing, writes and saves
+// an entry and leaves; the caller's screen, the listings files, the log,
+// EXITINFO.BBS and the exit code are checked.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "door_lifecycle_support.h"
+#include "listings_caller.h"
+#include "support/temp_dir.h"
+
+namespace e2e {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr const char* kRight = "\x1b[C";
+constexpr const char* kDown = "\x1b[B";
+
+struct Sample {
+  const char* title;
+  const char* day;
+  const char* channel;
+  const char* time;
+};
+const Sample kSample[9] = {
+    {"Coronation Street", "Monday", "iTV", "19:30"},
+    {"Match of the Day", "Saturday", "BBc 1", "22:30"},
+    {"Star Trek: The Next Generation", "Wed", "BBc 2", "18:00"},
+    {"The X-Files", "Friday", "Sky 1", "21:00"},
+    {"Brookside", "Tuesday", "Channel 4", "20:00"},
+    {"Monday Night Football", "Tuesday", "S Sport 1", "01:00"},
+    {"Top Gear", "Thursday", "BBc 2", "20:30"},
+    {"The Simpsons", "Sunday", "Sky 1", "18:00"},
+    {"Wildlife Special: Big Cats", "Wed", "Discovery", "19:00"},
+};
+
+struct CallRow {
+  const char* name;
+  CallerLine line;
+  CallerTerminal terminal;
+};
+
+class ListingsCallTest : public ::testing::TestWithParam<CallRow> {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> argv = {TVV_RA_SETUP_BINARY, dir.path(), "--door", TVV_DOOR_BINARY, "--door-files",
+                                     std::string(TVV_SOURCE_DIR) + "/data/door", "--baud", "19200"};
+    if (GetParam().terminal == CallerTerminal::Avatar) argv.push_back("--avatar");
+    if (GetParam().terminal == CallerTerminal::Plain) argv.push_back("--no-ansi");
+    Outcome setup = RunProgram(argv, "", {});
+    ASSERT_EQ(setup.exitCode, 0) << setup.standardError;
+  }
+  bool Positioned() const { return GetParam().terminal != CallerTerminal::Plain; }
+  std::string FirstLine(const std::string& name) {
+    const std::string all = dir.Read("DOOR/" + name);
+    return all.substr(0, all.find("\r\n"));
+  }
+  // The row of the listing's first entry: row 14 where the door can place
+  // the cursor, wherever the plain caller's scrolled screen has it.
+  static int FirstEntryRow(const CallerScreen& screen, const std::string& title) { return screen.Find(title).second; }
+
+  // Every entry in its columns, in yellow where the terminal has colour.
+  void ExpectListing(const CallerScreen& screen, const std::vector<Sample>& entries) {
+    const int first = FirstEntryRow(screen, entries[0].title);
+    if (Positioned()) EXPECT_EQ(first, 14) << screen.Dump();
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+      const int row = first + static_cast<int>(n);
+      const Sample& e = entries[n];
+      SCOPED_TRACE(e.title);
+      EXPECT_EQ(screen.Text(6, row, static_cast<int>(std::string(e.title).size())), e.title) << screen.Dump();
+      EXPECT_EQ(screen.Text(47, row, static_cast<int>(std::string(e.day).size())), e.day);
+      EXPECT_EQ(screen.Text(57, row, static_cast<int>(std::string(e.channel).size())), e.channel);
+      EXPECT_EQ(screen.Text(68, row, static_cast<int>(std::string(e.time).size())), e.time);
+      if (Positioned()) {
+        for (int column : {6, 47, 57, 68}) EXPECT_EQ(screen.Foreground(column, row), 14) << column;
+      }
+    }
+  }
+  // The welcome line runs once the listing is complete: the door then waits
+  // for keys and no longer drops those typed ahead.
+  static bool ListingReady(const CallerScreen& screen, const std::string& topTitle) {
+    const int top = screen.Find(topTitle).second;
+    const int marquee = screen.Find("Welcome To").second;
+    return top != 0 && marquee != 0 && (marquee == 10 || marquee >= top);
+  }
+
+  TempDir dir;
+};
+
+TEST_P(ListingsCallTest, CallerSeesTheListingWritesAnEntryAndLeaves) {
+  DoorCall call(dir.path(), {GetParam().line, GetParam().terminal});
+  ASSERT_TRUE(call.WaitFor([](const CallerScreen& s) { return ListingReady(s, "Coronation Street"); }))
+      << call.screen.Dump();
+  ExpectListing(call.screen, std::vector<Sample>(std::begin(kSample), std::end(kSample)));
+  const auto [exitColumn, menuRow] = call.screen.Find("EXiT");
+  EXPECT_EQ(exitColumn, 25);
+  EXPECT_EQ(call.screen.Text(32, menuRow, 5), "WRiTE");
+  if (Positioned()) {
+    EXPECT_EQ(menuRow, 23);
+    EXPECT_EQ(call.screen.Background(25, 23), 7);
+    EXPECT_EQ(call.screen.Foreground(25, 23), 14);
+    EXPECT_EQ(call.screen.Background(32, 23), 0);
+  }
+
+  call.Send(kRight);
+  if (Positioned()) {
+    ASSERT_TRUE(call.WaitFor([](const CallerScreen& s) { return s.Background(32, 23) == 7; }));
+    EXPECT_EQ(call.screen.Background(25, 23), 0);
+  }
+  call.Send("\r");
+  // The form is ready once the cursor has gone to the title field.
+  ASSERT_TRUE(call.WaitFor([&](const CallerScreen& s) {
+    return s.Find("Title   :").first != 0 && s.Cursor().first == 17 && (!Positioned() || s.Cursor().second == 13);
+  })) << call.screen.Dump();
+  call.Send("E2E title\r");
+  ASSERT_TRUE(call.WaitForText("TEReSTRiAL")) << call.screen.Dump();
+  if (Positioned()) {
+    EXPECT_EQ(call.screen.Find("Channel group"), std::make_pair(44, 15));
+    EXPECT_EQ(call.screen.Text(44, 17, 10), "TEReSTRiAL");
+    EXPECT_EQ(call.screen.Background(44, 17), 7);
+    EXPECT_EQ(call.screen.Text(17, 13, 9), "E2E title");
+  }
+  call.Send("\r");
+  ASSERT_TRUE(call.WaitForText("Ch 5")) << call.screen.Dump();
+  call.Send(std::string(kDown) + "\rSunday\r21:15\r");
+  ASSERT_TRUE(call.WaitForText("SaVE?")) << call.screen.Dump();
+  if (Positioned()) {
+    EXPECT_EQ(call.screen.Text(17, 15, 5), "BBc 1");
+    EXPECT_EQ(call.screen.Text(17, 16, 6), "Sunday");
+    EXPECT_EQ(call.screen.Text(17, 17, 5), "21:15");
+    EXPECT_EQ(call.screen.Text(14, 21, 5), "QUiT?");
+    EXPECT_EQ(call.screen.Background(14, 21), 7);
+  }
+  call.Send(std::string(kRight) + "\r");
+  ASSERT_TRUE(call.WaitFor([](const CallerScreen& s) { return ListingReady(s, "E2E title"); })) << call.screen.Dump();
+  std::vector<Sample> after = {{"E2E title", "Sunday", "BBc 1", "21:15"}};
+  after.insert(after.end(), std::begin(kSample), std::begin(kSample) + 8);
+  ExpectListing(call.screen, after);
+
+  call.Send("\r");
+  ASSERT_TRUE(call.WaitForText("See you next time")) << call.screen.Dump();
+  if (Positioned()) EXPECT_EQ(call.screen.Find("See you next time"), std::make_pair(24, 12));
+  EXPECT_EQ(call.Finish(), 0) << call.StandardError();
+
+  EXPECT_EQ(dir.Read("DOOR/TvProg.Dat").substr(0, 30), "E2E title\r\nCoronation Street\r\n");
+  EXPECT_EQ(FirstLine("Tvchan.Dat"), "BBc 1");
+  EXPECT_EQ(FirstLine("TvDay.Dat"), "Sunday");
+  EXPECT_EQ(FirstLine("TvTime.Dat"), "21:15");
+  EXPECT_THAT(dir.Read("DOOR/TvProg.Dat"), ::testing::Not(HasSubstr("Wildlife")));
+  const std::string log = dir.Read("RA/RA.LOG");
+  EXPECT_TRUE(std::regex_search(log, std::regex("RA01 User Enters vOSK's Tv-Vantor\r\n.*RA01 User Adds Program To "
+                                                "vOSK's Tv-Vantor\r\n.*RA01 User Quits vOSK's Tv-Vantor\r\n$")))
+      << log;
+  const std::string exitInfo = dir.Read("NODE1/EXITINFO.BBS");
+  ASSERT_EQ(exitInfo.size(), 2363u);
+  EXPECT_TRUE(std::regex_match(exitInfo.substr(1307, 6), std::regex("\x05[0-2][0-9]:[0-5][0-9]")));
+  EXPECT_FALSE(dir.Exists("RA/SEMA/UserDoes.1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Callers, ListingsCallTest,
+    ::testing::Values(CallRow{"StdioAnsi", CallerLine::Stdio, CallerTerminal::Ansi},
+                      CallRow{"SocketAnsi", CallerLine::Socket, CallerTerminal::Ansi},
+                      CallRow{"StdioAvatar", CallerLine::Stdio, CallerTerminal::Avatar},
+                      CallRow{"SocketAvatar", CallerLine::Socket, CallerTerminal::Avatar},
+                      CallRow{"StdioPlain", CallerLine::Stdio, CallerTerminal::Plain},
+                      CallRow{"SocketPlain", CallerLine::Socket, CallerTerminal::Plain}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
