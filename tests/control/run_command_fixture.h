@@ -56,15 +56,18 @@ class RunCommandTest : public ::testing::Test {
 
   // Writes the installation and starts the door in it, as the BBS would.
   void Start() {
+    WriteInstallation();
+    KitInitialise(door);
+    StartDoor(door);
+    link.ClearLog();
+  }
+  void WriteInstallation() {
     inst.WriteConfig();
     inst.WriteModem();
     inst.WriteExitInfo();
     inst.WriteDorInfo("COM1");
     inst.WriteUserOn({door_test::Installation::UserOn(inst.exitInfo.get(exitinfo::user::name).str(), 2)});
     inst.WriteLanguage();
-    KitInitialise(door);
-    StartDoor(door);
-    link.ClearLog();
   }
 
   // EXITINFO.BBS as it is on disk now.

@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "control/key_input.h"
+#include "control/run_command_fixture.h"
 #include "control/status_fixture.h"
 #include "util/direct_write.h"
+#include "util/door_end.h"
 
 namespace control_test {
 namespace {
@@ -98,6 +101,37 @@ TEST_F(StatusTest, ThePageSeamDrawsThePage) {
   door.state.statusPageHook(door, 19);
   EXPECT_EQ(Page(), 9);
   EXPECT_EQ(Row(23).substr(0, 4), "ALT:");
+}
+
+
+// The status line in a whole door: the function keys switch pages through
+// the kit's seam, and the exit handler takes the status line away but
+// writes back the page that was in use.
+class StatusInDoorTest : public RunCommandTest {};
+
+TEST_F(StatusInDoorTest, FunctionKeysSwitchPages) {
+  Start();
+  console.QueueKeys(std::string("\0<", 2));  // F2
+  PollKeys(door);
+  EXPECT_EQ(door.state.exitInfo.get(exitinfo::statusLine), 2);
+  EXPECT_EQ(console.screen().RowText(23).substr(0, 7), "Voice#:");
+  console.QueueKeys(std::string("\0D", 2));  // F10
+  PollKeys(door);
+  EXPECT_EQ(console.screen().RowText(23), std::string(80, ' '));
+  console.GotoXY(1, 25);
+  EXPECT_EQ(console.WhereY(), 25);
+}
+
+TEST_F(StatusInDoorTest, TheExitHandlerRemovesTheStatusLineAndKeepsItsPage) {
+  WriteInstallation();
+  const int code = RunDoor(door, [](Door& d) {
+    StartDoor(d);
+    ShowStatusPage(d, 3);
+    EndDoor(0);
+  });
+  EXPECT_EQ(code, 0);
+  for (int row : {23, 24}) EXPECT_EQ(console.screen().RowText(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(OnDisk().get(exitinfo::statusLine), 3);
 }
 
 }  // namespace
