@@ -4,6 +4,7 @@
 #include "control/hot_keys.h"
 #include "control/status_line.h"
 #include "door/door.h"
+#include "door/door32_detect.h"
 #include "door/dos_paths.h"
 #include "util/text_ops.h"
 
@@ -27,6 +28,7 @@ void KitInitialise(Door& door) {
   s.timeFrozen = false;
 
   s.bbsDetectors[0] = BbsDetector{nullptr, kNoHook, "RA v2.00"};
+  RegisterDoor32Detector(door);
   s.swapRunHook = kNoHook;
   s.comPort = 0;
   s.nodeNumber = 1;

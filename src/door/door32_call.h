@@ -1,0 +1,21 @@
+// Taking a DOOR32.SYS call into the kit: the caller's record (exitInfo) as
+// EXITINFO.BBS would have given it, and the kit's own defaults where a Remote
+// Access installation would have given its configuration.
+#pragma once
+
+#include "door/door32_file.h"
+#include "platform/line_choice.h"
+
+class Door;
+
+// Which line the drop file names: comm type 2 with a handle is the telnet
+// socket of that descriptor, comm type 1 with a handle the descriptor as a
+// raw line; comm type 0, a handle of -1 or anything unreadable is standard
+// input and output (BBS packages that run their doors on a pseudo-terminal
+// write it that way).
+DropFileLine Door32Line(const Door32Call& call);
+
+// Fills the caller's record and the kit's state from the call. callerOnLine
+// is whether the platform has a line for the caller; without one the call is
+// a local one (speed 0), as it is for Remote Access.
+void TakeDoor32Call(Door& door, const Door32Call& call, bool callerOnLine);

@@ -1,0 +1,33 @@
+// The DOOR32.SYS detector and its registration in the detector table.
+#include "door/door32_detect.h"
+
+#include <memory>
+
+#include "door/door.h"
+#include "door/door32_call.h"
+#include "door/door32_file.h"
+#include "door/record_file.h"
+#include "door/text_lines.h"
+
+namespace {
+// Longer lines are cut: no field they go into holds more.
+constexpr std::size_t kLongestLine = 80;
+}  // namespace
+
+void RegisterDoor32Detector(Door& door) {
+  DoorState& s = door.state;
+  s.bbsDetectors[kDoor32DetectorEntry] = BbsDetector{DetectDoor32, kNoHook, "DOOR32.SYS"};
+  s.detectorCount = static_cast<std::int16_t>(kDoor32DetectorEntry);
+}
+
+bool DetectDoor32(Door& door) {
+  std::unique_ptr<FileHandle> file;
+  if (OpenFirstForReading(door, {door.state.startDir + "DOOR32.SYS"}, Share::DenyWrite, file) != dos_error::kNone)
+    return false;
+  const Door32Call call = ParseDoor32(ReadTextLines(*file, kDoor32Lines, kLongestLine));
+  file.reset();
+  // A file without a caller describes no call: the door has nobody to serve.
+  if (call.realName.empty() && call.alias.empty()) return false;
+  TakeDoor32Call(door, call, OfferDropFileLine(door.platform.link, Door32Line(call)));
+  return true;
+}
