@@ -87,6 +87,20 @@ void Apply(Effect effect, CommandOptions& options) {
   }
 }
 
+// A program named by a DOS path (a drive letter or backslashes, as a BBS set
+// up under DOS stores it) is found through the kit's path resolution; any
+// other name is the host's, looked up on PATH when it has no slash.
+std::vector<std::string> ProgramArguments(Door& door, const CommandParts& parts) {
+  std::vector<std::string> argv = CommandArguments(parts);
+  const Text& program = parts.program;
+  const bool dosPath = program.contains('\\') || (program.length() >= 2 && program[1] == ':');
+  if (dosPath) {
+    std::string host = door.platform.files.Resolve(program.view());
+    if (!host.empty()) argv.front() = std::move(host);
+  }
+  return argv;
+}
+
 void RunProgram(Door& door, const CommandParts& parts, const CommandOptions& options) {
   DoorState& s = door.state;
   // The sysop's terminal belongs to the program while it runs, as a normal
@@ -97,7 +111,7 @@ void RunProgram(Door& door, const CommandParts& parts, const CommandOptions& opt
     s.swapRunParameters = parts.parameters;
     s.swapRunHook(door);
   } else if (!parts.program.empty()) {
-    door.platform.process.Run(CommandArguments(parts));
+    door.platform.process.Run(ProgramArguments(door, parts));
   }
   door.platform.console.Resume();
 }

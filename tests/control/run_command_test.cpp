@@ -180,6 +180,21 @@ TEST_F(RunTest, TheProgramFindsTheDoorSuspended) {
   EXPECT_EQ(console.screen().RowText(24).substr(0, 9), "Security:") << "page 1 drawn again";
 }
 
+// A command line stored by a BBS set up under DOS names its program by a
+// DOS path; the program is found through the drive mapping, in any case.
+TEST_F(RunTest, AProgramNamedByADosPathIsFoundOnItsDrive) {
+  process.SetEnv("RA_DRIVE_C", inst.dir.path());
+  inst.dir.Write("TOOLS/EDIT.EXE", "");
+  RunCommand(door, "c:\\tools\\edit.exe *N");
+  ASSERT_EQ(process.runs().size(), 1u);
+  EXPECT_EQ(LastRun(), (Words{inst.dir / "TOOLS/EDIT.EXE", "2"}));
+}
+
+TEST_F(RunTest, AHostNameIsLeftForThePathSearch) {
+  RunCommand(door, "editor");
+  EXPECT_EQ(LastRun(), Words{"editor"});
+}
+
 TEST_F(RunTest, KeepingTheLineStillTakesItBackAfterwards) {
   RunCommand(door, "prog*H");
   EXPECT_EQ(LastRun(), Words{"prog"});
