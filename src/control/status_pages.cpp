@@ -144,6 +144,12 @@ StatusPageLines MessagePage(Door& door) {
   return {l1.text(), l2.text()};
 }
 
+bool HasBlank(const Text& text) {
+  for (std::size_t i = 0; i < text.length(); ++i)
+    if (IsBlank(static_cast<char>(text[i]))) return true;
+  return false;
+}
+
 Text Centred(const Text& text) { return RepeatChar(' ', static_cast<std::uint8_t>(40 - text.length() / 2)) + text; }
 
 StatusPageLines AboutPage(Door&) {
@@ -158,9 +164,7 @@ StatusPageLines EmsiPage(Door& door) {
     const Text software = Field(door, emsiSoftware);
     l1 = PageLine("EMSI software: " + software).text();
     // The software's last word is its version: it goes to the second line.
-    bool hasBlank = false;
-    for (std::size_t i = 0; i < software.length(); ++i) hasBlank = hasBlank || IsBlank(static_cast<char>(software[i]));
-    if (hasBlank) {
+    if (HasBlank(software)) {
       while (!l1.empty() && !IsBlank(LastChar(l1))) {
         l2.insert(0, Text::OfChar(LastChar(l1)));
         l1.truncate(l1.length() - 1);
