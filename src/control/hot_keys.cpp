@@ -1,6 +1,7 @@
 // The default hot-key table and the sysop's routines behind it: ending and
 // hanging up the call, line noise, the sysop-next flag, a minute more or
-// less, lock-out, the shell and the ten configured sysop commands.
+// less, lock-out, the shell and the ten configured sysop commands. The
+// shell saves the screen with positions counting from 1.
 #include "control/hot_keys.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // RunCommand: expanding the metacharacters and running the program with the
-// door suspended, in the order the BBS's other doors rely on (the record
-// written before and read back after, the line released and taken back).
+// door suspended, in a fixed order (the record written before and read back
+// after, the line released and taken back, the clock stopped throughout).
 #include "control/run_command.h"
 
 #include <array>
