@@ -3,8 +3,13 @@
 // saves that leave every file as it was.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/listings_files.h"
 #include "door/door.h"
@@ -27,6 +32,12 @@ std::vector<std::string> Numbered(const std::string& prefix) {
   std::vector<std::string> lines;
   for (int n = 1; n <= 9; ++n) lines.push_back(prefix + std::to_string(n));
   return lines;
+}
+
+std::size_t SplitCount(const std::string& bytes) {
+  std::size_t lines = 0;
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++lines;
+  return bytes.ends_with("\r\n") ? lines : lines + 1;
 }
 
 class ListingsFilesTest : public ::testing::Test {
@@ -219,6 +230,56 @@ TEST_F(ListingsFilesTest, FilesAreFoundRegardlessOfLetterCase) {
   EXPECT_EQ(listing.channels[0], Text("lower"));
   SaveNewProgramme(door, Entry("X"), listing);
   EXPECT_EQ(dir.Read("TVPROG.DAT").substr(0, 16), "Title X\r\nupper\r\n");
+}
+
+// Several processes saving as fast as they can: every row stays one
+// process's entry and each keeps its newest saves, newest first. Without
+// the shared lock, rows mix fields of different savers within a few saves.
+TEST_F(ListingsFilesTest, ConcurrentSavesFromSeveralProcessesKeepRowsWhole) {
+  constexpr int kProcesses = 4;
+  constexpr int kSaves = 40;
+  WriteSample();
+  std::vector<pid_t> children;
+  for (int p = 1; p <= kProcesses; ++p) {
+    const pid_t child = fork();
+    if (child == 0) {
+      int status = 0;
+      try {
+        VirtualPlatform own(dir.path());
+        Door saver(own.platform());
+        saver.state.programDir = door.state.programDir;
+        Listing seen;
+        for (int k = 1; k <= kSaves; ++k) {
+          SaveNewProgramme(saver, Entry(std::to_string(p) + "-" + std::to_string(k)), seen);
+        }
+      } catch (...) {
+        status = 1;
+      }
+      _exit(status);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  LoadListings(door, listing);
+  std::map<int, std::vector<int>> kept;
+  for (std::size_t row = 0; row < kListingEntries; ++row) {
+    std::smatch m;
+    const std::string title = listing.titles[row].str();
+    ASSERT_TRUE(std::regex_match(title, m, std::regex("Title (\\d)-(\\d+)"))) << title;
+    const std::string tag = m[1].str() + "-" + m[2].str();
+    EXPECT_EQ(listing.channels[row], Text("Ch" + tag)) << row;
+    EXPECT_EQ(listing.days[row], Text("D" + tag)) << row;
+    EXPECT_EQ(listing.times[row], Text("T" + tag)) << row;
+    kept[std::stoi(m[1])].push_back(std::stoi(m[2]));
+  }
+  for (const auto& [process, numbers] : kept) {
+    for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], kSaves - static_cast<int>(i)) << process;
+  }
+  for (const char* name : kFileNames) EXPECT_EQ(SplitCount(dir.Read(name)), kListingEntries) << name;
 }
 
 }  // namespace

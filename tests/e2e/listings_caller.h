@@ -107,6 +107,9 @@ struct DoorRunOptions {
   int node = 1;
   // A file-size limit for the door's process (0: none), to show a full disk.
   rlim_t fileSizeLimit = 0;
+  // The door's program directory (the listings files); empty: the
+  // installation's DOOR directory.
+  std::string programDir;
 };
 
 // One call of the door, from start to exit.
@@ -137,7 +140,8 @@ class DoorCall {
       if (writeFd_ >= 0) close(writeFd_);
       close(errPipe[0]);
       const std::string node = installation + "/NODE" + std::to_string(options.node);
-      std::vector<std::string> argv = {installation + "/DOOR/tvvantor"};
+      const std::string programDir = options.programDir.empty() ? installation + "/DOOR" : options.programDir;
+      std::vector<std::string> argv = {programDir + "/tvvantor"};
       const int null = open("/dev/null", O_RDWR);
       if (options.line == CallerLine::Socket) {
         dup2(null, 0);
