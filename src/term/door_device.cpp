@@ -60,8 +60,13 @@ void ExpandInformationCodes(Door& door, Text& text, char code) {
 std::size_t VisibleLength(Door& door, std::string_view chunk) {
   Text text(chunk);
   RemoveBackquoteCodes(text);
+  // Measuring must not leave a collection open: a code such as 0Bh "!" would
+  // otherwise start collecting here and take the line's own text when the
+  // chunk is written.
+  const InlineCodeState collecting = door.state.inlineCodes;
   ExpandInformationCodes(door, text, kUserInfoCode);
   ExpandInformationCodes(door, text, kSystemInfoCode);
+  door.state.inlineCodes = collecting;
   text.truncate(text.find('\n'));
   text.truncate(text.find('\r'));
   return text.length();

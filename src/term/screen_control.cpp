@@ -10,6 +10,7 @@
 #include "door/door.h"
 #include "door/text_lines.h"
 #include "term/door_output.h"
+#include "term/inline_codes.h"
 #include "term/serial_link.h"
 #include "util/door_end.h"
 #include "util/text_ops.h"
@@ -77,6 +78,9 @@ Text NodeMessagesPath(Door& door) {
 
 // One line of a node message: 01h is not shown but waits for Enter.
 void ShowNodeMessageLine(Door& door, const Text& line) {
+  // Another node's caller typed this: it may colour and move, never run a
+  // command or show a file here.
+  const ForeignTextScope foreign(door);
   std::size_t from = 0;
   for (std::size_t at = line.find('\x01'); at != Text::npos; at = line.find('\x01', from)) {
     if (at > from) DoorWrite(door, line.view().substr(from, at - from));

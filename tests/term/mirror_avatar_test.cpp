@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                    0x04, 0x04},
         AvatarCase{"IntroducerWithNul", "\x16\x00"s "a", "\x16\x00"s "a", [](Console& c) { c.Write("\x16\x00"s "a"); },
                    0x07, 0x07},
-        AvatarCase{"IntroducerWith1A", "\x16\x1a" "a", "\x16\x1a" "a", [](Console& c) { c.Write("\x16\x1a" "a"); },
+        // The unknown pair passes on; 1Ah is then the end-of-file mark and shows nothing.
+        AvatarCase{"IntroducerWith1A", "\x16\x1a" "a", "\x16" "a", [](Console& c) { c.Write("\x16" "a"); },
                    0x07, 0x07},
         // 252 pattern bytes and four more would pass the 255 a sequence can
         // hold: the introducer is shown as text and later output still flows.
