@@ -1,0 +1,200 @@
+// doorhost's loop over the listening socket and its signals (read through a
+// signalfd, so no handler runs between a fork and an exec).
+#include "door_host.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+#include "spawn.h"
+#include "user_on_lines.h"
+
+namespace {
+
+constexpr int kExitFailed = 1;
+// How long the doors get to end in order after SIGTERM before they are killed.
+constexpr auto kStopGrace = std::chrono::seconds(10);
+
+sigset_t HostSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : {SIGCHLD, SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+  return set;
+}
+
+std::string EndText(int status) {
+  if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+  return std::string("ended by signal ") + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+}
+
+}  // namespace
+
+DoorHost::DoorHost(const HostOptions& options, std::vector<std::string> environment, std::FILE* report)
+    : options_(options),
+      layout_(LayoutOf(std::filesystem::absolute(options.bbsDir).lexically_normal().string())),
+      environment_(std::move(environment)),
+      report_(report),
+      nodes_(options.nodes) {
+  while (layout_.root.size() > 1 && layout_.root.back() == '/') layout_ = LayoutOf(layout_.root.substr(0, layout_.root.size() - 1));
+}
+
+DoorHost::~DoorHost() {
+  if (listener_.fd >= 0) ::close(listener_.fd);
+  if (signalFd_ >= 0) ::close(signalFd_);
+}
+
+void DoorHost::Report(const std::string& line) {
+  std::fprintf(report_, "doorhost: %s\n", line.c_str());
+  std::fflush(report_);
+}
+
+bool DoorHost::WriteInstallation() {
+  std::error_code ec;
+  const bool copyDoorFiles = !std::filesystem::exists(layout_.ListingPath(), ec);
+  std::string error;
+  const int code = RunToEnd({InstallationCommand(options_, layout_, copyDoorFiles), "", environment_}, error);
+  if (code != 0) {
+    Report("cannot write the installation in " + layout_.root + (error.empty() ? "" : ": " + error));
+    return false;
+  }
+  // Every node's line is in USERON.BBS from the start, free.
+  for (int node = 1; node <= options_.nodes; ++node) {
+    error = FreeLine(layout_.UserOnPath(), node);
+    if (!error.empty()) {
+      Report(error);
+      return false;
+    }
+  }
+  return true;
+}
+
+int DoorHost::Run() {
+  const sigset_t signals = HostSignals();
+  sigprocmask(SIG_BLOCK, &signals, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+  signalFd_ = ::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (signalFd_ < 0) {
+    Report(std::string("cannot read signals: ") + std::strerror(errno));
+    return kExitFailed;
+  }
+  if (!WriteInstallation()) return kExitFailed;
+  std::string error;
+  listener_ = Listen(options_.port, error);
+  if (listener_.fd < 0) {
+    Report(error);
+    return kExitFailed;
+  }
+  Report("listening on 127.0.0.1:" + std::to_string(listener_.port) + ", nodes 1 to " +
+         std::to_string(options_.nodes) + ", BBS in " + layout_.root);
+  for (;;) {
+    pollfd watched[2] = {{listener_.fd, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+    if (::poll(watched, 2, -1) < 0 && errno != EINTR) break;
+    if (watched[1].revents != 0 && ReadSignals()) break;
+    ReapDoors();
+    if (watched[0].revents != 0) AcceptCallers();
+  }
+  StopAllDoors();
+  Report("stopped");
+  return 0;
+}
+
+bool DoorHost::ReadSignals() {
+  bool stop = false;
+  signalfd_siginfo info;
+  while (::read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    if (info.ssi_signo != SIGCHLD) stop = true;
+  }
+  return stop;
+}
+
+void DoorHost::AcceptCallers() {
+  for (;;) {
+    const Accepted caller = AcceptCaller(listener_.fd);
+    if (caller.fd < 0) return;
+    SeatCaller(caller);
+    ::close(caller.fd);  // the door has its own copy
+  }
+}
+
+bool DoorHost::PrepareNode(int node, std::string& error) {
+  const int code = RunToEnd({GuestDropFilesCommand(options_, layout_, node), "", environment_, -1, -1, false, true},
+                            error);
+  if (code != 0) {
+    if (error.empty()) error = "ra-setup ended with exit code " + std::to_string(code);
+    return false;
+  }
+  error = PutGuestOnLine(layout_.UserOnPath(), node, GuestOn(node));
+  return error.empty();
+}
+
+void DoorHost::SeatCaller(const Accepted& caller) {
+  const std::optional<int> node = nodes_.Take();
+  if (!node) {
+    SendNotice(caller.fd, "All nodes are busy; please call again later.\r\n");
+    Report("turned away " + caller.peer + ": all " + std::to_string(options_.nodes) + " nodes busy");
+    return;
+  }
+  std::string error;
+  pid_t door = -1;
+  if (PrepareNode(*node, error)) {
+    SpawnRequest request{DoorCommand(layout_), layout_.NodeDir(*node), DoorEnvironment(layout_, environment_),
+                         caller.fd, kDoorSocketFd, true, true};
+    door = Spawn(request, error);
+  }
+  if (door < 0) {
+    SendNotice(caller.fd, "This node cannot take a call just now.\r\n");
+    Report("node " + std::to_string(*node) + ": cannot start the door for " + caller.peer + ": " + error);
+    FreeLine(layout_.UserOnPath(), *node);
+    nodes_.Free(*node);
+    return;
+  }
+  doors_[door] = *node;
+  Report("node " + std::to_string(*node) + ": " + GuestOn(*node).name + " from " + caller.peer + ", door " +
+         std::to_string(door));
+}
+
+void DoorHost::ReapDoors() {
+  int status = 0;
+  pid_t ended;
+  while ((ended = ::waitpid(-1, &status, WNOHANG)) > 0) {
+    const auto door = doors_.find(ended);
+    if (door == doors_.end()) continue;
+    const int node = door->second;
+    doors_.erase(door);
+    const std::string error = FreeLine(layout_.UserOnPath(), node);
+    if (!error.empty()) Report(error);
+    nodes_.Free(node);
+    Report("node " + std::to_string(node) + ": door ended, " + EndText(status));
+  }
+}
+
+void DoorHost::StopAllDoors() {
+  if (listener_.fd >= 0) {
+    ::close(listener_.fd);
+    listener_.fd = -1;
+  }
+  for (const auto& [pid, node] : doors_) ::kill(pid, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
+  while (!doors_.empty() && std::chrono::steady_clock::now() < deadline) {
+    pollfd watched = {signalFd_, POLLIN, 0};
+    ::poll(&watched, 1, 100);
+    ReadSignals();
+    ReapDoors();
+  }
+  for (const auto& [pid, node] : doors_) {
+    Report("node " + std::to_string(node) + ": door " + std::to_string(pid) + " did not stop; killed");
+    ::kill(pid, SIGKILL);
+  }
+  while (!doors_.empty()) {
+    const pid_t ended = ::waitpid(-1, nullptr, 0);
+    if (ended < 0) break;
+    doors_.erase(ended);
+  }
+}

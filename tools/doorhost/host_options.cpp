@@ -1,0 +1,114 @@
+// Parsing doorhost's options: a table of option names and what each sets, so
+// every option takes its value the same way (next argument or after "=").
+#include "host_options.h"
+
+#include <charconv>
+#include <functional>
+#include <optional>
+
+const char kHostUsage[] =
+    "usage: doorhost --bbs DIR [options]\n"
+    "  --port N         TCP port on 127.0.0.1 (default 2323; 0: any free port)\n"
+    "  --bbs DIR        the sample BBS installation, written at start\n"
+    "  --door BINARY    the door (default: tvvantor beside doorhost)\n"
+    "  --ra-setup BIN   the fixture writer (default: ra-setup beside doorhost)\n"
+    "  --door-files DIR display and listings files, copied in when the door\n"
+    "                   directory has no listing yet\n"
+    "  --nodes N        nodes offered, 1 to 255 (default 100)\n"
+    "  --time-left MIN  minutes each guest caller may stay (default 60)\n";
+
+namespace {
+
+// The node number is stored in a byte of USERON.BBS.
+constexpr int kMostNodes = 255;
+// The time limit is an unsigned 16-bit field of EXITINFO.BBS.
+constexpr int kLongestTimeLeft = 65535;
+
+std::optional<int> NumberIn(const std::string& text, int lowest, int highest) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || stop != end || value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
+using Setter = std::function<std::string(HostOptions&, const std::string&)>;
+
+Setter Number(int HostOptions::*field, int lowest, int highest, const char* name) {
+  return [=](HostOptions& options, const std::string& value) -> std::string {
+    const std::optional<int> number = NumberIn(value, lowest, highest);
+    if (!number) {
+      return std::string(name) + " wants a number from " + std::to_string(lowest) + " to " +
+             std::to_string(highest) + ", not \"" + value + "\"";
+    }
+    options.*field = *number;
+    return {};
+  };
+}
+
+Setter Path(std::string HostOptions::*field, const char* name) {
+  return [=](HostOptions& options, const std::string& value) -> std::string {
+    if (value.empty()) return std::string(name) + " wants a path";
+    options.*field = value;
+    return {};
+  };
+}
+
+struct OptionRow {
+  const char* name;
+  Setter set;
+};
+
+const std::vector<OptionRow>& OptionTable() {
+  static const std::vector<OptionRow> table = {
+      {"--port", Number(&HostOptions::port, 0, 65535, "--port")},
+      {"--bbs", Path(&HostOptions::bbsDir, "--bbs")},
+      {"--door", Path(&HostOptions::doorBinary, "--door")},
+      {"--ra-setup", Path(&HostOptions::raSetupBinary, "--ra-setup")},
+      {"--door-files", Path(&HostOptions::doorFiles, "--door-files")},
+      {"--nodes", Number(&HostOptions::nodes, 1, kMostNodes, "--nodes")},
+      {"--time-left", Number(&HostOptions::timeLeft, 1, kLongestTimeLeft, "--time-left")},
+  };
+  return table;
+}
+
+const OptionRow* FindOption(const std::string& name) {
+  for (const OptionRow& row : OptionTable()) {
+    if (name == row.name) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HostCommandLine ParseHostCommandLine(const std::vector<std::string>& args, const std::string& programDir) {
+  HostCommandLine line;
+  for (std::size_t i = 0; i < args.size() && line.error.empty(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      line.help = true;
+      return line;
+    }
+    const std::size_t equals = args[i].find('=');
+    const std::string name = args[i].substr(0, equals);
+    const OptionRow* row = FindOption(name);
+    if (row == nullptr) {
+      line.error = "unknown option \"" + args[i] + "\"";
+      break;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = args[i].substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      line.error = name + " wants a value";
+      break;
+    }
+    line.error = row->set(line.options, value);
+  }
+  if (line.error.empty() && line.options.bbsDir.empty()) line.error = "--bbs DIR is required";
+  const std::string beside = programDir.empty() ? std::string(".") : programDir;
+  if (line.options.doorBinary.empty()) line.options.doorBinary = beside + "/tvvantor";
+  if (line.options.raSetupBinary.empty()) line.options.raSetupBinary = beside + "/ra-setup";
+  return line;
+}

@@ -1,0 +1,29 @@
+// The command line of doorhost: where the sample BBS lives, which programs to
+// run, how many nodes to offer and what the guest callers get.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct HostOptions {
+  int port = 2323;            // 0: any free port, reported when listening
+  std::string bbsDir;         // the installation, written at start
+  std::string doorBinary;     // default: tvvantor beside doorhost
+  std::string raSetupBinary;  // default: ra-setup beside doorhost
+  std::string doorFiles;      // display and listings files copied in once
+  int nodes = 100;            // nodes 1 to this many
+  int timeLeft = 60;          // minutes each guest caller may stay
+};
+
+struct HostCommandLine {
+  HostOptions options;
+  bool help = false;
+  // Empty when the arguments were understood; otherwise what was wrong.
+  std::string error;
+};
+
+// args are the arguments after the program name; programDir is the directory
+// doorhost was started from, where the default door and fixture writer live.
+HostCommandLine ParseHostCommandLine(const std::vector<std::string>& args, const std::string& programDir);
+
+extern const char kHostUsage[];

@@ -1,0 +1,47 @@
+// doorhost: a telnet front end for trying the door as a caller and for load
+// tests. Each connection to 127.0.0.1:PORT gets the lowest free node, a guest
+// caller's drop files and its own door process; it is no BBS.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "door_host.h"
+#include "host_options.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+// The directory of the path doorhost was started by, where the door and the
+// fixture writer of the same build live.
+std::string ProgramDir(const char* argv0) {
+  const std::filesystem::path path(argv0 ? argv0 : "");
+  if (path.has_parent_path()) return path.parent_path().string();
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : self.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const HostCommandLine line =
+      ParseHostCommandLine(std::vector<std::string>(argv + 1, argv + argc), ProgramDir(argc > 0 ? argv[0] : nullptr));
+  if (line.help) {
+    std::fputs(kHostUsage, stdout);
+    return 0;
+  }
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "doorhost: %s\n%s", line.error.c_str(), kHostUsage);
+    return kExitUsage;
+  }
+  std::vector<std::string> environment;
+  for (char** entry = environ; entry && *entry; ++entry) environment.emplace_back(*entry);
+  DoorHost host(line.options, std::move(environment), stdout);
+  return host.Run();
+}
