@@ -7,6 +7,10 @@ namespace {
 constexpr std::uint8_t kCr = 0x0D;
 constexpr std::uint8_t kLf = 0x0A;
 constexpr std::uint8_t kNul = 0x00;
+constexpr std::uint8_t kIac = 0xFF;
+// Two bytes that no zlib stream starts with (their header check fails): fed to
+// libtelnet's inflater, they make it give up and go back to plain input.
+constexpr char kBrokenZlibHeader[] = {'\xFF', '\xFF'};
 
 // What the door agrees to: it echoes (the caller's terminal must not), both
 // sides suppress go-ahead, and both send 8-bit bytes unchanged (code page 437
@@ -42,8 +46,32 @@ void TelnetCodec::Offer() {
   telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_BINARY);
 }
 
+// libtelnet starts inflating everything after a COMPRESS2 start marker from
+// the caller, although the door never agreed to the option: the caller's keys
+// would be taken for a compressed stream and dropped when it fails to inflate,
+// how many depending on where the reads happened to end. A marker ends on the
+// byte after an IAC, so the wire goes to libtelnet in pieces that end after
+// every such byte; when a piece switched inflation on, nothing after the
+// marker has reached the inflater yet, and it is shut before the next piece.
 void TelnetCodec::Receive(std::span<const std::uint8_t> wire) {
-  telnet_recv(telnet_, reinterpret_cast<const char*>(wire.data()), wire.size());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < wire.size(); ++i) {
+    const bool endsPiece = afterIac_;
+    afterIac_ = wire[i] == kIac;
+    if (endsPiece) {
+      ReceivePiece(wire.subspan(start, i + 1 - start));
+      start = i + 1;
+    }
+  }
+  if (start < wire.size()) ReceivePiece(wire.subspan(start));
+}
+
+void TelnetCodec::ReceivePiece(std::span<const std::uint8_t> piece) {
+  telnet_recv(telnet_, reinterpret_cast<const char*>(piece.data()), piece.size());
+  if (inflating_) {
+    telnet_recv(telnet_, kBrokenZlibHeader, sizeof kBrokenZlibHeader);
+    inflating_ = false;
+  }
 }
 
 void TelnetCodec::Send(std::span<const std::uint8_t> data) {
@@ -63,6 +91,9 @@ void TelnetCodec::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
       codec.decoded_.clear();
       codec.lineEnds_.Feed(bytes(), codec.decoded_);
       if (!codec.decoded_.empty()) codec.toDoor_(codec.decoded_);
+      break;
+    case TELNET_EV_COMPRESS:
+      if (event->compress.state == 1) codec.inflating_ = true;
       break;
     default:
       // Negotiation is answered by libtelnet from the option table; commands

@@ -1,6 +1,7 @@
 // TelnetCodec: the telnet protocol on the caller's socket, through libtelnet.
 // The door offers binary transmission, echo and suppress-go-ahead; option
-// negotiation is answered and stripped from what the caller sends; the
+// negotiation is answered and stripped from what the caller sends (a
+// compression start marker too: the door never agrees to compression); the
 // caller's line ends CR LF and CR NUL arrive as a lone CR; byte FFh going out
 // is doubled.
 #pragma once
@@ -40,10 +41,13 @@ class TelnetCodec {
 
  private:
   static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
+  void ReceivePiece(std::span<const std::uint8_t> piece);
 
   Sink toWire_;
   Sink toDoor_;
   CarriageReturnFilter lineEnds_;
   std::vector<std::uint8_t> decoded_;
   telnet_t* telnet_ = nullptr;
+  bool afterIac_ = false;   // the last byte received was FFh
+  bool inflating_ = false;  // libtelnet took a compression marker just now
 };

@@ -64,7 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"WillWindowSizeRefused", {"\xFF\xFB\x1F"}, "", "\xFF\xFE\x1F"},
         ReceiveCase{"NegotiationSplitAcrossReads", {"x\xFF", "\xFD", "\x18y"}, "xy", "\xFF\xFC\x18"},
         ReceiveCase{"SubnegotiationStripped", {"a\xFF\xFA\x1F\0\x50\0\x19\xFF\xF0" "b"s}, "ab", ""},
-        ReceiveCase{"CommandStripped", {"a\xFF\xF1" "b"}, "ab", ""}),
+        ReceiveCase{"CommandStripped", {"a\xFF\xF1" "b"}, "ab", ""},
+        // COMPRESS2 (56h) was never agreed: what follows its start marker is
+        // still plain text, not a compressed stream to inflate or drop.
+        ReceiveCase{"CompressionMarkerIgnored", {"\xFF\xFA\x56\xFF\xF0" "hello"}, "hello", ""},
+        ReceiveCase{"CompressionMarkerBeforeZlibHeader", {"a\xFF\xFA\x56\xFF\xF0" "x\x9C" "bc"}, "ax\x9C" "bc", ""},
+        ReceiveCase{"CompressionMarkerSplitAcrossReads", {"\xFF\xFA\x56\xFF", "\xF0" "ab", "\0\0\0" "cd"s},
+                    "ab\0\0\0" "cd"s, ""},
+        ReceiveCase{"CompressionMarkerTwice", {"\xFF\xFA\x56\xFF\xF0" "a\xFF\xFA\x56\xFF\xF0" "b"}, "ab", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TelnetCodecTest, OffersBinaryEchoAndSuppressGoAhead) {
