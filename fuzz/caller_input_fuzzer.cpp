@@ -1,0 +1,97 @@
+// Fuzz target: what a caller sends, from the telnet wire through the telnet
+// back end's decoder into a started door's key input (the caller-sequence
+// translation, PollKeys, GetKey and the line input).
+//
+// Input: byte 0 picks the reader (bit 0: ReadCallerLine instead of GetKey);
+// byte 1 gives the size of the reads the wire arrives in (1 to 256); the
+// rest is the wire.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "control/key_input.h"
+#include "door/start_door.h"
+#include "fuzz_bbs.h"
+#include "platform/link_telnet.h"
+#include "term/door_device.h"
+
+namespace {
+
+struct Decoded {
+  std::vector<std::uint8_t> toDoor;
+  std::vector<std::uint8_t> toWire;
+};
+
+// The wire through a fresh codec that has made the door's offers, in reads
+// of `readSize` bytes.
+Decoded Decode(std::span<const std::uint8_t> wire, std::size_t readSize) {
+  Decoded out;
+  TelnetCodec codec([&](std::span<const std::uint8_t> b) { out.toWire.insert(out.toWire.end(), b.begin(), b.end()); },
+                    [&](std::span<const std::uint8_t> b) { out.toDoor.insert(out.toDoor.end(), b.begin(), b.end()); });
+  codec.Offer();
+  for (std::size_t at = 0; at < wire.size(); at += readSize) {
+    codec.Receive(wire.subspan(at, std::min(readSize, wire.size() - at)));
+  }
+  return out;
+}
+
+// Going out, the codec doubles FFh and passes every other byte unchanged.
+void CheckEncoding(std::span<const std::uint8_t> data) {
+  std::vector<std::uint8_t> wire;
+  TelnetCodec codec([&](std::span<const std::uint8_t> b) { wire.insert(wire.end(), b.begin(), b.end()); },
+                    [](std::span<const std::uint8_t>) {});
+  codec.Send(data);
+  std::vector<std::uint8_t> expected;
+  for (std::uint8_t byte : data) {
+    expected.push_back(byte);
+    if (byte == 0xFF) expected.push_back(byte);
+  }
+  if (wire != expected) fuzz::Finding("telnet encoding is not the data with FFh doubled");
+}
+
+fuzz::Installation& Bbs() {
+  static fuzz::Installation installation({"--baud", "19200"});
+  return installation;
+}
+
+bool readLines = false;
+
+void TypeAway(Door& door) {
+  StartDoor(door);
+  // Only the caller's line ends this: its carrier goes with its last byte.
+  for (;;) {
+    if (readLines) {
+      ReadCallerLine(door);
+    } else {
+      GetKey(door);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  readLines = (data[0] & 1) != 0;
+  const std::size_t readSize = std::size_t{data[1]} + 1;
+  const std::span<const std::uint8_t> wire(data + 2, size - 2);
+
+  const Decoded whole = Decode(wire, wire.size() + 1);
+  const Decoded split = Decode(wire, readSize);
+  if (whole.toDoor != split.toDoor) fuzz::Finding("the caller's bytes depend on how the wire was read");
+  if (whole.toWire != split.toWire) fuzz::Finding("the telnet replies depend on how the wire was read");
+  CheckEncoding(wire);
+
+  fuzz::Installation& bbs = Bbs();
+  bbs.Restore();
+  fuzz::FuzzDoor door(bbs);
+  VirtualLink& link = door.vp.link();
+  link.QueueInput(fuzz::Chars(whole.toDoor));
+  link.SetPollHook([&link] {
+    if (link.InputWaiting() == 0) link.SetCarrier(false);
+  });
+  const int exitCode = door.Run(TypeAway);
+  if (exitCode != 0) fuzz::Finding("the caller's keys ended the door with exit code " + std::to_string(exitCode));
+  return 0;
+}

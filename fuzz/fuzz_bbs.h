@@ -1,0 +1,69 @@
+// Shared ground of the fuzz targets: a sample BBS installation written once
+// per process by ra-setup and put back as it was before every input, and a
+// door on the virtual platform started in it the way a BBS starts it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/door.h"
+#include "platform/virtual_platform.h"
+
+namespace fuzz {
+
+// Stops the target with a message, so libFuzzer keeps the input that got here.
+[[noreturn]] void Finding(const std::string& what);
+
+// The installation lives in a private directory with its paths stored as
+// DOS paths (drive C: being that directory), so it can be copied as bytes.
+class Installation {
+ public:
+  // ra-setup's options beyond the defaults, e.g. {"--baud", "19200"}.
+  explicit Installation(std::vector<std::string> options);
+  ~Installation();
+  Installation(const Installation&) = delete;
+  Installation& operator=(const Installation&) = delete;
+
+  // Every file back as ra-setup wrote it; files the door created are removed.
+  void Restore();
+  // Overwrites (or creates) one file; `relative` counts from the root.
+  void Write(const std::string& relative, std::span<const std::uint8_t> bytes) const;
+  void Remove(const std::string& relative) const;
+  // What the file holds now; empty when it is missing.
+  std::string Read(const std::string& relative) const;
+  // The bytes ra-setup wrote there; empty when it wrote nothing there.
+  const std::string& Original(const std::string& relative) const;
+
+  const std::string& root() const { return root_; }
+  std::string NodeDir() const { return root_ + "/NODE1"; }
+
+ private:
+  std::string base_;  // the private directory, removed at the end
+  std::string root_;  // base_/bbs, drive C:
+  std::map<std::string, std::string> files_;
+};
+
+// A door with its own virtual platform in the installation's node directory.
+class FuzzDoor {
+ public:
+  explicit FuzzDoor(const Installation& installation);
+
+  // RunDoor with the main block; every end the kit knows is fine, but an
+  // exception it did not raise itself or a heap failure is a finding.
+  int Run(Hook mainBlock);
+
+  VirtualPlatform vp;
+  Door door{vp.platform()};
+};
+
+// The fuzzer's bytes as a view of characters.
+inline std::string_view Chars(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace fuzz
