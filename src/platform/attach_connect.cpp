@@ -52,6 +52,7 @@ int ConnectTo(const std::string& path, std::string& problem) {
     problem = path + ": permission denied (only the door's own user may attach)";
   else
     problem = path + ": " + std::strerror(error);
+  errno = error;  // the caller tells a stale socket by it
   return -1;
 }
 
@@ -94,6 +95,10 @@ Connection ConnectToNode(const std::vector<std::string>& directories, int node, 
     const std::string path = AttachSocketPath(directory, node);
     struct stat info{};
     if (lstat(path.c_str(), &info) != 0) {
+      if (errno == EACCES) {
+        problems.push_back(path + ": permission denied (only the door's own user may attach)");
+        continue;
+      }
       // Say why a directory that is there could not have served the node.
       if (lstat(directory.c_str(), &info) == 0)
         if (std::string unfit = CheckAttachDirectory(directory, geteuid()); !unfit.empty()) problems.push_back(unfit);
@@ -103,6 +108,9 @@ Connection ConnectToNode(const std::vector<std::string>& directories, int node, 
     connection.fd = ConnectTo(path, problem);
     if (connection.fd < 0) {
       problems.push_back(problem);
+      // The node's socket was found and its door is gone: another
+      // directory's socket of the same number belongs to some other door.
+      if (errno == ECONNREFUSED) break;
       continue;
     }
     if (AwaitWelcome(connection, node, answerMilliseconds)) return connection;
