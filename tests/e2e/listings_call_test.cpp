@@ -66,7 +66,9 @@ class ListingsCallTest : public ::testing::TestWithParam<CallRow> {
   // Every entry in its columns, in yellow where the terminal has colour.
   void ExpectListing(const CallerScreen& screen, const std::vector<Sample>& entries) {
     const int first = FirstEntryRow(screen, entries[0].title);
-    if (Positioned()) EXPECT_EQ(first, 14) << screen.Dump();
+    if (Positioned()) {
+      EXPECT_EQ(first, 14) << screen.Dump();
+    }
     for (std::size_t n = 0; n < entries.size(); ++n) {
       const int row = first + static_cast<int>(n);
       const Sample& e = entries[n];
@@ -92,7 +94,7 @@ class ListingsCallTest : public ::testing::TestWithParam<CallRow> {
 };
 
 TEST_P(ListingsCallTest, CallerSeesTheListingWritesAnEntryAndLeaves) {
-  DoorCall call(dir.path(), {GetParam().line, GetParam().terminal});
+  DoorCall call(dir.path(), {GetParam().line, GetParam().terminal, 1, 0, ""});
   ASSERT_TRUE(call.WaitFor([](const CallerScreen& s) { return ListingReady(s, "Coronation Street"); }))
       << call.screen.Dump();
   ExpectListing(call.screen, std::vector<Sample>(std::begin(kSample), std::end(kSample)));
@@ -143,7 +145,9 @@ TEST_P(ListingsCallTest, CallerSeesTheListingWritesAnEntryAndLeaves) {
 
   call.Send("\r");
   ASSERT_TRUE(call.WaitForText("See you next time")) << call.screen.Dump();
-  if (Positioned()) EXPECT_EQ(call.screen.Find("See you next time"), std::make_pair(24, 12));
+  if (Positioned()) {
+    EXPECT_EQ(call.screen.Find("See you next time"), std::make_pair(24, 12));
+  }
   EXPECT_EQ(call.Finish(), 0) << call.StandardError();
 
   EXPECT_EQ(dir.Read("DOOR/TvProg.Dat").substr(0, 30), "E2E title\r\nCoronation Street\r\n");
