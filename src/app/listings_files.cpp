@@ -113,7 +113,11 @@ void PutTemporariesInPlace(Door& door) {
 Text ListingsPath(const Door& door, const Text& name) { return door.state.programDir + name; }
 
 void LoadListings(Door& door, Listing& listing) {
-  const auto lock = TakeListingsLock(door);
+  // Reading under the lock sees no save half-renamed. A program directory
+  // the door may not write in (no lock file can be made there) still shows
+  // the listing: nobody can be saving into it.
+  std::unique_ptr<FileHandle> lock;
+  door.platform.files.LockExclusive(ListingsPath(door, kListingsLockName).view(), lock);
   ReadAllColumns(door, listing);
 }
 

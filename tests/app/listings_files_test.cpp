@@ -196,6 +196,19 @@ TEST_F(ListingsFilesTest, MissingProgramDirectoryIsRunTimeErrorThree) {
   EXPECT_EQ(RunTimeErrorOf([&] { LoadListings(door, listing); }), 3);
 }
 
+// Where no lock file can be made (a directory stands in its place, as good
+// as a program directory the door may not write in) the listing still
+// loads, but a save is a run-time error that changes nothing.
+TEST_F(ListingsFilesTest, WithoutALockFileTheListingLoadsAndASaveFails) {
+  WriteSample();
+  dir.MakeDir("TvVantor.Lck");
+  LoadListings(door, listing);
+  EXPECT_EQ(listing.titles[0], Text("Title 1"));
+  const std::string before = Snapshot();
+  EXPECT_GT(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 0);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 // A temporary that cannot be created (here a directory is in its place)
 // fails the save after the first files were written: none is put in place
 // and the temporaries already written are gone.
