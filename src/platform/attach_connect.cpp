@@ -56,13 +56,22 @@ int ConnectTo(const std::string& path, std::string& problem) {
   return -1;
 }
 
+// The door's refusal as plain text: it goes to the sysop's terminal, where a
+// control sequence would act rather than show.
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (char ch : text)
+    if (static_cast<unsigned char>(ch) >= 0x20 && ch != '\x7F') shown += ch;
+  return shown;
+}
+
 // Waits for the door's first frame: true when it admits us.
 bool AwaitWelcome(Connection& connection, int node, int answerMilliseconds) {
   const long long deadline = NowMilliseconds() + answerMilliseconds;
   for (;;) {
     if (std::optional<Frame> frame = connection.reader.Next()) {
       if (frame->type == FrameType::Welcome) return true;
-      connection.problem = frame->type == FrameType::Refused ? frame->payload : "the door sent no welcome";
+      connection.problem = frame->type == FrameType::Refused ? Printable(frame->payload) : "the door sent no welcome";
       return false;
     }
     if (connection.reader.Broken()) {

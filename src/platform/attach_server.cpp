@@ -150,7 +150,9 @@ void AttachServer::Bell() {
 }
 
 void AttachServer::TakeKeys(std::string& keys) {
-  Service();
+  // The console shows the screen (which takes newcomers in) just before it
+  // asks for keys, so only the viewer's own socket needs a look here.
+  if (HasViewer()) ReadViewer();
   keys += keys_;
   keys_.clear();
 }

@@ -51,7 +51,8 @@ class AttachServer {
   // since the viewer's last update and sends what the socket takes.
   void Show(const Screen& screen, int cursorColumn, int cursorRow);
   void Bell();
-  // Appends the keys viewers have typed (an extended key as NUL and code).
+  // Appends the keys the viewer has typed (an extended key as NUL and code).
+  // Newcomers are taken in by Show, which the console calls first.
   void TakeKeys(std::string& keys);
   // After the door has been away (an external program ran), the time a
   // viewer has waited for it does not count against the viewer.

@@ -143,6 +143,28 @@ TEST_F(AttachClientTest, SecondViewerIsToldWhy) {
   EXPECT_NE(Message().find("node 1 already has a viewer attached"), std::string::npos);
 }
 
+// The refusal goes to the sysop's terminal: a control sequence in it would
+// act there, so it is shown without them.
+TEST_F(AttachClientTest, RefusalIsShownWithoutControlCharacters) {
+  tmp.MakeDir("run");
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = tmp / "run/node1.sock";
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  StartClient();
+  const int door = accept(listener, nullptr, nullptr);
+  const std::string frame = attach::EncodeFrame(attach::FrameType::Refused, "go \x1b]2;owned\x07" "away\r\n");
+  ASSERT_EQ(write(door, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+  client.join();
+  close(door);
+  close(listener);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(Message(), "tvvantor: go ]2;ownedaway\n");
+}
+
 struct NoDoorCase {
   const char* name;
   void (*make)(const TempDir&);
