@@ -87,6 +87,9 @@ class SocketCall {
     const std::string program = programDir + "/tvvantor";
     const std::string nodeDir = installation + "/NODE" + std::to_string(launch.node);
     const std::string ra = "RA=" + installation + "/RA";
+    // Everything the child needs is made before the fork: other threads of
+    // the test may hold the allocator's lock at that moment.
+    const std::string socketArg = std::to_string(kDoorSocket);
     pid_ = fork();
     if (pid_ == 0) {
       const int null = open("/dev/null", O_RDWR);
@@ -103,7 +106,6 @@ class SocketCall {
         for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
       }
       if (chdir(nodeDir.c_str()) != 0) _exit(126);
-      const std::string socketArg = std::to_string(kDoorSocket);
       char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--socket"),
                       const_cast<char*>(socketArg.c_str()), nullptr};
       char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(ra.c_str()), nullptr};
