@@ -75,13 +75,110 @@ inline const char* VanishName(Vanish how) {
   return "?";
 }
 
-class SocketCall {
+// The caller's end of a line to the door, spoken to in telnet, with the
+// caller's screen decoded as it arrives.
+class TelnetLine {
+ public:
+  // Takes over the descriptor.
+  explicit TelnetLine(int fd = -1) { Attach(fd); }
+  virtual ~TelnetLine() {
+    if (telnet_ != nullptr) telnet_free(telnet_);
+    if (fd_ >= 0) close(fd_);
+  }
+  TelnetLine(const TelnetLine&) = delete;
+  TelnetLine& operator=(const TelnetLine&) = delete;
+
+  // Reads what the door sends until the condition holds on the caller's
+  // screen; false when the line ends or the time passes first.
+  bool WaitFor(const std::function<bool(const CallerScreen&)>& condition, int seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition(screen)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return condition(screen);
+    }
+    return true;
+  }
+  bool WaitForText(const std::string& text, int seconds = 20) {
+    return WaitFor([&](const CallerScreen& s) { return s.Find(text).first != 0; }, seconds);
+  }
+  // Reads until the other side closes the line; false when it stays open.
+  bool WaitForLineEnd(int seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!ReadSome(100)) return eof_;
+    }
+    return false;
+  }
+
+  void Send(std::string_view keys) {
+    if (telnet_ != nullptr && fd_ >= 0) telnet_send(telnet_, keys.data(), keys.size());
+  }
+  void CloseLine() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  // Every byte that arrived, telnet commands taken out.
+  const std::string& received() const { return received_; }
+
+  CallerScreen screen;
+
+ protected:
+  void Attach(int fd) {
+    fd_ = fd;
+    if (fd_ >= 0 && telnet_ == nullptr) telnet_ = telnet_init(kTelopts, &TelnetLine::OnTelnet, 0, this);
+  }
+  int fd() const { return fd_; }
+  // One read within the time; false at the end of the line.
+  bool ReadSome(int timeoutMs) {
+    if (fd_ < 0 || eof_) return false;
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return true;
+    char buffer[16384];
+    const ssize_t got = read(fd_, buffer, sizeof buffer);
+    if (got <= 0) {
+      eof_ = true;
+      return false;
+    }
+    telnet_recv(telnet_, buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+
+ private:
+  static constexpr telnet_telopt_t kTelopts[] = {
+      {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
+      {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
+      {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
+      {-1, 0, 0},
+  };
+  static void WriteAll(int fd, std::string_view bytes) {
+    while (fd >= 0 && !bytes.empty()) {
+      const ssize_t put = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (put <= 0) return;
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+  }
+  static void OnTelnet(telnet_t*, telnet_event_t* event, void* user) {
+    auto* self = static_cast<TelnetLine*>(user);
+    if (event->type == TELNET_EV_DATA) {
+      self->received_.append(event->data.buffer, event->data.size);
+      self->screen.Feed({event->data.buffer, event->data.size});
+    }
+    if (event->type == TELNET_EV_SEND) WriteAll(self->fd_, {event->data.buffer, event->data.size});
+  }
+
+  int fd_ = -1;
+  telnet_t* telnet_ = nullptr;
+  bool eof_ = false;
+  std::string received_;
+};
+
+// The door started on a socket pair, the caller on the other end.
+class SocketCall : public TelnetLine {
  public:
   SocketCall(const std::string& installation, const DoorLaunch& launch = {}) {
     int pair[2];
     int errPipe[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return;
-    fd_ = pair[0];
     errFd_ = errPipe[0];
     const std::string programDir = launch.programDir.empty() ? installation + "/DOOR" : launch.programDir;
     const std::string program = programDir + "/tvvantor";
@@ -114,40 +211,17 @@ class SocketCall {
     }
     close(pair[1]);
     close(errPipe[1]);
-    telnet_ = telnet_init(kTelopts, &SocketCall::OnTelnet, 0, this);
+    Attach(pair[0]);
   }
-  ~SocketCall() {
+  ~SocketCall() override {
     if (pid_ > 0 && !ended_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (telnet_ != nullptr) telnet_free(telnet_);
-    for (int fd : {fd_, errFd_}) {
-      if (fd >= 0) close(fd);
-    }
+    if (errFd_ >= 0) close(errFd_);
   }
-  SocketCall(const SocketCall&) = delete;
-  SocketCall& operator=(const SocketCall&) = delete;
 
   pid_t pid() const { return pid_; }
-
-  // Reads what the door sends until the condition holds on the caller's
-  // screen; false when the line ends or the time passes first.
-  bool WaitFor(const std::function<bool(const CallerScreen&)>& condition, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition(screen)) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return condition(screen);
-    }
-    return true;
-  }
-  bool WaitForText(const std::string& text, int seconds = 20) {
-    return WaitFor([&](const CallerScreen& s) { return s.Find(text).first != 0; }, seconds);
-  }
-
-  void Send(std::string_view keys) {
-    if (telnet_ != nullptr && fd_ >= 0) telnet_send(telnet_, keys.data(), keys.size());
-  }
 
   // The caller stops reading: waits until the door has filled the line and
   // stopped, blocked in the middle of its output. False when it never does.
@@ -157,7 +231,7 @@ class SocketCall {
     auto since = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < deadline) {
       int queued = 0;
-      ioctl(fd_, FIONREAD, &queued);
+      ioctl(fd(), FIONREAD, &queued);
       const auto now = std::chrono::steady_clock::now();
       if (queued != last) {
         last = queued;
@@ -175,11 +249,10 @@ class SocketCall {
   void LeaveBy(Vanish how) {
     switch (how) {
       case Vanish::CloseSocket:
-        close(fd_);
-        fd_ = -1;
+        CloseLine();
         break;
       case Vanish::EndOfInput:
-        shutdown(fd_, SHUT_WR);
+        shutdown(fd(), SHUT_WR);
         break;
       case Vanish::HangUpSignal:
         kill(pid_, SIGHUP);
@@ -188,8 +261,8 @@ class SocketCall {
   }
   void Signal(int signal) { kill(pid_, signal); }
 
-  // Waits for the door to exit without reading the line (a caller who has
-  // gone reads nothing); kills it after `seconds`.
+  // Waits for the door to exit, reading the line meanwhile only when asked
+  // (a caller who has gone reads nothing); kills it after `seconds`.
   DoorEnd WaitForEnd(int seconds = 20, bool keepReading = false) {
     DoorEnd end;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -203,11 +276,7 @@ class SocketCall {
         status = -1;
         break;
       }
-      if (keepReading && fd_ >= 0) {
-        ReadSome(20);
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
+      if (!keepReading || !ReadSome(20)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ended_ = true;
     end.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
@@ -219,50 +288,12 @@ class SocketCall {
     return end;
   }
 
-  CallerScreen screen;
-
  private:
   static constexpr int kDoorSocket = 3;
-  static constexpr telnet_telopt_t kTelopts[] = {
-      {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
-      {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
-      {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
-      {-1, 0, 0},
-  };
-
   static double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
-  static void WriteAll(int fd, std::string_view bytes) {
-    while (fd >= 0 && !bytes.empty()) {
-      const ssize_t put = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      if (put <= 0) return;
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-  }
-  static void OnTelnet(telnet_t*, telnet_event_t* event, void* user) {
-    auto* self = static_cast<SocketCall*>(user);
-    if (event->type == TELNET_EV_DATA) self->screen.Feed({event->data.buffer, event->data.size});
-    if (event->type == TELNET_EV_SEND) WriteAll(self->fd_, {event->data.buffer, event->data.size});
-  }
-  // One read within the time; false at the end of the line.
-  bool ReadSome(int timeoutMs) {
-    if (fd_ < 0 || eof_) return false;
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return true;
-    char buffer[16384];
-    const ssize_t got = read(fd_, buffer, sizeof buffer);
-    if (got <= 0) {
-      eof_ = true;
-      return false;
-    }
-    telnet_recv(telnet_, buffer, static_cast<std::size_t>(got));
-    return true;
-  }
 
   pid_t pid_ = -1;
-  int fd_ = -1;
   int errFd_ = -1;
-  telnet_t* telnet_ = nullptr;
-  bool eof_ = false;
   bool ended_ = false;
 };
 

@@ -1,0 +1,258 @@
+// The built doorhost with real telnet callers over TCP: each connection gets
+// the lowest free node with a guest's drop files (a remote ANSI call with the
+// configured time limit) and its own door; a node is free again once its door
+// ends; a caller beyond the last node is turned away; SIGTERM stops every door
+// in order; bad options are refused before anything is written.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "faults_socket_call.h"
+#include "support/temp_dir.h"
+
+namespace e2e {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string DoorhostBinary() { return (std::filesystem::path(TVV_DOOR_BINARY).parent_path() / "doorhost").string(); }
+
+constexpr std::size_t kUserOnRecord = 214;
+constexpr std::size_t kTimeLimitAt = 1293;
+constexpr std::size_t kBaudRateAt = 0;
+
+int Word(const std::string& bytes, std::size_t at) {
+  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+// The caller on line n of USERON.BBS ("" for a free line), and its line byte.
+std::pair<std::string, int> UserOnLine(const std::string& userOn, int line) {
+  const std::size_t at = static_cast<std::size_t>(line - 1) * kUserOnRecord;
+  if (userOn.size() < at + kUserOnRecord) return {"<no record>", -1};
+  const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(userOn[at]), 35);
+  return {userOn.substr(at + 1, length), static_cast<unsigned char>(userOn[at + 72])};
+}
+
+// doorhost running, its report read line by line.
+class Doorhost {
+ public:
+  Doorhost(const std::string& bbs, std::vector<std::string> options) {
+    std::vector<std::string> argv = {DoorhostBinary(), "--bbs", bbs, "--port", "0", "--door-files",
+                                     std::string(TVV_SOURCE_DIR) + "/data/door"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    running_ = StartProgram(argv, "", {});
+    const std::smatch port = WaitForReport(std::regex("listening on 127\\.0\\.0\\.1:(\\d+)"));
+    port_ = port.empty() ? 0 : std::stoi(port[1]);
+  }
+  ~Doorhost() {
+    if (running_.pid > 0 && !stopped_) Stop();
+  }
+  int port() const { return port_; }
+
+  // The next report line that matches, read as doorhost writes it; empty
+  // when none comes within the time.
+  std::smatch WaitForReport(const std::regex& pattern, int seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      std::size_t end;
+      while ((end = pending_.find('\n')) != std::string::npos) {
+        lines_.push_back(pending_.substr(0, end));
+        pending_.erase(0, end + 1);
+      }
+      for (; next_ < lines_.size(); ++next_) {
+        std::smatch m;
+        if (std::regex_search(lines_[next_], m, pattern)) {
+          ++next_;
+          return m;
+        }
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return {};
+      pollfd p{running_.outFd, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buffer[4096];
+      const ssize_t got = read(running_.outFd, buffer, sizeof buffer);
+      if (got <= 0) return {};
+      pending_.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  // The node doorhost gave the next caller to connect.
+  int NextSeatedNode() {
+    const std::smatch m = WaitForReport(std::regex("node (\\d+): Guest \\d+ from 127\\.0\\.0\\.1:\\d+, door \\d+"));
+    return m.empty() ? 0 : std::stoi(m[1]);
+  }
+  std::string Report() const {
+    std::string all;
+    for (const std::string& line : lines_) all += line + "\n";
+    return all + pending_;
+  }
+
+  // SIGTERM, as a sysop stops it; its exit code.
+  int Stop() {
+    stopped_ = true;
+    kill(running_.pid, SIGTERM);
+    const Outcome outcome = Finish(running_);
+    pending_ += outcome.standardOutput;
+    return outcome.exitCode;
+  }
+
+ private:
+  Running running_;
+  int port_ = 0;
+  bool stopped_ = false;
+  std::string pending_;
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+};
+
+// A telnet caller connected over TCP.
+class TcpCaller : public TelnetLine {
+ public:
+  explicit TcpCaller(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      Attach(fd);
+    } else {
+      close(fd);
+    }
+  }
+};
+
+class DoorhostTest : public ::testing::Test {
+ protected:
+  std::string Bbs() const { return dir / "bbs"; }
+  std::string Read(const std::string& relative) const { return dir.Read("bbs/" + relative); }
+  TempDir dir;
+};
+
+TEST_F(DoorhostTest, CallersGetTheLowestFreeNodeWithAGuestsDropFiles) {
+  Doorhost host(Bbs(), {"--time-left", "7"});
+  ASSERT_NE(host.port(), 0) << host.Report();
+  TcpCaller first(host.port()), second(host.port()), third(host.port());
+  std::vector<int> seated = {host.NextSeatedNode(), host.NextSeatedNode(), host.NextSeatedNode()};
+  std::sort(seated.begin(), seated.end());
+  EXPECT_EQ(seated, (std::vector<int>{1, 2, 3})) << host.Report();
+  for (TelnetLine* caller : {&first, &second, &third}) {
+    EXPECT_TRUE(caller->WaitFor(ListingShown)) << caller->screen.Dump();
+  }
+
+  // Each guest on their own line, so each door knows its node.
+  const std::string userOn = Read("RA/USERON.BBS");
+  for (int line = 1; line <= 3; ++line) {
+    EXPECT_EQ(UserOnLine(userOn, line), std::make_pair("Guest " + std::to_string(line), line));
+  }
+  EXPECT_EQ(UserOnLine(userOn, 4), std::make_pair(std::string(), 4));
+  const std::string exitInfo = Read("nodes/NODE2/EXITINFO.BBS");
+  ASSERT_GE(exitInfo.size(), kTimeLimitAt + 2);
+  EXPECT_EQ(Word(exitInfo, kTimeLimitAt), 7);
+  EXPECT_NE(Word(exitInfo, kBaudRateAt), 0) << "a guest's call is a remote one";
+  EXPECT_TRUE(std::filesystem::exists(Bbs() + "/RA/SEMA/UserDoes.2"));
+
+  // The first caller hangs up: node 1 is free again and the next caller gets it.
+  first.CloseLine();
+  EXPECT_FALSE(host.WaitForReport(std::regex("node 1: door ended, exit code 0")).empty()) << host.Report();
+  EXPECT_EQ(UserOnLine(Read("RA/USERON.BBS"), 1), std::make_pair(std::string(), 1));
+  TcpCaller fourth(host.port());
+  EXPECT_EQ(host.NextSeatedNode(), 1) << host.Report();
+  EXPECT_TRUE(fourth.WaitFor(ListingShown)) << fourth.screen.Dump();
+  EXPECT_EQ(UserOnLine(Read("RA/USERON.BBS"), 1), std::make_pair(std::string("Guest 1"), 1));
+
+  const std::string log = Read("RA/RA.LOG");
+  for (const char* node : {"RA01", "RA02", "RA03"}) {
+    EXPECT_THAT(log, HasSubstr(std::string(node) + " User Enters vOSK's Tv-Vantor")) << node;
+  }
+  EXPECT_THAT(log, HasSubstr("RA01 Carrier lost."));
+}
+
+TEST_F(DoorhostTest, ACallerBeyondTheLastNodeIsTurnedAway) {
+  Doorhost host(Bbs(), {"--nodes", "1"});
+  TcpCaller seated(host.port());
+  ASSERT_EQ(host.NextSeatedNode(), 1) << host.Report();
+  TcpCaller refused(host.port());
+  EXPECT_TRUE(refused.WaitForLineEnd()) << "the line stays open";
+  EXPECT_EQ(refused.received(), "All nodes are busy; please call again later.\r\n");
+  EXPECT_FALSE(host.WaitForReport(std::regex("turned away 127\\.0\\.0\\.1:\\d+: all 1 nodes busy")).empty());
+  EXPECT_TRUE(seated.WaitFor(ListingShown)) << "the seated caller keeps the node";
+}
+
+TEST_F(DoorhostTest, SigtermStopsEveryDoorInOrder) {
+  Doorhost host(Bbs(), {});
+  TcpCaller first(host.port()), second(host.port());
+  ASSERT_NE(host.NextSeatedNode(), 0);
+  ASSERT_NE(host.NextSeatedNode(), 0);
+  ASSERT_TRUE(first.WaitFor(ListingShown));
+  ASSERT_TRUE(second.WaitFor(ListingShown));
+  const std::string before = Read("nodes/NODE1/EXITINFO.BBS");
+
+  EXPECT_EQ(host.Stop(), 0);
+  const std::string report = host.Report();
+  EXPECT_THAT(report, HasSubstr("node 1: door ended, exit code 0"));
+  EXPECT_THAT(report, HasSubstr("node 2: door ended, exit code 0"));
+  EXPECT_THAT(report, HasSubstr("doorhost: stopped"));
+  EXPECT_TRUE(first.WaitForLineEnd());
+  EXPECT_TRUE(second.WaitForLineEnd());
+  EXPECT_FALSE(std::filesystem::exists(Bbs() + "/RA/SEMA/UserDoes.1"));
+  EXPECT_FALSE(std::filesystem::exists(Bbs() + "/RA/SEMA/UserDoes.2"));
+  // Written back: the status-line page the door runs on (10, the whole screen).
+  const std::string after = Read("nodes/NODE1/EXITINFO.BBS");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[2263], '\x0a');
+  EXPECT_THAT(Read("RA/RA.LOG"), ::testing::Not(HasSubstr("Carrier lost.")));
+}
+
+// A restart keeps what callers saved: the door files are copied in only
+// when the door's directory has no listing yet.
+TEST_F(DoorhostTest, ARestartKeepsTheListing) {
+  {
+    Doorhost first(Bbs(), {});
+    ASSERT_NE(first.port(), 0) << first.Report();
+  }
+  ASSERT_TRUE(std::filesystem::exists(Bbs() + "/DOOR/Tvvantor.ANS"));
+  const std::string saved = "Saved by a caller\r\n";
+  dir.Write("bbs/DOOR/TvProg.Dat", saved);
+  Doorhost second(Bbs(), {});
+  ASSERT_NE(second.port(), 0) << second.Report();
+  EXPECT_EQ(Read("DOOR/TvProg.Dat"), saved);
+}
+
+struct BadOptions {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class DoorhostOptionsTest : public ::testing::TestWithParam<BadOptions> {};
+
+TEST_P(DoorhostOptionsTest, RefusedWithExitCodeTwoAndNothingWritten) {
+  TempDir dir;
+  std::vector<std::string> argv = {DoorhostBinary()};
+  for (const std::string& arg : GetParam().args) argv.push_back(arg == "BBS" ? dir / "bbs" : arg);
+  const Outcome outcome = RunProgram(argv, "", {});
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_THAT(outcome.standardError, HasSubstr(GetParam().message));
+  EXPECT_THAT(outcome.standardError, HasSubstr("usage: doorhost"));
+  EXPECT_FALSE(dir.Exists("bbs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DoorhostOptionsTest,
+    ::testing::Values(BadOptions{"NoBbs", {"--port", "0"}, "--bbs DIR is required"},
+                      BadOptions{"NoNodes", {"--bbs", "BBS", "--nodes", "0"}, "--nodes wants a number from 1 to 255"},
+                      BadOptions{"TooManyNodes", {"--bbs", "BBS", "--nodes=256"}, "--nodes wants a number"},
+                      BadOptions{"PortNotANumber", {"--bbs", "BBS", "--port", "23x"}, "--port wants a number"},
+                      BadOptions{"ZeroMinutes", {"--bbs", "BBS", "--time-left", "0"}, "--time-left wants a number"},
+                      BadOptions{"MissingValue", {"--bbs", "BBS", "--port"}, "--port wants a value"},
+                      BadOptions{"Unknown", {"--bbs", "BBS", "--colour"}, "unknown option \"--colour\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
