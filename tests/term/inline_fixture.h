@@ -16,69 +16,31 @@
 #include "term/door_device.h"
 #include "term/door_output.h"
 #include "term/screen_control.h"
+#include "term/output_fixture.h"
 #include "util/pad_trim.h"
 
 namespace inline_test {
 
 using namespace std::string_literals;
 
-inline const char* EmulationName(Emulation e) {
-  switch (e) {
-    case Emulation::Plain:
-      return "Plain";
-    case Emulation::Ansi:
-      return "Ansi";
-    case Emulation::Avatar:
-      return "Avatar";
-  }
-  return "?";
-}
+using output_test::EmulationName;
 
-struct InlineDoor {
-  explicit InlineDoor(Emulation emulation = Emulation::Ansi) {
+// The directories exist before the door that starts in one of them.
+struct InlineDirectories {
+  InlineDirectories() {
     dir.MakeDir("NODE1");
     dir.MakeDir("RA/MSGBASE");
+  }
+  TempDir dir;
+};
+
+struct InlineDoor : InlineDirectories, output_test::OutputDoor {
+  explicit InlineDoor(Emulation emulation = Emulation::Ansi) : OutputDoor(dir / "NODE1", emulation) {
     DoorState& s = door.state;
-    s.started = true;
-    s.fossilPort = 0;
     s.startDir = AddBackslash(Text(dir / "NODE1"));
     s.bbsDir = AddBackslash(Text(dir / "RA"));
     s.bbsConfig.set(config::msgBaseDir, Text(dir / "RA/MSGBASE"));
-    s.exitInfo.set(exitinfo::statusLine, 10);
-    s.exitInfo.set(exitinfo::timeLimit, 60);
-    InstallDoorDevice(door);
-    UseEmulation(emulation);
   }
-
-  void UseEmulation(Emulation emulation) {
-    door.state.ansiOn = emulation == Emulation::Ansi;
-    door.state.avatarOn = emulation == Emulation::Avatar;
-  }
-
-  // Each text one write statement; what reached the caller from them.
-  std::string Write(std::initializer_list<std::string_view> statements) {
-    for (std::string_view statement : statements) DoorWrite(door, statement);
-    return Sent();
-  }
-  // The same text written one character per statement.
-  std::string WriteByteByByte(std::string_view text) {
-    for (char ch : text) DoorWrite(door, std::string_view(&ch, 1));
-    return Sent();
-  }
-  std::string Sent() { return vp.link().TakeSent(); }
-
-  const Screen& screen() { return vp.console().screen(); }
-  std::uint8_t textAttr() { return vp.console().TextAttr(); }
-  std::string RowTrimmed(int row) {
-    std::string text = screen().RowText(row - 1);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
-  std::pair<int, int> Cursor() { return {vp.console().WhereX(), vp.console().WhereY()}; }
-
-  TempDir dir;
-  VirtualPlatform vp{dir / "NODE1"};
-  Door door{vp.platform()};
 };
 
 class InlineTest : public ::testing::Test {

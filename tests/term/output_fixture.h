@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "door/door.h"
 #include "platform/virtual_platform.h"
@@ -35,7 +37,9 @@ inline const char* EmulationName(Emulation e) {
 // One door, started, with its output device in place; the status line off
 // (so the whole screen is usable) and plenty of time left.
 struct OutputDoor {
-  explicit OutputDoor(Emulation emulation = Emulation::Ansi) {
+  explicit OutputDoor(Emulation emulation = Emulation::Ansi) : OutputDoor("/", emulation) {}
+  // currentDir: the door's current directory (its start directory).
+  OutputDoor(std::string currentDir, Emulation emulation) : vp(std::move(currentDir)) {
     DoorState& s = door.state;
     s.started = true;
     s.fossilPort = 0;
@@ -66,6 +70,17 @@ struct OutputDoor {
     return text;
   }
   std::pair<int, int> Cursor() { return {vp.console().WhereX(), vp.console().WhereY()}; }
+
+  // Each text one write statement; what reached the caller from them.
+  std::string Write(std::initializer_list<std::string_view> statements) {
+    for (std::string_view statement : statements) DoorWrite(door, statement);
+    return Sent();
+  }
+  // The same text written one character per statement.
+  std::string WriteByteByByte(std::string_view text) {
+    for (char ch : text) DoorWrite(door, std::string_view(&ch, 1));
+    return Sent();
+  }
 
   VirtualPlatform vp;
   Door door{vp.platform()};
