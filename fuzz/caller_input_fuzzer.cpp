@@ -86,11 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Installation& bbs = Bbs();
   bbs.Restore();
   fuzz::FuzzDoor door(bbs);
-  VirtualLink& link = door.vp.link();
-  link.QueueInput(fuzz::Chars(whole.toDoor));
-  link.SetPollHook([&link] {
+  door.vp.link().QueueInput(fuzz::Chars(whole.toDoor));
+  door.onPoll = [](VirtualLink& link, int) {
     if (link.InputWaiting() == 0) link.SetCarrier(false);
-  });
+  };
   const int exitCode = door.Run(TypeAway);
   if (exitCode != 0) fuzz::Finding("the caller's keys ended the door with exit code " + std::to_string(exitCode));
   return 0;

@@ -144,6 +144,15 @@ FuzzDoor::FuzzDoor(const Installation& installation) : vp(installation.NodeDir()
   now.minute = 5;
   now.second = 9;
   vp.clock().SetNow(now);
+  vp.link().SetPollHook([this] { Poll(); });
+}
+
+void FuzzDoor::Poll() {
+  VirtualLink& link = vp.link();
+  ++polls_;
+  if (onPoll) onPoll(link, polls_);
+  const std::chrono::duration<double> running = std::chrono::steady_clock::now() - started_;
+  if (polls_ > kPollsBeforeHangUp || running.count() > kSecondsBeforeHangUp) link.SetCarrier(false);
 }
 
 int FuzzDoor::Run(Hook mainBlock) {

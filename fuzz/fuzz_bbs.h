@@ -3,8 +3,10 @@
 // door on the virtual platform started in it the way a BBS starts it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -49,9 +51,22 @@ class Installation {
 };
 
 // A door with its own virtual platform in the installation's node directory.
+// Its caller hangs up after kPollsBeforeHangUp polls of the line or
+// kSecondsBeforeHangUp of real time, whichever comes first: a door that keeps
+// waiting on the caller ends after a while, as one whose caller gave up, and
+// an input that makes the door work for long (AVATAR pattern repeats nest,
+// multiplying their text) is cut short at the next poll instead of reading
+// as a hang. A door that stops polling altogether still hangs the target.
 class FuzzDoor {
  public:
+  static constexpr int kPollsBeforeHangUp = 20000;
+  static constexpr double kSecondsBeforeHangUp = 2.0;
+
   explicit FuzzDoor(const Installation& installation);
+
+  // Runs at every poll of the line, before the door reads its status, with
+  // the number of polls so far: where a target types for its caller.
+  std::function<void(VirtualLink& link, int polls)> onPoll;
 
   // RunDoor with the main block; every end the kit knows is fine, but an
   // exception it did not raise itself or a heap failure is a finding.
@@ -59,6 +74,12 @@ class FuzzDoor {
 
   VirtualPlatform vp;
   Door door{vp.platform()};
+
+ private:
+  void Poll();
+
+  int polls_ = 0;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 // The fuzzer's bytes as a view of characters.

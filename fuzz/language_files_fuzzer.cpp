@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kPollsBeforeHangUp = 20000;
 // Texts 1 to this are read one by one, and the few around the file's own
 // count: a count of 65535 read text by text would make one input take a
 // second, and the reader's handling of the last index entries is what the
@@ -62,11 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bbs.Restore();
   bbs.Write(file, std::span(data + 2, size - 2));
   fuzz::FuzzDoor door(bbs);
-  VirtualLink& link = door.vp.link();
-  int polls = 0;
-  link.SetPollHook([&link, &polls] {
-    if (++polls > kPollsBeforeHangUp) link.SetCarrier(false);
-  });
   door.Run(LoadLanguages);
   return 0;
 }

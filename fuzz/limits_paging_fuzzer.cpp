@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kPollsBeforeHangUp = 20000;
-
 const char* const kFiles[] = {"RA/LIMITS.RA", "RA/PAGESTAT.RA"};
 
 fuzz::Installation& Bbs() {
@@ -55,11 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bbs.Restore();
   bbs.Write(kFiles[paging], std::span(data + 3, size - 3));
   fuzz::FuzzDoor door(bbs);
-  VirtualLink& link = door.vp.link();
-  int polls = 0;
-  link.SetPollHook([&link, &polls] {
-    if (++polls > kPollsBeforeHangUp) link.SetCarrier(false);
-  });
   door.Run(paging ? PagingRoundTrip : ApplyLevels);
   return 0;
 }

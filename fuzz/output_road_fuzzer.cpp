@@ -19,7 +19,6 @@ namespace {
 // Waits on the caller (a pause code, a page of a display) get an Enter now
 // and then; a text that keeps the door waiting regardless ends with the line.
 constexpr int kPollsPerEnter = 16;
-constexpr int kPollsBeforeHangUp = 20000;
 
 fuzz::Installation& Bbs() {
   static fuzz::Installation installation({"--baud", "19200", "--inline-commands"});
@@ -67,13 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Installation& bbs = Bbs();
   bbs.Restore();
   fuzz::FuzzDoor door(bbs);
-  VirtualLink& link = door.vp.link();
-  int polls = 0;
-  link.SetPollHook([&link, &polls] {
-    ++polls;
+  door.onPoll = [](VirtualLink& link, int polls) {
     if (polls % kPollsPerEnter == 0 && link.InputWaiting() == 0) link.QueueInput("\r");
-    if (polls > kPollsBeforeHangUp) link.SetCarrier(false);
-  });
+  };
   door.Run(WriteEverything);
   CheckCursor(door);
   return 0;

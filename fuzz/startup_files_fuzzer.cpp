@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kPollsBeforeHangUp = 20000;
-
 // Where ra-setup puts each file on a multi-line system.
 const char* const kFiles[] = {"RA/CONFIG.RA", "NODE1/EXITINFO.BBS", "RA/USERON.BBS", "NODE1/DORINFO1.DEF"};
 constexpr std::size_t kExitInfo = 1;
@@ -50,12 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bbs.Restore();
   bbs.Write(kFiles[which], file);
   fuzz::FuzzDoor door(bbs);
-  VirtualLink& link = door.vp.link();
-  int polls = 0;
-  link.SetPollHook([&link, &polls] {
-    if (++polls > kPollsBeforeHangUp) link.SetCarrier(false);
+  // Any wait for a key (a warning that pauses) gets Enter at once.
+  door.onPoll = [](VirtualLink& link, int) {
     if (link.InputWaiting() == 0) link.QueueInput("\r");
-  });
+  };
   door.Run(Start);
   if (which == kExitInfo) CheckExitInfoTail(bbs, file);
   return 0;
