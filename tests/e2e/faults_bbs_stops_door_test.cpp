@@ -56,11 +56,12 @@ TEST_P(BbsStopsDoorTest, EndsInOrderWithExitCodeZero) {
   if (GetParam().stalledCaller) dir.Write("DOOR/Tvvantor.ANS", LongListingScreen());
   SocketCall call(dir.path());
   ASSERT_TRUE(GetParam().reach(call)) << call.screen.Dump();
+  const double cpuBefore = call.CpuSecondsSoFar();
   call.Signal(SIGTERM);
   const DoorEnd end = call.WaitForEnd(kSecondsToEnd, !GetParam().stalledCaller);
 
   EXPECT_EQ(end.exitCode, 0) << end.standardError;
-  EXPECT_LT(end.cpuSeconds, kMostCpuSeconds);
+  EXPECT_LT(end.cpuSeconds - cpuBefore, kMostCpuSeconds);
   EXPECT_EQ(end.standardError, "");
   const std::string log = dir.Read("RA/RA.LOG");
   EXPECT_THAT(log, HasSubstr("User Enters vOSK's Tv-Vantor"));

@@ -27,6 +27,7 @@ const char* MomentName(Moment moment) {
   }
   return "?";
 }
+void PrintTo(Moment moment, std::ostream* out) { *out << MomentName(moment); }
 
 // A listing screen far larger than the line holds: the door is still
 // writing it when the caller has stopped reading.
@@ -39,8 +40,8 @@ std::string HugeDisplayFile() {
   return text;
 }
 
-// The longest a door may take to notice its caller has gone and end; its
-// processor time over the whole call stays far below it unless it spins.
+// The longest a door may take to notice its caller has gone and end; the
+// processor time it uses from then on stays far below it unless it spins.
 constexpr int kSecondsToEnd = 10;
 constexpr double kMostCpuSeconds = 2.0;
 
@@ -74,11 +75,14 @@ class CallerVanishesTest : public ::testing::TestWithParam<std::tuple<Moment, Va
 TEST_P(CallerVanishesTest, CarrierLostRecordWrittenBackActivityFileRemoved) {
   SocketCall call(dir.path());
   ASSERT_TRUE(ReachMoment(call));
+  const double cpuBefore = call.CpuSecondsSoFar();
   call.LeaveBy(std::get<1>(GetParam()));
   const DoorEnd end = call.WaitForEnd(kSecondsToEnd);
 
-  EXPECT_EQ(end.exitCode, 0) << "the door did not end in order: " << end.standardError;
-  EXPECT_LT(end.cpuSeconds, kMostCpuSeconds) << "the door kept the processor busy";
+  EXPECT_EQ(end.exitCode, 0) << "the door did not end in order (a door blocked writing to a caller whose input "
+                                "has ended never notices): "
+                             << end.standardError;
+  EXPECT_LT(end.cpuSeconds - cpuBefore, kMostCpuSeconds) << "the door kept the processor busy after the caller went";
   const std::string log = dir.Read("RA/RA.LOG");
   EXPECT_THAT(log, HasSubstr("RA01 Carrier lost.\r\n"));
   EXPECT_THAT(log, Not(HasSubstr("User Quits")));  // the animation never finished

@@ -20,6 +20,9 @@
 #include <linux/capability.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -74,6 +77,7 @@ inline const char* VanishName(Vanish how) {
   }
   return "?";
 }
+inline void PrintTo(Vanish how, std::ostream* out) { *out << VanishName(how); }
 
 // The caller's end of a line to the door, spoken to in telnet, with the
 // caller's screen decoded as it arrives.
@@ -222,6 +226,23 @@ class SocketCall : public TelnetLine {
   }
 
   pid_t pid() const { return pid_; }
+
+  // The processor time the door has used so far (user and system), from
+  // /proc; 0 once it has ended.
+  double CpuSecondsSoFar() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    // After the command come the state (field 3) ... utime (14), stime (15).
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+      if (n >= 14) ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
 
   // The caller stops reading: waits until the door has filled the line and
   // stopped, blocked in the middle of its output. False when it never does.
