@@ -173,7 +173,10 @@ void RunCommand(Door& door, const Text& line) {
   const Text expanded = ExpandMetacharacters(door, line, options);
   const bool wasFrozen = s.timeFrozen;
   s.timeFrozen = true;
-  WriteExitInfo(door);
+  // The record goes through EXITINFO.BBS only under the BBS that keeps one;
+  // a further detector's drop file (DOOR32.SYS) has no write-back.
+  const bool handsOverRecord = s.detectorIndex == 0;
+  if (handsOverRecord) WriteExitInfo(door);
   ShowStatusPage(door, kNoStatusPage);
   // The whole path: a Linux directory cut to a DOS length would be another one.
   const std::string returnDir = process.CurrentDir();
@@ -194,7 +197,7 @@ void RunCommand(Door& door, const Text& line) {
   s.idleTicks = 0;
   s.idleMark = 0;
   CheckIo(process.ChangeDir(returnDir));
-  ReadExitInfo(door);
+  if (handsOverRecord) ReadExitInfo(door);
   if (!options.keepWantChat) s.exitInfo.set(exitinfo::wantChat, false);
   ShowStatusPage(door, static_cast<std::uint8_t>(s.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
   s.timeFrozen = wasFrozen;

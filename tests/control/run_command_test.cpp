@@ -277,6 +277,19 @@ TEST_F(RunTest, AProgramThatCannotStartIsPassedOver) {
   EXPECT_EQ(link.Log(), (Words{"deinit", "init 0"}));
 }
 
+// A caller known from a drop file that is never written back: the program
+// runs and the door goes on, with EXITINFO.BBS neither written nor read.
+TEST_F(RunTest, ACallWithoutAnExitInfoRecordRunsTheProgramAndGoesOn) {
+  const std::string before = inst.dir.Read("NODE1/EXITINFO.BBS");
+  door.state.exitInfoLoaded = false;
+  door.state.detectorIndex = 1;
+  x().set(exitinfo::timeLimit, 44);
+  RunCommand(door, "prog");
+  EXPECT_EQ(process.runs().size(), 1u);
+  EXPECT_EQ(x().get(exitinfo::timeLimit), 44);
+  EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS"), before);
+}
+
 TEST_F(RunTest, ABlankLineRunsNothing) {
   RunCommand(door, "  *H");
   EXPECT_TRUE(process.runs().empty());
