@@ -29,6 +29,38 @@ sigset_t HostSignals() {
   return set;
 }
 
+// The installation's directory as the doors are given it: absolute (they
+// run in other directories) and without a trailing slash.
+std::string AbsoluteRoot(const std::string& dir) {
+  std::string root = std::filesystem::absolute(dir).lexically_normal().string();
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root;
+}
+
+// ra-setup prints nothing on success; what it says on failure goes to
+// standard error, which doorhost's children share.
+SpawnRequest FixtureWriterRun(std::vector<std::string> argv, const std::vector<std::string>& environment) {
+  SpawnRequest request;
+  request.argv = std::move(argv);
+  request.environment = environment;
+  request.silenceOutput = true;
+  return request;
+}
+
+// The door on the caller's socket in the node's start directory, in a
+// session of its own, its console headless.
+SpawnRequest DoorRun(const HostLayout& layout, int node, int socket, const std::vector<std::string>& environment) {
+  SpawnRequest request;
+  request.argv = DoorCommand(layout);
+  request.directory = layout.NodeDir(node);
+  request.environment = DoorEnvironment(layout, environment);
+  request.handOver = socket;
+  request.handOverAs = kDoorSocketFd;
+  request.newSession = true;
+  request.silenceOutput = true;
+  return request;
+}
+
 std::string EndText(int status) {
   if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
   return std::string("ended by signal ") + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
@@ -38,12 +70,10 @@ std::string EndText(int status) {
 
 DoorHost::DoorHost(const HostOptions& options, std::vector<std::string> environment, std::FILE* report)
     : options_(options),
-      layout_(LayoutOf(std::filesystem::absolute(options.bbsDir).lexically_normal().string())),
+      layout_(LayoutOf(AbsoluteRoot(options.bbsDir))),
       environment_(std::move(environment)),
       report_(report),
-      nodes_(options.nodes) {
-  while (layout_.root.size() > 1 && layout_.root.back() == '/') layout_ = LayoutOf(layout_.root.substr(0, layout_.root.size() - 1));
-}
+      nodes_(options.nodes) {}
 
 DoorHost::~DoorHost() {
   if (listener_.fd >= 0) ::close(listener_.fd);
@@ -59,7 +89,7 @@ bool DoorHost::WriteInstallation() {
   std::error_code ec;
   const bool copyDoorFiles = !std::filesystem::exists(layout_.ListingPath(), ec);
   std::string error;
-  const int code = RunToEnd({InstallationCommand(options_, layout_, copyDoorFiles), "", environment_}, error);
+  const int code = RunToEnd(FixtureWriterRun(InstallationCommand(options_, layout_, copyDoorFiles), environment_), error);
   if (code != 0) {
     Report("cannot write the installation in " + layout_.root + (error.empty() ? "" : ": " + error));
     return false;
@@ -124,8 +154,7 @@ void DoorHost::AcceptCallers() {
 }
 
 bool DoorHost::PrepareNode(int node, std::string& error) {
-  const int code = RunToEnd({GuestDropFilesCommand(options_, layout_, node), "", environment_, -1, -1, false, true},
-                            error);
+  const int code = RunToEnd(FixtureWriterRun(GuestDropFilesCommand(options_, layout_, node), environment_), error);
   if (code != 0) {
     if (error.empty()) error = "ra-setup ended with exit code " + std::to_string(code);
     return false;
@@ -144,9 +173,7 @@ void DoorHost::SeatCaller(const Accepted& caller) {
   std::string error;
   pid_t door = -1;
   if (PrepareNode(*node, error)) {
-    SpawnRequest request{DoorCommand(layout_), layout_.NodeDir(*node), DoorEnvironment(layout_, environment_),
-                         caller.fd, kDoorSocketFd, true, true};
-    door = Spawn(request, error);
+    door = Spawn(DoorRun(layout_, *node, caller.fd, environment_), error);
   }
   if (door < 0) {
     SendNotice(caller.fd, "This node cannot take a call just now.\r\n");
