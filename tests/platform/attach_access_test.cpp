@@ -169,8 +169,10 @@ TEST_P(AttachExitPathTest, SocketIsRemoved) {
   TempDir tmp;
   const std::string path = attach::AttachSocketPath(tmp / "run", 5);
   const int result = RunInChild([&] {
-    attach_test::RecordingWaitSet waitSet;
-    auto* server = new AttachServer(waitSet, attach_test::TestClock, geteuid());  // never destroyed
+    // Never destroyed, and reachable from static storage so a leak checker
+    // at exit does not count it.
+    static auto* waitSet = new attach_test::RecordingWaitSet;
+    static auto* server = new AttachServer(*waitSet, attach_test::TestClock, geteuid());
     if (!server->Listen(tmp / "run", 5).empty()) return 1;
     if (RunInChild([&] { GetParam().leave(); return 0; }) < 0) return 2;
     if (!Exists(path)) return 3;  // the door's child must leave it alone
