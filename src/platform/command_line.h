@@ -3,6 +3,7 @@
 //   --socket FD          an inherited, connected telnet socket
 //   --socket FD --raw    the same socket when the BBS speaks telnet itself
 //   --stdio              raw bytes on standard input and output
+//   --utf8               with any of the above: the caller's terminal speaks UTF-8
 //   --attach NODE        no door: a sysop's viewer of a headless door's node
 #pragma once
 
