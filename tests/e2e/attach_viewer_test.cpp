@@ -68,7 +68,9 @@ TEST_F(AttachViewerTest, ViewerMirrorsTheCallTakesKeysAndDetachesWithoutTouching
   const std::string callerBefore = StillRows(*door->screen);
 
   auto viewer = Attach(*door);
-  EXPECT_EQ(StillRows(*viewer->screen), callerBefore);
+  // The whole screen may take more than one read of the terminal to arrive.
+  EXPECT_TRUE(PumpUntil({door.get(), viewer.get()}, [&] { return StillRows(*viewer->screen) == callerBefore; }))
+      << "viewer:\n" << viewer->screen->Text() << "caller:\n" << callerBefore;
   EXPECT_NE(viewer->screen->Row(kHintRow).find("Ctrl-] detaches"), std::string::npos);
   // The door's colours come through: the entries are yellow on the local screen too.
   const VTermScreenCell entry = viewer->screen->CellAt(kFirstEntryRow, 5);
