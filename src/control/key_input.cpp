@@ -18,6 +18,8 @@
 namespace {
 // The BIOS count of a whole day, after which it starts again from 0.
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;
+// The length of a timer tick as the door counts it.
+constexpr unsigned kTickMilliseconds = 55;
 // Status-line page n is shown forced by ShowStatusPage(n + 10), so F1 (59)
 // asks for 11.
 constexpr std::uint8_t kFunctionKeyToForcedPage = keycode::kF1 - 11;
@@ -112,7 +114,12 @@ CallerKeys AwaitNextByte(Door& door, CallerKeyTranslator& translator) {
     if (wait.watchEachLook) WatchCall(door);
     if (ByteWaiting(door)) return translator.Feed(ReceiveByte(door));
     // Only the wait without a limit sleeps between looks; it may be long.
-    if (wait.looks == 0) GiveTimeSlice(door);
+    // A local key (or a viewer's) waiting is left for later and would wake
+    // the time slice at once, so the wait then sleeps a tick instead.
+    if (wait.looks == 0) {
+      GiveTimeSlice(door);
+      if (door.platform.console.KeyPressed()) door.platform.clock.Delay(kTickMilliseconds);
+    }
   }
   return translator.Expire();
 }
@@ -216,7 +223,7 @@ void DoorDelay(Door& door, std::uint16_t milliseconds) {
   }
   // 55 ms a tick, to the nearest tick; in 32 bits, so that the longest
   // delays do not wrap to nothing.
-  const std::uint32_t ticks = (static_cast<std::uint32_t>(milliseconds) + 27) / 55;
+  const std::uint32_t ticks = (static_cast<std::uint32_t>(milliseconds) + kTickMilliseconds / 2) / kTickMilliseconds;
   std::uint32_t elapsed = 0;
   std::int32_t previous = clock.Ticks();
   while (elapsed < ticks) {

@@ -132,6 +132,24 @@ TEST_F(KeyInputTest, WaitForTheFinalByteGivesAwayTimeSlices) {
   EXPECT_GE(vs.multitasker.calls() - before, 10u);
 }
 
+// A local key waiting wakes every time slice at once; the wait then sleeps
+// a tick per look instead, and the local key stays for later.
+TEST_F(KeyInputTest, WaitForTheFinalByteSleepsWhileALocalKeyWaits) {
+  int polls = 0;
+  vs.link.SetPollHook([&] {
+    if (++polls == 10) vs.link.QueueInput("B");
+  });
+  // The poll takes one local key before the caller's; the second waits.
+  vs.console.QueueKeys("zy");
+  vs.link.QueueInput("\x1b[");
+  PollKeys(door);
+  EXPECT_EQ(Remote(), Ext(80));
+  EXPECT_EQ(door.state.localKeys, Text("z"));
+  // Beyond the ESC's 10 ms look, whole ticks were slept (none without a
+  // local key: see the split arrival above).
+  EXPECT_GE(vs.clock.delayedMilliseconds(), 10u + 3 * 55u);
+}
+
 TEST_F(KeyInputTest, NulWithNothingBehindItIsDropped) {
   vs.link.QueueInput("\0"s);
   EXPECT_FALSE(PollKeys(door));
