@@ -157,6 +157,13 @@ std::string SaveOrder(const Listing& initial, const std::vector<Listing>& seen, 
   return "";
 }
 
+// How long a caller looks at the form before typing: callers on different
+// nodes do not all press their keys in the same millisecond, so the saves
+// overlap as real ones do while the watcher can still tell them apart.
+std::chrono::milliseconds ThinkingTime(int node, int save) {
+  return std::chrono::milliseconds((node * 7919 + save * 104729) % 400);
+}
+
 // One node's caller: ten entries saved through the typed channel, each
 // waited for until the listing is back, then the exit.
 std::string SaveTenEntries(const std::string& installation, const std::string& programDir, int node) {
@@ -165,6 +172,7 @@ std::string SaveTenEntries(const std::string& installation, const std::string& p
     const std::string step = " (node " + std::to_string(node) + ", save " + std::to_string(save) + ")\n";
     if (!OpenEntryForm(call)) return "no entry form" + step + call.screen.Dump();
     const Entry entry = EntryOf(node, save);
+    std::this_thread::sleep_for(ThinkingTime(node, save));
     // Satellite, Other, up from Euro Sport to Not Listed, the typed channel.
     call.Send(entry.title + "\r" + kRightKey + "\r" + kDownKey + "\r\x1b[A\r" + entry.channel + "\r" + entry.day +
               "\r" + entry.time + "\r" + kRightKey + "\r");
