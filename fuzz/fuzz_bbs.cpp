@@ -118,18 +118,7 @@ void Installation::Write(const std::string& relative, std::span<const std::uint8
   WriteWhole(root_ + "/" + relative, Chars(bytes));
 }
 
-void Installation::Remove(const std::string& relative) const {
-  std::error_code ignored;
-  fs::remove(root_ + "/" + relative, ignored);
-}
-
 std::string Installation::Read(const std::string& relative) const { return ReadWhole(root_ + "/" + relative); }
-
-const std::string& Installation::Original(const std::string& relative) const {
-  static const std::string none;
-  const auto found = files_.find(relative);
-  return found == files_.end() ? none : found->second;
-}
 
 FuzzDoor::FuzzDoor(const Installation& installation) : vp(installation.NodeDir()) {
   VirtualProcess& process = vp.process();

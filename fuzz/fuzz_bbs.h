@@ -35,11 +35,8 @@ class Installation {
   void Restore();
   // Overwrites (or creates) one file; `relative` counts from the root.
   void Write(const std::string& relative, std::span<const std::uint8_t> bytes) const;
-  void Remove(const std::string& relative) const;
   // What the file holds now; empty when it is missing.
   std::string Read(const std::string& relative) const;
-  // The bytes ra-setup wrote there; empty when it wrote nothing there.
-  const std::string& Original(const std::string& relative) const;
 
   const std::string& root() const { return root_; }
   std::string NodeDir() const { return root_ + "/NODE1"; }
