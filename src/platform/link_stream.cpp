@@ -144,6 +144,7 @@ void StreamLink::WriteOut(bool mayWait) {
       if (!mayWait) break;
       WaitWritable();
       // The caller went, or the door is to stop, while the line was full.
+      if (hungUp_) return;
       if (!CarrierNow() || process_.TerminationRequested()) break;
     } else {
       // EPIPE, ECONNRESET, EIO: the other side is gone.
@@ -155,11 +156,16 @@ void StreamLink::WriteOut(bool mayWait) {
 }
 
 void StreamLink::WaitWritable() {
-  pollfd room{outFd_, POLLOUT, 0};
-  if (poll(&room, 1, kWaitSliceMs) > 0 && (room.revents & (POLLHUP | POLLERR | POLLNVAL)) &&
-      (room.revents & POLLOUT) == 0) {
-    MarkHungUp();
-  }
+  // The input is watched as well: a caller who has gone and stopped reading
+  // leaves the line full, and shows it only by the end of what they send.
+  const bool oneDescriptor = inFd_ == outFd_;
+  pollfd fds[2] = {{outFd_, static_cast<short>(oneDescriptor ? POLLOUT | POLLIN : POLLOUT), 0},
+                   {inFd_, POLLIN, 0}};
+  if (poll(fds, oneDescriptor ? 1 : 2, kWaitSliceMs) <= 0) return;
+  const short outEvents = fds[0].revents;
+  const short inEvents = oneDescriptor ? fds[0].revents : fds[1].revents;
+  if (inEvents & (POLLIN | POLLHUP)) ReadAvailable();
+  if (!hungUp_ && (outEvents & (POLLHUP | POLLERR | POLLNVAL)) && (outEvents & POLLOUT) == 0) MarkHungUp();
 }
 
 void StreamLink::PurgeOutput() {

@@ -13,8 +13,8 @@ namespace {
 
 [[noreturn]] void ExecChild(char* const* args, int reportFd) {
   // Ignored signals stay ignored across exec; the program must not inherit
-  // the door's SIGPIPE or SIGINT settings, nor a blocked signal.
-  for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, SIG_DFL);
+  // the door's SIGPIPE, SIGINT or SIGXFSZ settings, nor a blocked signal.
+  for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) std::signal(signal, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);

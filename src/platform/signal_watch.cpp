@@ -53,6 +53,10 @@ void Install() {
   Handle(SIGINT, OnTerminate);
   Handle(SIGHUP, OnHangUp);
   Handle(SIGPIPE, SIG_IGN);
+  // A file-size limit (ulimit -f in a BBS's start script) must show as a
+  // failed write, a run-time error that still writes the record back, not
+  // kill the door.
+  Handle(SIGXFSZ, SIG_IGN);
   installed = true;
 }
 

@@ -140,7 +140,8 @@ TEST_P(SignalFlags, SetTheRightFlagAndLeaveTheProcessRunning) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalFlags,
                          ::testing::Values(SignalCase{SIGTERM, true, false}, SignalCase{SIGINT, true, false},
-                                           SignalCase{SIGHUP, false, true}, SignalCase{SIGPIPE, false, false}));
+                                           SignalCase{SIGHUP, false, true}, SignalCase{SIGPIPE, false, false},
+                                           SignalCase{SIGXFSZ, false, false}));
 
 TEST(LinuxProcess, InterruptWhileAProgramRunsDoesNotEndTheDoor) {
   EXPECT_EQ(RunInChild([] {
