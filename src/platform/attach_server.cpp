@@ -2,6 +2,7 @@
 // dropping viewers that stop reading. Columns and rows count from 0.
 #include "platform/attach_server.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,6 +67,10 @@ void AttachServer::Service() {
 }
 
 void AttachServer::AcceptWaiting() {
+  // A look first: an accept that finds nobody still costs the kernel a
+  // socket made and thrown away, and this runs at every poll of the door.
+  pollfd waiting{listenFd_, POLLIN, 0};
+  if (poll(&waiting, 1, 0) <= 0) return;
   for (int i = 0; i < kAcceptsPerPoll; ++i) {
     const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
