@@ -117,106 +117,39 @@ struct Door32RunOptions {
 };
 
 // One call of the door, from start to exit.
-class Door32Call {
+class Door32Call : public e2e::CallerEnd {
  public:
   Door32Call(const Door32Installation& installation, const Door32RunOptions& options) : options_(options) {
-    int doorEnd = -1, errPipe[2];
-    if (pipe(errPipe) != 0 || !OpenLine(doorEnd)) return;
-    errFd_ = errPipe[0];
+    int doorEnd = -1;
+    const int errWrite = OpenErrorPipe();
+    if (errWrite < 0 || !OpenLine(doorEnd)) return;
     pid_ = fork();
-    if (pid_ == 0) RunDoor(installation, doorEnd, errPipe[1]);
-    close(errPipe[1]);
+    if (pid_ == 0) RunDoor(installation, doorEnd, errWrite);
+    close(errWrite);
     if (doorEnd >= 0) close(doorEnd);
     if (stdinOfDoor_ >= 0) close(stdinOfDoor_);
   }
-  ~Door32Call() {
-    if (pid_ > 0 && !finished_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (telnet_ != nullptr) telnet_free(telnet_);
-    for (int fd : {fd_, writeFd_, errFd_})
-      if (fd >= 0) close(fd);
-  }
-  Door32Call(const Door32Call&) = delete;
-  Door32Call& operator=(const Door32Call&) = delete;
 
   // Reads the door's output until the condition holds; false when the door
   // ends or `seconds` pass first.
-  bool WaitFor(const std::function<bool()>& condition, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return condition();
-    }
-    return true;
-  }
+  bool WaitFor(const std::function<bool()>& condition, int seconds = 20) { return WaitUntil(condition, seconds); }
   bool WaitForText(const std::string& text, int seconds = 20) {
     return WaitFor([&] { return screen.Find(text).first != 0; }, seconds);
   }
-  void Send(std::string_view keys) {
-    if (telnet_ != nullptr) {
-      telnet_send(telnet_, keys.data(), keys.size());
-    } else {
-      WriteAll(writeFd_, keys);
-    }
-  }
-  // Reads to the end of the door's output and waits for its exit code (-1
-  // when it is still running after 30 seconds and had to be killed).
-  int Finish() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline && ReadSome(1000)) {
-    }
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) != pid_) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        finished_ = true;
-        return -1;
-      }
-      ReadSome(50);
-    }
-    finished_ = true;
-    char buffer[4096];
-    for (ssize_t got; (got = read(errFd_, buffer, sizeof buffer)) > 0;)
-      standardError_.append(buffer, static_cast<std::size_t>(got));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  const std::string& StandardError() const { return standardError_; }
-  const std::string& Received() const { return received_; }
 
   e2e::CallerScreen screen;  // code page 437 callers
   Utf8Screen utf8Screen;     // UTF-8 callers
 
  private:
-  static constexpr telnet_telopt_t kTelopts[] = {
-      {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
-      {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
-      {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
-      {-1, 0, 0},
-  };
-
   // The caller's end in fd_ (and writeFd_ for pipes); the door's end out.
   bool OpenLine(int& doorEnd) {
     switch (options_.line) {
-      case Door32Line::Socket: {
-        int pair[2];
-        if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return false;
-        fd_ = pair[0];
-        doorEnd = pair[1];
-        telnet_ = telnet_init(kTelopts, &Door32Call::OnTelnet, 0, this);
-        return true;
-      }
-      case Door32Line::Stdio: {
-        int toDoor[2], fromDoor[2];
-        if (pipe(toDoor) != 0 || pipe(fromDoor) != 0) return false;
-        fd_ = fromDoor[0];
-        writeFd_ = toDoor[1];
-        stdinOfDoor_ = toDoor[0];
-        doorEnd = fromDoor[1];
-        return true;
-      }
+      case Door32Line::Socket:
+        doorEnd = OpenSocketLine();
+        return doorEnd >= 0;
+      case Door32Line::Stdio:
+        doorEnd = OpenPipeLine();
+        return doorEnd >= 0;
       case Door32Line::PseudoTerminal: {
         fd_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (fd_ < 0 || grantpt(fd_) != 0 || unlockpt(fd_) != 0) return false;
@@ -266,55 +199,17 @@ class Door32Call {
     _exit(127);
   }
 
-  static void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t put = write(fd, bytes.data(), bytes.size());
-      if (put <= 0) return;
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-  }
-  static void OnTelnet(telnet_t*, telnet_event_t* event, void* user) {
-    auto* self = static_cast<Door32Call*>(user);
-    if (event->type == TELNET_EV_DATA) self->Show({event->data.buffer, event->data.size});
-    if (event->type == TELNET_EV_SEND) WriteAll(self->fd_, {event->data.buffer, event->data.size});
-  }
-  void Show(std::string_view bytes) {
-    received_ += bytes;
+  void Show(std::string_view bytes) override {
     if (options_.utf8) {
       utf8Screen.Feed(bytes);
     } else {
       screen.Feed(options_.avatar ? avatar_.Feed(bytes) : std::string(bytes));
     }
   }
-  // One read within the time; false at the end of the door's output.
-  bool ReadSome(int timeoutMs) {
-    if (eof_) return false;
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return true;
-    char buffer[4096];
-    const ssize_t got = read(fd_, buffer, sizeof buffer);
-    if (got <= 0) {
-      eof_ = true;
-      return false;
-    }
-    if (telnet_ != nullptr) {
-      telnet_recv(telnet_, buffer, static_cast<std::size_t>(got));
-    } else {
-      Show({buffer, static_cast<std::size_t>(got)});
-    }
-    return true;
-  }
 
   Door32RunOptions options_;
-  pid_t pid_ = -1;
-  int fd_ = -1, writeFd_ = -1, errFd_ = -1, stdinOfDoor_ = -1;
   std::string ptyName_;
-  telnet_t* telnet_ = nullptr;
   e2e::AvatarToAnsi avatar_;
-  std::string received_;
-  std::string standardError_;
-  bool eof_ = false;
-  bool finished_ = false;
 };
 
 }  // namespace door32_e2e

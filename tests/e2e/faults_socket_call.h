@@ -129,7 +129,7 @@ class TelnetLine {
  protected:
   void Attach(int fd) {
     fd_ = fd;
-    if (fd_ >= 0 && telnet_ == nullptr) telnet_ = telnet_init(kTelopts, &TelnetLine::OnTelnet, 0, this);
+    if (fd_ >= 0 && telnet_ == nullptr) telnet_ = telnet_init(kCallerTelopts, &TelnetLine::OnTelnet, 0, this);
   }
   int fd() const { return fd_; }
   // One read within the time; false at the end of the line.
@@ -148,26 +148,13 @@ class TelnetLine {
   }
 
  private:
-  static constexpr telnet_telopt_t kTelopts[] = {
-      {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
-      {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
-      {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
-      {-1, 0, 0},
-  };
-  static void WriteAll(int fd, std::string_view bytes) {
-    while (fd >= 0 && !bytes.empty()) {
-      const ssize_t put = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      if (put <= 0) return;
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-  }
   static void OnTelnet(telnet_t*, telnet_event_t* event, void* user) {
     auto* self = static_cast<TelnetLine*>(user);
     if (event->type == TELNET_EV_DATA) {
       self->received_.append(event->data.buffer, event->data.size);
       self->screen.Feed({event->data.buffer, event->data.size});
     }
-    if (event->type == TELNET_EV_SEND) WriteAll(self->fd_, {event->data.buffer, event->data.size});
+    if (event->type == TELNET_EV_SEND) WriteAllTo(self->fd_, {event->data.buffer, event->data.size});
   }
 
   int fd_ = -1;

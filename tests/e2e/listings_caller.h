@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "caller_end.h"
 #include "listings_avatar_to_ansi.h"
 #include "platform/cp437.h"
 
@@ -113,32 +114,17 @@ struct DoorRunOptions {
 };
 
 // One call of the door, from start to exit.
-class DoorCall {
+class DoorCall : public CallerEnd {
  public:
   DoorCall(const std::string& installation, const DoorRunOptions& options) : options_(options) {
-    int door = -1;
-    if (options.line == CallerLine::Socket) {
-      int pair[2];
-      if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return;
-      fd_ = pair[0];
-      door = pair[1];
-      telnet_ = telnet_init(kTelopts, &DoorCall::OnTelnet, 0, this);
-    } else {
-      int toDoor[2], fromDoor[2];
-      if (pipe(toDoor) != 0 || pipe(fromDoor) != 0) return;
-      fd_ = fromDoor[0];
-      writeFd_ = toDoor[1];
-      stdinOfDoor_ = toDoor[0];
-      door = fromDoor[1];
-    }
-    int errPipe[2];
-    if (pipe(errPipe) != 0) return;
-    errFd_ = errPipe[0];
+    const int door = options.line == CallerLine::Socket ? OpenSocketLine() : OpenPipeLine();
+    const int errWrite = OpenErrorPipe();
+    if (door < 0 || errWrite < 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       close(fd_);
       if (writeFd_ >= 0) close(writeFd_);
-      close(errPipe[0]);
+      close(errFd_);
       const std::string node = installation + "/NODE" + std::to_string(options.node);
       const std::string programDir = options.programDir.empty() ? installation + "/DOOR" : options.programDir;
       std::vector<std::string> argv = {programDir + "/tvvantor"};
@@ -153,7 +139,7 @@ class DoorCall {
         dup2(door, 1);
         argv.push_back("--stdio");
       }
-      dup2(errPipe[1], 2);
+      dup2(errWrite, 2);
       if (options.fileSizeLimit > 0) {
         signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
         rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
@@ -170,29 +156,14 @@ class DoorCall {
       _exit(127);
     }
     close(door);
-    close(errPipe[1]);
+    close(errWrite);
     if (stdinOfDoor_ >= 0) close(stdinOfDoor_);
   }
-  ~DoorCall() {
-    if (pid_ > 0 && !finished_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (telnet_ != nullptr) telnet_free(telnet_);
-    for (int fd : {fd_, writeFd_, errFd_}) if (fd >= 0) close(fd);
-  }
-  DoorCall(const DoorCall&) = delete;
-  DoorCall& operator=(const DoorCall&) = delete;
 
   // Reads the door's output until the condition holds on the caller's
   // screen; false when the door ends or 20 seconds pass first.
   bool WaitFor(const std::function<bool(const CallerScreen&)>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition(screen)) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return condition(screen);
-    }
-    return true;
+    return WaitUntil([&] { return condition(screen); });
   }
   bool WaitForText(const std::string& text) {
     return WaitFor([&](const CallerScreen& s) { return s.Find(text).first != 0; });
@@ -204,96 +175,15 @@ class DoorCall {
     return WaitFor([&](const CallerScreen& s) { return s.Cursor() == std::make_pair(column, row); });
   }
 
-  void Send(std::string_view keys) {
-    if (telnet_ != nullptr) {
-      telnet_send(telnet_, keys.data(), keys.size());
-    } else {
-      WriteAll(writeFd_, keys);
-    }
-  }
-
-  // Reads to the end of the door's output and waits for it to exit, the
-  // line still open (closing it would be a hang-up); the exit code, or
-  // 128 + the signal, or -1 after 30 seconds (killed).
-  int Finish() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline && ReadSome(1000)) {
-    }
-    int status = 0;
-    for (;;) {
-      const pid_t done = waitpid(pid_, &status, WNOHANG);
-      if (done == pid_) break;
-      if (std::chrono::steady_clock::now() >= deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        finished_ = true;
-        return -1;
-      }
-      ReadSome(50);
-    }
-    finished_ = true;
-    char buffer[4096];
-    for (ssize_t got; (got = read(errFd_, buffer, sizeof buffer)) > 0;) standardError_.append(buffer, static_cast<std::size_t>(got));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  const std::string& StandardError() const { return standardError_; }
-  // Everything the door sent, as it came off the line.
-  const std::string& Received() const { return received_; }
-
   CallerScreen screen;
 
  private:
-  static constexpr telnet_telopt_t kTelopts[] = {
-      {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
-      {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
-      {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
-      {-1, 0, 0},
-  };
-
-  static void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t put = write(fd, bytes.data(), bytes.size());
-      if (put <= 0) return;
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-  }
-  static void OnTelnet(telnet_t*, telnet_event_t* event, void* user) {
-    auto* self = static_cast<DoorCall*>(user);
-    if (event->type == TELNET_EV_DATA) self->Show({event->data.buffer, event->data.size});
-    if (event->type == TELNET_EV_SEND) WriteAll(self->fd_, {event->data.buffer, event->data.size});
-  }
-  void Show(std::string_view bytes) {
-    received_ += bytes;
+  void Show(std::string_view bytes) override {
     screen.Feed(options_.terminal == CallerTerminal::Avatar ? avatar_.Feed(bytes) : std::string(bytes));
-  }
-  // One read within the time; false at the end of the door's output.
-  bool ReadSome(int timeoutMs) {
-    if (eof_) return false;
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return true;
-    char buffer[4096];
-    const ssize_t got = read(fd_, buffer, sizeof buffer);
-    if (got <= 0) {
-      eof_ = true;
-      return false;
-    }
-    if (telnet_ != nullptr) {
-      telnet_recv(telnet_, buffer, static_cast<std::size_t>(got));
-    } else {
-      Show({buffer, static_cast<std::size_t>(got)});
-    }
-    return true;
   }
 
   DoorRunOptions options_;
-  pid_t pid_ = -1;
-  int fd_ = -1, writeFd_ = -1, errFd_ = -1, stdinOfDoor_ = -1;
-  telnet_t* telnet_ = nullptr;
   AvatarToAnsi avatar_;
-  std::string received_;
-  std::string standardError_;
-  bool eof_ = false;
-  bool finished_ = false;
 };
 
 }  // namespace e2e
