@@ -90,5 +90,4 @@ class StreamLink : public Link {
   bool watching_ = false;
   bool hungUp_ = false;
   bool carrier_ = false;
-  bool flushing_ = false;
 };
