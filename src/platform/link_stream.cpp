@@ -71,7 +71,7 @@ std::uint16_t StreamLink::LineStatus() {
   if (!received_.empty()) status |= kByteWaiting;
   // Nothing of ours is left and the kernel has put everything on the line
   // (a line that is gone holds nothing any more).
-  if (output_.empty() && (hungUp_ || KernelOutputQueued() == 0)) status |= kTransmitEmpty;
+  if (output_.empty() && (hungUp_ || !KernelStillSending())) status |= kTransmitEmpty;
   return status;
 }
 
@@ -138,6 +138,7 @@ void StreamLink::WriteOut(bool mayWait) {
     long wrote = WriteSome(output_.data() + done, output_.size() - done);
     if (wrote > 0) {
       done += static_cast<std::size_t>(wrote);
+      kernelMaySend_ = true;
     } else if (wrote < 0 && errno == EINTR) {
       if (process_.HangUpSignalled()) break;
     } else if (wrote == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -153,6 +154,14 @@ void StreamLink::WriteOut(bool mayWait) {
     }
   }
   output_.clear();
+}
+
+// Asking the kernel costs a system call at every poll; once its queue was
+// seen empty it stays so until the door writes again.
+bool StreamLink::KernelStillSending() {
+  if (!kernelMaySend_) return false;
+  kernelMaySend_ = KernelOutputQueued() != 0;
+  return kernelMaySend_;
 }
 
 void StreamLink::WaitWritable() {

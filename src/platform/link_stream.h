@@ -79,6 +79,7 @@ class StreamLink : public Link {
   void ReadAvailable();
   void WriteOut(bool mayWait);
   void WaitWritable();
+  bool KernelStillSending();
   bool CarrierNow();
 
   WaitSet& waitSet_;
@@ -90,4 +91,5 @@ class StreamLink : public Link {
   bool watching_ = false;
   bool hungUp_ = false;
   bool carrier_ = false;
+  bool kernelMaySend_ = false;  // written since the kernel's queue was last seen empty
 };
