@@ -25,6 +25,7 @@ bool StdioLink::Init(std::uint16_t) {
   // Someone trying the door in a terminal is the caller: keys must arrive
   // one by one and unechoed, as they would over a modem.
   mode_.Apply(inFd_);
+  outIsTerminal_ = isatty(outFd_) == 1;
   if (savedOutFlags_ < 0) {
     savedOutFlags_ = fcntl(outFd_, F_GETFL);
     fcntl(outFd_, F_SETFL, savedOutFlags_ | O_NONBLOCK);
@@ -58,6 +59,6 @@ std::size_t StdioLink::KernelOutputQueued() {
   // Only a terminal has an output queue of its own; bytes written to a pipe
   // or a file are already the reader's.
   int queued = 0;
-  if (!isatty(outFd_) || ioctl(outFd_, TIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  if (!outIsTerminal_ || ioctl(outFd_, TIOCOUTQ, &queued) != 0 || queued < 0) return 0;
   return static_cast<std::size_t>(queued);
 }

@@ -27,6 +27,7 @@ class StdioLink : public StreamLink {
  private:
   int inFd_;
   int outFd_;
+  bool outIsTerminal_ = false;  // only a terminal has an output queue to wait for
   int savedOutFlags_ = -1;  // the output's status flags before the door made it non-blocking
   LineMode mode_;  // when the caller's side is a terminal
 };
