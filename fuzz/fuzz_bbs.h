@@ -53,11 +53,12 @@ class Installation {
 // waiting on the caller ends after a while, as one whose caller gave up, and
 // an input that makes the door work for long (AVATAR pattern repeats nest,
 // multiplying their text) is cut short at the next poll instead of reading
-// as a hang. A door that stops polling altogether still hangs the target.
+// as a hang (an ordinary input takes a few milliseconds, these would take
+// minutes). A door that stops polling altogether still hangs the target.
 class FuzzDoor {
  public:
   static constexpr int kPollsBeforeHangUp = 20000;
-  static constexpr double kSecondsBeforeHangUp = 2.0;
+  static constexpr double kSecondsBeforeHangUp = 0.5;
 
   explicit FuzzDoor(const Installation& installation);
 
