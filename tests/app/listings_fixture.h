@@ -16,6 +16,7 @@
 #include "app/main_block.h"
 #include "door/door_fixture.h"
 #include "platform/screen.h"
+#include "support/sample_listing.h"
 
 namespace listings_test {
 
@@ -111,27 +112,6 @@ inline std::uint8_t AttrAt(const Screen& screen, int column, int row) {
   return screen.at(column - 1, row - 1).attr;
 }
 
-// The shipped sample listing, newest first.
-struct SampleEntry {
-  const char* title;
-  const char* channel;
-  const char* time;
-  const char* day;
-};
-inline const std::vector<SampleEntry>& SampleEntries() {
-  static const std::vector<SampleEntry> entries = {
-      {"Coronation Street", "iTV", "19:30", "Monday"},
-      {"Match of the Day", "BBc 1", "22:30", "Saturday"},
-      {"Star Trek: The Next Generation", "BBc 2", "18:00", "Wed"},
-      {"The X-Files", "Sky 1", "21:00", "Friday"},
-      {"Brookside", "Channel 4", "20:00", "Tuesday"},
-      {"Monday Night Football", "S Sport 1", "01:00", "Tuesday"},
-      {"Top Gear", "BBc 2", "20:30", "Thursday"},
-      {"The Simpsons", "Sky 1", "18:00", "Sunday"},
-      {"Wildlife Special: Big Cats", "Discovery", "19:00", "Wed"},
-  };
-  return entries;
-}
 
 // The welcome line after `steps` moves of its first character to its end.
 inline std::string MarqueeAfter(std::size_t steps) {

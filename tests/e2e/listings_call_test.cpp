@@ -10,6 +10,7 @@
 
 #include "door_lifecycle_support.h"
 #include "listings_caller.h"
+#include "support/sample_listing.h"
 #include "support/temp_dir.h"
 
 namespace e2e {
@@ -20,23 +21,6 @@ using ::testing::HasSubstr;
 constexpr const char* kRight = "\x1b[C";
 constexpr const char* kDown = "\x1b[B";
 
-struct Sample {
-  const char* title;
-  const char* day;
-  const char* channel;
-  const char* time;
-};
-const Sample kSample[9] = {
-    {"Coronation Street", "Monday", "iTV", "19:30"},
-    {"Match of the Day", "Saturday", "BBc 1", "22:30"},
-    {"Star Trek: The Next Generation", "Wed", "BBc 2", "18:00"},
-    {"The X-Files", "Friday", "Sky 1", "21:00"},
-    {"Brookside", "Tuesday", "Channel 4", "20:00"},
-    {"Monday Night Football", "Tuesday", "S Sport 1", "01:00"},
-    {"Top Gear", "Thursday", "BBc 2", "20:30"},
-    {"The Simpsons", "Sunday", "Sky 1", "18:00"},
-    {"Wildlife Special: Big Cats", "Wed", "Discovery", "19:00"},
-};
 
 struct CallRow {
   const char* name;
@@ -64,14 +48,14 @@ class ListingsCallTest : public ::testing::TestWithParam<CallRow> {
   static int FirstEntryRow(const CallerScreen& screen, const std::string& title) { return screen.Find(title).second; }
 
   // Every entry in its columns, in yellow where the terminal has colour.
-  void ExpectListing(const CallerScreen& screen, const std::vector<Sample>& entries) {
+  void ExpectListing(const CallerScreen& screen, const std::vector<SampleEntry>& entries) {
     const int first = FirstEntryRow(screen, entries[0].title);
     if (Positioned()) {
       EXPECT_EQ(first, 14) << screen.Dump();
     }
     for (std::size_t n = 0; n < entries.size(); ++n) {
       const int row = first + static_cast<int>(n);
-      const Sample& e = entries[n];
+      const SampleEntry& e = entries[n];
       SCOPED_TRACE(e.title);
       EXPECT_EQ(screen.Text(6, row, static_cast<int>(std::string(e.title).size())), e.title) << screen.Dump();
       EXPECT_EQ(screen.Text(47, row, static_cast<int>(std::string(e.day).size())), e.day);
@@ -97,7 +81,7 @@ TEST_P(ListingsCallTest, CallerSeesTheListingWritesAnEntryAndLeaves) {
   DoorCall call(dir.path(), {GetParam().line, GetParam().terminal, 1, 0, ""});
   ASSERT_TRUE(call.WaitFor([](const CallerScreen& s) { return ListingReady(s, "Coronation Street"); }))
       << call.screen.Dump();
-  ExpectListing(call.screen, std::vector<Sample>(std::begin(kSample), std::end(kSample)));
+  ExpectListing(call.screen, SampleEntries());
   const auto [exitColumn, menuRow] = call.screen.Find("EXiT");
   EXPECT_EQ(exitColumn, 25);
   EXPECT_EQ(call.screen.Text(32, menuRow, 5), "WRiTE");
@@ -139,8 +123,8 @@ TEST_P(ListingsCallTest, CallerSeesTheListingWritesAnEntryAndLeaves) {
   }
   call.Send(std::string(kRight) + "\r");
   ASSERT_TRUE(call.WaitFor([](const CallerScreen& s) { return ListingReady(s, "E2E title"); })) << call.screen.Dump();
-  std::vector<Sample> after = {{"E2E title", "Sunday", "BBc 1", "21:15"}};
-  after.insert(after.end(), std::begin(kSample), std::begin(kSample) + 8);
+  std::vector<SampleEntry> after = {{"E2E title", "BBc 1", "21:15", "Sunday"}};
+  after.insert(after.end(), SampleEntries().begin(), SampleEntries().begin() + 8);
   ExpectListing(call.screen, after);
 
   call.Send("\r");
