@@ -65,11 +65,13 @@ void ScrollArea(Door& door, const Text& seq, bool up) {
   Console& console = LocalConsole(door);
   const int limitRows = usableRows(door);
   auto atLeastOne = [&seq](std::size_t pos) { return std::max<int>(1, Byte(seq, pos)); };
-  const int lines = Byte(seq, 2);
   const int top = std::min(atLeastOne(3), limitRows);
   const int left = std::min(atLeastOne(4), kColumns);
   const int bottom = std::min(atLeastOne(5), limitRows);
   const int right = std::min(atLeastOne(6), kColumns);
+  // More lines than the area holds leave it as blank as its height does, so
+  // no more are scrolled: pattern repeats can ask for tens of thousands.
+  const int lines = std::min<int>(Byte(seq, 2), std::max(1, bottom - top + 1));
   const int column = console.WhereX();
   const int row = console.WhereY();
 

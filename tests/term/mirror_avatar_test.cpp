@@ -180,6 +180,18 @@ TEST_F(OutputTest, ScrollingByNothingClearsTheAreaAndZeroesCountAsOne) {
   EXPECT_EQ(d.RowTrimmed(3), "ABCDEFGHIJ");
 }
 
+// Scrolling by more lines than the area holds ends as scrolling by its
+// height: the area blank, the rest untouched.
+TEST_F(OutputTest, ScrollingByMoreThanTheAreaHoldsBlanksOnlyTheArea) {
+  for (const char direction : {'\x0a', '\x0b'}) {
+    SCOPED_TRACE(static_cast<int>(direction));
+    DoorWrite(door, "\x0c");
+    DoorWrite(door, "row1\r\nrow2\r\nrow3\r\nrow4\r\nrow5");
+    DoorWrite(door, std::string("\x16") + direction + "\xff\x02\x01\x04\x50");
+    EXPECT_EQ(DumpScreen(d.screen()).substr(0, 13), "row1\n\n\n\nrow5\n");
+  }
+}
+
 TEST_F(OutputTest, AFillStopsAboveTheStatusLine) {
   d.StatusLineOn();
   DoorWrite(door, "\x16\x08\x16\x01\x16\x0d\x07=\x05\x02");
