@@ -186,15 +186,7 @@ TEST(AnsiMirrorSplitTest, AByteAtATimeGivesTheSameAsTheWhole) {
   const std::string text =
       "ab\x1b[1;33;44mcd\x1b[5;10Hef\x1b[2A\x1b[s\x1b[3Cgh\x1b[u\x1b[K\x1b[2L\x1b[M\x1b[0m"
       "\x1b[300mij\x1b[12;40fk\x1b[6n\x1b[2Jlm";
-  OutputDoor whole;
-  OutputDoor split;
-  DoorWrite(whole.door, text);
-  for (char ch : text) DoorWrite(split.door, std::string(1, ch));
-  EXPECT_EQ(split.Sent(), whole.Sent());
-  EXPECT_EQ(split.screen(), whole.screen());
-  EXPECT_EQ(split.Cursor(), whole.Cursor());
-  EXPECT_EQ(split.textAttr(), whole.textAttr());
-  EXPECT_EQ(split.remoteAttr(), whole.remoteAttr());
+  ExpectByteAtATimeSameAsWhole(text);
 }
 
 }  // namespace

@@ -219,15 +219,7 @@ TEST(AvatarMirrorSplitTest, AByteAtATimeGivesTheSameAsTheWhole) {
   const std::string text =
       "ab\x16\x01\x1e" "cd\x19*\x04\x16\x08\x03\x05\x16\x0d\x2f#\x02\x04\x16\x19\x03xy\x0c\x02"
       "\x16\x09" "in\x16\x0e\x16\x07\x16\x0a\x01\x01\x01\x03\x50\x16\x00"s "z\x0c" "end";
-  OutputDoor whole;
-  OutputDoor split;
-  DoorWrite(whole.door, text);
-  for (char ch : text) DoorWrite(split.door, std::string(1, ch));
-  EXPECT_EQ(split.Sent(), whole.Sent());
-  EXPECT_EQ(split.screen(), whole.screen());
-  EXPECT_EQ(split.Cursor(), whole.Cursor());
-  EXPECT_EQ(split.textAttr(), whole.textAttr());
-  EXPECT_EQ(split.remoteAttr(), whole.remoteAttr());
+  ExpectByteAtATimeSameAsWhole(text);
 }
 
 }  // namespace

@@ -86,6 +86,20 @@ struct OutputDoor {
   Door door{vp.platform()};
 };
 
+// Writing the text one byte per statement ends exactly as writing it whole:
+// what the caller got, the screen, the cursor and both attributes.
+inline void ExpectByteAtATimeSameAsWhole(std::string_view text) {
+  OutputDoor whole;
+  OutputDoor split;
+  DoorWrite(whole.door, text);
+  for (char ch : text) DoorWrite(split.door, std::string(1, ch));
+  EXPECT_EQ(split.Sent(), whole.Sent());
+  EXPECT_EQ(split.screen(), whole.screen());
+  EXPECT_EQ(split.Cursor(), whole.Cursor());
+  EXPECT_EQ(split.textAttr(), whole.textAttr());
+  EXPECT_EQ(split.remoteAttr(), whole.remoteAttr());
+}
+
 // The screen a console shows after the given drawing, from a fresh console.
 inline Screen Drawn(const std::function<void(Console&)>& draw) {
   VirtualConsole console;
