@@ -125,13 +125,7 @@ FuzzDoor::FuzzDoor(const Installation& installation) : vp(installation.NodeDir()
   process.SetEnv("RA", "C:\\RA");
   process.SetEnv("RA_DRIVE_C", installation.root());
   process.SetProgramPath(installation.root() + "/DOOR/tvvantor");
-  LocalDateTime now;
-  now.year = 1997;
-  now.month = 12;
-  now.day = 25;
-  now.hour = 14;
-  now.minute = 5;
-  now.second = 9;
+  const LocalDateTime now{.year = 1997, .month = 12, .day = 25, .hour = 14, .minute = 5, .second = 9};
   vp.clock().SetNow(now);
   vp.link().SetPollHook([this] { Poll(); });
 }

@@ -48,12 +48,7 @@ class StatusTest : public ControlTest {
 
   void SetPagingMode(const std::string& line) { vs.dir.Write("PageStat.RA", line + "\r\n"); }
   void SetToday(int year, int month, int day, int hour = 12, int minute = 0) {
-    LocalDateTime when;
-    when.year = year;
-    when.month = month;
-    when.day = day;
-    when.hour = hour;
-    when.minute = minute;
+    const LocalDateTime when{.year = year, .month = month, .day = day, .hour = hour, .minute = minute};
     vs.clock.SetNow(when);
   }
   // Draws the page even when it is the one in use.

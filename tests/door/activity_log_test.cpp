@@ -43,13 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActivityLogTest, DateAndTimeComeFromTheClock) {
-  LocalDateTime morning;
-  morning.year = 2003;
-  morning.month = 3;
-  morning.day = 7;
-  morning.hour = 9;
-  morning.minute = 5;
-  morning.second = 7;
+  const LocalDateTime morning{.year = 2003, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 7};
   vp.clock().SetNow(morning);
   EXPECT_EQ(LogLineText(door, "x"), "> 07-Mar 09:05:07 RA01 x");
 }

@@ -99,13 +99,7 @@ class DoorFixture : public ::testing::Test {
     vp.process().SetCurrentDir(inst.NodeDir());
     vp.process().SetProgramPath(inst.DoorDir() + "/tvvantor");
     vp.process().SetEnv("RA", inst.RaDir());
-    LocalDateTime now;
-    now.year = 1997;
-    now.month = 12;
-    now.day = 25;
-    now.hour = 14;
-    now.minute = 5;
-    now.second = 9;
+    const LocalDateTime now{.year = 1997, .month = 12, .day = 25, .hour = 14, .minute = 5, .second = 9};
     vp.clock().SetNow(now);
   }
 

@@ -115,14 +115,7 @@ TEST(VirtualClock, DelaysAdvanceTicksAndTimeTogether) {
 
 TEST(VirtualClock, TimeRollsOverDaysMonthsAndYears) {
   VirtualClock clock;
-  LocalDateTime when;
-  when.year = 2023;
-  when.month = 12;
-  when.day = 31;
-  when.hour = 23;
-  when.minute = 59;
-  when.second = 59;
-  when.hundredths = 95;
+  LocalDateTime when{.year = 2023, .month = 12, .day = 31, .hour = 23, .minute = 59, .second = 59, .hundredths = 95};
   clock.SetNow(when);
   EXPECT_EQ(clock.Now().dayOfWeek, 0);  // a Sunday
   clock.AdvanceTicks(1);                // 5.5 hundredths
@@ -136,13 +129,7 @@ TEST(VirtualClock, TimeRollsOverDaysMonthsAndYears) {
   EXPECT_EQ(next.second, 0);
   EXPECT_EQ(next.hundredths, 0);  // 59.95 + 0.0549 s, cut to hundredths
 
-  when.year = 2024;
-  when.month = 2;
-  when.day = 28;
-  when.hour = 23;
-  when.minute = 59;
-  when.second = 0;
-  when.hundredths = 0;
+  when = LocalDateTime{.year = 2024, .month = 2, .day = 28, .hour = 23, .minute = 59, .second = 0, .hundredths = 0};
   clock.SetNow(when);
   clock.AdvanceMilliseconds(2 * 60 * 1000);
   EXPECT_EQ(clock.Now().day, 29);  // a leap year

@@ -23,12 +23,7 @@ void WriteMsgInfo(InlineDoor& d, std::uint16_t w0, std::uint16_t w2, std::uint16
 }
 
 void SetNow(InlineDoor& d, int year, int month, int day, int hour, int minute) {
-  LocalDateTime when;
-  when.year = year;
-  when.month = month;
-  when.day = day;
-  when.hour = hour;
-  when.minute = minute;
+  const LocalDateTime when{.year = year, .month = month, .day = day, .hour = hour, .minute = minute};
   d.vp.clock().SetNow(when);
 }
 

@@ -8,15 +8,8 @@
 namespace {
 
 LocalDateTime At(int year, int month, int day, int hour, int minute, int second, int hundredths) {
-  LocalDateTime t;
-  t.year = year;
-  t.month = month;
-  t.day = day;
-  t.hour = hour;
-  t.minute = minute;
-  t.second = second;
-  t.hundredths = hundredths;
-  return t;
+  return LocalDateTime{.year = year, .month = month, .day = day, .hour = hour, .minute = minute, .second = second,
+                       .hundredths = hundredths};
 }
 
 struct DateCase {
