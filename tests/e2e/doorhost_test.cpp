@@ -2,7 +2,8 @@
 // the lowest free node with a guest's drop files (a remote ANSI call with the
 // configured time limit) and its own door; a node is free again once its door
 // ends; a caller beyond the last node is turned away; SIGTERM stops every door
-// in order; bad options are refused before anything is written.
+// in order; the guests' terminal is the one asked for; bad options are
+// refused before anything is written.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ std::string DoorhostBinary() { return (std::filesystem::path(TVV_DOOR_BINARY).pa
 constexpr std::size_t kUserOnRecord = 214;
 constexpr std::size_t kTimeLimitAt = 1293;
 constexpr std::size_t kBaudRateAt = 0;
+constexpr std::size_t kAttributeAt = 675;   // bit 3: ANSI
+constexpr std::size_t kAttribute2At = 676;  // bit 1: AVATAR
 
 int Word(const std::string& bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
@@ -224,6 +227,35 @@ TEST_F(DoorhostTest, ARestartKeepsTheListing) {
   EXPECT_EQ(Read("DOOR/TvProg.Dat"), saved);
 }
 
+// The guests' terminal as asked: the caller's flags in the drop file, and
+// what reaches the caller's screen.
+struct EmulationRow {
+  const char* name;
+  bool ansi;
+  bool avatar;
+  const char* shown;  // on the caller's screen once the listing is there
+};
+
+class DoorhostEmulationTest : public DoorhostTest, public ::testing::WithParamInterface<EmulationRow> {};
+
+TEST_P(DoorhostEmulationTest, GuestsGetTheTerminalAskedFor) {
+  Doorhost host(Bbs(), {"--emulation", GetParam().name});
+  TcpCaller caller(host.port());
+  ASSERT_EQ(host.NextSeatedNode(), 1) << host.Report();
+  EXPECT_TRUE(caller.WaitForText(GetParam().shown)) << caller.screen.Dump();
+  const std::string exitInfo = Read("nodes/NODE1/EXITINFO.BBS");
+  ASSERT_GE(exitInfo.size(), kAttribute2At + 1);
+  EXPECT_EQ((exitInfo[kAttributeAt] & 0x08) != 0, GetParam().ansi);
+  EXPECT_EQ((exitInfo[kAttribute2At] & 0x02) != 0, GetParam().avatar);
+  const bool screenCodes = caller.received().find_first_of("\x16\x1b") != std::string::npos;
+  EXPECT_EQ(screenCodes, GetParam().ansi || GetParam().avatar);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, DoorhostEmulationTest,
+                         ::testing::Values(EmulationRow{"plain", false, false, "[EXiT]  WRiTE"},
+                                           EmulationRow{"avatar", true, true, "Welcome To"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct BadOptions {
   const char* name;
   std::vector<std::string> args;
@@ -251,6 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{"PortNotANumber", {"--bbs", "BBS", "--port", "23x"}, "--port wants a number"},
                       BadOptions{"ZeroMinutes", {"--bbs", "BBS", "--time-left", "0"}, "--time-left wants a number"},
                       BadOptions{"MissingValue", {"--bbs", "BBS", "--port"}, "--port wants a value"},
+                      BadOptions{"UnknownEmulation", {"--bbs", "BBS", "--emulation", "vt100"},
+                                 "--emulation wants one of ansi, avatar, plain, not \"vt100\""},
                       BadOptions{"Unknown", {"--bbs", "BBS", "--colour"}, "unknown option \"--colour\""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -42,7 +42,7 @@ std::vector<std::string> InstallationCommand(const HostOptions& options, const H
                                              bool copyDoorFiles);
 
 // The fixture writer's command line for a guest's drop files on a node: a
-// remote ANSI call with the configured time limit.
+// remote call with the configured terminal and time limit.
 std::vector<std::string> GuestDropFilesCommand(const HostOptions& options, const HostLayout& layout, int node);
 
 // The descriptor the caller's socket has in the door.

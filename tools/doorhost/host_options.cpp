@@ -15,7 +15,9 @@ const char kHostUsage[] =
     "  --door-files DIR display and listings files, copied in when the door\n"
     "                   directory has no listing yet\n"
     "  --nodes N        nodes offered, 1 to 255 (default 100)\n"
-    "  --time-left MIN  minutes each guest caller may stay (default 60)\n";
+    "  --time-left MIN  minutes each guest caller may stay (default 60)\n"
+    "  --emulation E    the guests' terminal: ansi (default), avatar, or plain\n"
+    "                   for a terminal without screen codes\n";
 
 namespace {
 
@@ -54,6 +56,20 @@ Setter Path(std::string HostOptions::*field, const char* name) {
   };
 }
 
+Setter OneOf(std::string HostOptions::*field, std::vector<std::string> values, const char* name) {
+  return [=](HostOptions& options, const std::string& value) -> std::string {
+    for (const std::string& allowed : values) {
+      if (value == allowed) {
+        options.*field = value;
+        return {};
+      }
+    }
+    std::string list;
+    for (const std::string& allowed : values) list += (list.empty() ? "" : ", ") + allowed;
+    return std::string(name) + " wants one of " + list + ", not \"" + value + "\"";
+  };
+}
+
 struct OptionRow {
   const char* name;
   Setter set;
@@ -68,6 +84,7 @@ const std::vector<OptionRow>& OptionTable() {
       {"--door-files", Path(&HostOptions::doorFiles, "--door-files")},
       {"--nodes", Number(&HostOptions::nodes, 1, kMostNodes, "--nodes")},
       {"--time-left", Number(&HostOptions::timeLeft, 1, kLongestTimeLeft, "--time-left")},
+      {"--emulation", OneOf(&HostOptions::emulation, {"ansi", "avatar", "plain"}, "--emulation")},
   };
   return table;
 }

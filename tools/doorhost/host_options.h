@@ -13,6 +13,7 @@ struct HostOptions {
   std::string doorFiles;      // display and listings files copied in once
   int nodes = 100;            // nodes 1 to this many
   int timeLeft = 60;          // minutes each guest caller may stay
+  std::string emulation = "ansi";  // the guests' terminal: ansi, avatar or plain
 };
 
 struct HostCommandLine {
