@@ -2,8 +2,8 @@
 // the lowest free node with a guest's drop files (a remote ANSI call with the
 // configured time limit) and its own door; a node is free again once its door
 // ends; a caller beyond the last node is turned away; SIGTERM stops every door
-// in order; the guests' terminal is the one asked for; bad options are
-// refused before anything is written.
+// in order; the guests' terminal and character set are the ones asked for;
+// bad options are refused before anything is written.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -256,6 +256,17 @@ INSTANTIATE_TEST_SUITE_P(Terminals, DoorhostEmulationTest,
                                            EmulationRow{"avatar", true, true, "Welcome To"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The door started with --utf8: the welcome line's gamma, 0xE2 in code
+// page 437, reaches the caller as UTF-8.
+TEST_F(DoorhostTest, CharsetUtf8StartsTheDoorForAUtf8Terminal) {
+  Doorhost host(Bbs(), {"--charset", "utf8"});
+  TcpCaller caller(host.port());
+  ASSERT_EQ(host.NextSeatedNode(), 1) << host.Report();
+  EXPECT_TRUE(caller.WaitFor([&](const CallerScreen&) { return caller.received().find("\xce\x93") != std::string::npos; }))
+      << caller.screen.Dump();
+  EXPECT_EQ(caller.received().find("\xe2."), std::string::npos);
+}
+
 struct BadOptions {
   const char* name;
   std::vector<std::string> args;
@@ -285,6 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{"MissingValue", {"--bbs", "BBS", "--port"}, "--port wants a value"},
                       BadOptions{"UnknownEmulation", {"--bbs", "BBS", "--emulation", "vt100"},
                                  "--emulation wants one of ansi, avatar, plain, not \"vt100\""},
+                      BadOptions{"UnknownCharset", {"--bbs", "BBS", "--charset=latin1"},
+                                 "--charset wants one of cp437, utf8, not \"latin1\""},
                       BadOptions{"Unknown", {"--bbs", "BBS", "--colour"}, "unknown option \"--colour\""}),
     [](const auto& info) { return std::string(info.param.name); });
 

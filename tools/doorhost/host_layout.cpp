@@ -53,8 +53,10 @@ std::vector<std::string> GuestDropFilesCommand(const HostOptions& options, const
           "--no-config", "--no-modem", "--no-useron", "--no-language", "--no-limits", "--no-pagestat"};
 }
 
-std::vector<std::string> DoorCommand(const HostLayout& layout) {
-  return {layout.DoorProgram(), "--socket", std::to_string(kDoorSocketFd)};
+std::vector<std::string> DoorCommand(const HostOptions& options, const HostLayout& layout) {
+  std::vector<std::string> command = {layout.DoorProgram(), "--socket", std::to_string(kDoorSocketFd)};
+  if (options.charset == "utf8") command.push_back("--utf8");
+  return command;
 }
 
 std::vector<std::string> DoorEnvironment(const HostLayout& layout, const std::vector<std::string>& inherited) {

@@ -47,7 +47,7 @@ std::vector<std::string> GuestDropFilesCommand(const HostOptions& options, const
 
 // The descriptor the caller's socket has in the door.
 inline constexpr int kDoorSocketFd = 3;
-std::vector<std::string> DoorCommand(const HostLayout& layout);
+std::vector<std::string> DoorCommand(const HostOptions& options, const HostLayout& layout);
 
 // doorhost's own environment with RA naming the shared system directory.
 std::vector<std::string> DoorEnvironment(const HostLayout& layout, const std::vector<std::string>& inherited);

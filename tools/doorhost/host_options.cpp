@@ -17,7 +17,9 @@ const char kHostUsage[] =
     "  --nodes N        nodes offered, 1 to 255 (default 100)\n"
     "  --time-left MIN  minutes each guest caller may stay (default 60)\n"
     "  --emulation E    the guests' terminal: ansi (default), avatar, or plain\n"
-    "                   for a terminal without screen codes\n";
+    "                   for a terminal without screen codes\n"
+    "  --charset C      the guests' character set: cp437 (default), or utf8\n"
+    "                   for a terminal that speaks UTF-8 (the door's --utf8)\n";
 
 namespace {
 
@@ -85,6 +87,7 @@ const std::vector<OptionRow>& OptionTable() {
       {"--nodes", Number(&HostOptions::nodes, 1, kMostNodes, "--nodes")},
       {"--time-left", Number(&HostOptions::timeLeft, 1, kLongestTimeLeft, "--time-left")},
       {"--emulation", OneOf(&HostOptions::emulation, {"ansi", "avatar", "plain"}, "--emulation")},
+      {"--charset", OneOf(&HostOptions::charset, {"cp437", "utf8"}, "--charset")},
   };
   return table;
 }
