@@ -48,8 +48,8 @@ constexpr int kChannelFieldRow = 15;
 constexpr const char* kChannelLabel = "Channel :";
 
 // A plain-text caller's list is one row of its own, under the form's
-// labels: each entry's redraw label two blanks after the one before, with
-// a column either side for the brackets of the highlight.
+// labels: the redraw labels one after the other, three columns apart, a
+// blank between the two columns that take the highlight's brackets.
 constexpr int kPlainListColumn = 4;
 constexpr int kPlainEntryGap = 3;
 

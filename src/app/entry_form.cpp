@@ -60,7 +60,8 @@ void SlideSatelliteWord(Door& door) {
   SetBackground(door, kBlack);
   SetForeground(door, kLightGreen);
   const int from = ColumnOf(door, kGroupMenu.second);
-  for (int column = from; column >= ColumnOf(door, kGroupMenu.first); --column) {
+  const int to = ColumnOf(door, kGroupMenu.first);
+  for (int column = from; column >= to; --column) {
     WriteAt(door, column, kGroupMenu.second.row, kSlidingWord);
     DoorDelay(door, kSlidePause);
   }

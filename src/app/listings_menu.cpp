@@ -6,8 +6,8 @@
 
 using namespace listings_key;
 
-// A plain-text caller's form has its words behind the labels, from the
-// field column on; the brackets of two words never share a column.
+// A plain-text caller sees each menu on one row, the form's after the row's
+// label from the field column on; no two words' brackets share a column.
 const TwoWayMenu kMainMenu = {{"EXiT", 25, 23, 25}, {"WRiTE", 32, 23, 32}, kLeft, kRight};
 const TwoWayMenu kGroupMenu = {{"TEReSTRiAL", 44, 17, 17}, {"SATeLiTE", 55, 17, 30}, kLeft, kRight};
 const TwoWayMenu kSatelliteMenu = {{"Sky", 53, 17, 28}, {"Other", 53, 18, 34}, kUp, kDown};

@@ -20,7 +20,7 @@ struct MenuWord {
   const char* label;
   int column;
   int row;
-  int plainColumn;  // a plain-text caller's menu is one row, its words apart
+  int plainColumn;  // its place on the one row a plain-text caller sees the menu on
 };
 
 struct TwoWayMenu {
