@@ -28,7 +28,7 @@ bool IsWelcomeLine(const std::string& row) {
 
 // The caller's paper as UTF-8 text, a line a row, the welcome line's rows
 // named instead of shown.
-std::string Read(const std::string& sent) {
+std::string ReadTopDown(const std::string& sent) {
   PlainPaper paper(sent);
   std::string all;
   for (const std::string& row : paper.Rows()) all += (IsWelcomeLine(row) ? "<welcome line>" : Cp437ToUtf8(row)) + "\n";
@@ -132,7 +132,7 @@ TEST_F(PlainListingsTest, WholeCallReadsTopDownWithNothingOverwritten) {
                                "                       [EXiT]  WRiTE\n"
                                "<welcome line>\n" +
                                ClosingRows();
-  EXPECT_EQ(Read(sent), expected);
+  EXPECT_EQ(ReadTopDown(sent), expected);
   EXPECT_EQ(FirstLine("Tvchan.Dat"), "BBc 1");
 }
 
@@ -152,7 +152,7 @@ TEST_F(PlainListingsTest, SatelliteChoicesStayOnTheirRows) {
   EXPECT_EQ(RunListingsDoor(), 0);
   const std::string& sent = caller.Transcript();
   EXPECT_TRUE(OnlyPlainText(sent));
-  const std::string read = Read(sent);
+  const std::string read = ReadTopDown(sent);
   const std::string form = "   Title   :    T\n"
                            "   Group   :    SATeLiTE        [Other]\n"
                            "   Euro Sport   Discovery   Disney   Sci-Fi  [Not Listed]\n"
@@ -177,7 +177,7 @@ TEST_F(PlainListingsTest, SkyListIsOneRowRedrawnWhole) {
   caller.Type("d\rt\r" + std::string(kRight) + kEnter, 2);
   caller.Type(kEnter, 60);
   EXPECT_EQ(RunListingsDoor(), 0);
-  const std::string read = Read(caller.Transcript());
+  const std::string read = ReadTopDown(caller.Transcript());
   EXPECT_NE(read.find("   Group   :    SATeLiTE  [Sky]\n"
                       "   Sky 1  [Sky 2]  Sky Movies   Sky Sports 1   Sky Sports 2   Sky Sports 3\n"
                       "   Channel :    Sky 2\n"),
@@ -201,7 +201,7 @@ TEST_P(PlainMainMenuTest, ChangesTakeARowEach) {
   for (const std::string& keys : GetParam().keys) caller.Type(keys, 6);
   caller.Type(kEnter, 6);
   EXPECT_EQ(RunListingsDoor(), 0);
-  EXPECT_EQ(Read(caller.Transcript()), "\n" + kListingTop + kSampleRows + kLastSampleRow + GetParam().rows + ClosingRows());
+  EXPECT_EQ(ReadTopDown(caller.Transcript()), "\n" + kListingTop + kSampleRows + kLastSampleRow + GetParam().rows + ClosingRows());
 }
 
 const std::string kExitChosen = "                       [EXiT]  WRiTE\n";
