@@ -10,6 +10,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/path_search.h"
 #include "platform/run_program.h"
 #include "platform/signal_watch.h"
 
@@ -54,6 +55,11 @@ std::string AbsoluteProgramPath(std::string_view argv0, std::string_view startDi
 LinuxProcess::LinuxProcess(std::string_view argv0) : lastDir_(HostCurrentDir()) {
   signal_watch::Install();
   programPath_ = AbsoluteProgramPath(argv0, lastDir_);
+  if (programPath_.empty()) {
+    const std::optional<std::string> searchPath = GetEnv("PATH");
+    programPath_ = FindOnSearchPath(argv0, searchPath, lastDir_);
+  }
+  // Started by a name no directory of PATH holds (exec with a made-up argv[0]).
   if (programPath_.empty()) programPath_ = ExecutablePath();
 }
 

@@ -31,6 +31,5 @@ class LinuxProcess : public Process {
 
 // argv[0] made absolute against startDir without resolving links ("./door"
 // becomes "<startDir>/door"); empty when argv0 has no slash, because the
-// shell then found the program on PATH and only the executable's own path
-// says where it is.
+// shell then found the program on PATH (path_search.h).
 std::string AbsoluteProgramPath(std::string_view argv0, std::string_view startDir);
