@@ -52,8 +52,13 @@ std::string AbsoluteProgramPath(std::string_view argv0, std::string_view startDi
   return path.empty() ? "/" : path;
 }
 
-LinuxProcess::LinuxProcess(std::string_view argv0) : lastDir_(HostCurrentDir()) {
+LinuxProcess::LinuxProcess(std::string_view argv0, std::string_view doorDir) : lastDir_(HostCurrentDir()) {
   signal_watch::Install();
+  if (!doorDir.empty()) {
+    const std::string_view name = argv0.substr(argv0.rfind('/') + 1);
+    programPath_ = AbsoluteProgramPath(std::string(doorDir) + "/" + std::string(name.empty() ? "tvvantor" : name), lastDir_);
+    return;
+  }
   programPath_ = AbsoluteProgramPath(argv0, lastDir_);
   if (programPath_.empty()) {
     const std::optional<std::string> searchPath = GetEnv("PATH");

@@ -1,0 +1,15 @@
+// The program's name and the package's version, from the header CMake writes.
+#include "platform/program_identity.h"
+
+#include "platform/version.h"
+
+std::string VersionText(std::string_view program) {
+  const std::string package = program == "tvvantor" ? std::string() : std::string(" (tvvantor)");
+  return std::string(program) + package + " " + kTvvantorVersion + "\n";
+}
+
+std::string_view ProgramName(const char* argv0, std::string_view fallback) {
+  const std::string_view path = argv0 ? argv0 : "";
+  const std::string_view name = path.substr(path.rfind('/') + 1);
+  return name.empty() ? fallback : name;
+}
