@@ -15,10 +15,8 @@ constexpr int kUsageError = 2;
 
 int main(int argc, char** argv) {
   const CommandLine command = ParseCommandLine(argc, argv);
-  if (command.helpAsked || command.versionAsked) {
-    std::fputs((command.helpAsked ? UsageText() : VersionText()).c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
+  if (command.helpAsked) return PrintAnswer(UsageText());
+  if (command.versionAsked) return PrintAnswer(VersionText());
   if (!command.ok()) {
     std::fputs(command.error.c_str(), stderr);
     if (!command.error.ends_with('\n')) std::fputc('\n', stderr);

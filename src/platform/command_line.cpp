@@ -7,7 +7,6 @@
 #include <climits>
 #include <set>
 
-
 namespace {
 
 struct Option {

@@ -1,6 +1,8 @@
 // The program's name and the package's version, from the header CMake writes.
 #include "platform/program_identity.h"
 
+#include <cstdio>
+
 #include "platform/version.h"
 
 std::string VersionText(std::string_view program) {
@@ -12,4 +14,9 @@ std::string_view ProgramName(const char* argv0, std::string_view fallback) {
   const std::string_view path = argv0 ? argv0 : "";
   const std::string_view name = path.substr(path.rfind('/') + 1);
   return name.empty() ? fallback : name;
+}
+
+int PrintAnswer(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

@@ -36,11 +36,6 @@ std::string RaSetupBeside(std::string_view program) {
   return std::string(prefix) + "ra-setup";
 }
 
-int Print(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,8 +43,8 @@ int main(int argc, char** argv) {
   const std::string program(ProgramName(argv0, "doorhost"));
   const HostCommandLine line = ParseHostCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                                     ProgramDir(argv0), RaSetupBeside(program));
-  if (line.help) return Print(HostUsage(program));
-  if (line.version) return Print(VersionText(program));
+  if (line.help) return PrintAnswer(HostUsage(program));
+  if (line.version) return PrintAnswer(VersionText(program));
   if (!line.error.empty()) {
     std::fprintf(stderr, "%s: %s\n%s", program.c_str(), line.error.c_str(), HostUsage(program).c_str());
     return kExitUsage;

@@ -21,11 +21,6 @@ int Fail(const char* message, int code) {
   return code;
 }
 
-int Print(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : ra_setup::kExitWriteFailed;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,8 +28,8 @@ int main(int argc, char** argv) {
   program = ProgramName(argc > 0 ? argv[0] : nullptr, program);
   try {
     CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (line.help) return Print(UsageText(program));
-    if (line.version) return Print(VersionText(program));
+    if (line.help) return PrintAnswer(UsageText(program));
+    if (line.version) return PrintAnswer(VersionText(program));
     line.settings.rootDir = AbsoluteDirectory(line.settings.rootDir);
     const Plan plan = BuildPlan(line.settings);
     ApplyPlan(plan);
