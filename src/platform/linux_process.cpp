@@ -11,6 +11,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/path_search.h"
+#include "platform/program_identity.h"
 #include "platform/run_program.h"
 #include "platform/signal_watch.h"
 
@@ -55,8 +56,8 @@ std::string AbsoluteProgramPath(std::string_view argv0, std::string_view startDi
 LinuxProcess::LinuxProcess(std::string_view argv0, std::string_view doorDir) : lastDir_(HostCurrentDir()) {
   signal_watch::Install();
   if (!doorDir.empty()) {
-    const std::string_view name = argv0.substr(argv0.rfind('/') + 1);
-    programPath_ = AbsoluteProgramPath(std::string(doorDir) + "/" + std::string(name.empty() ? "tvvantor" : name), lastDir_);
+    const std::string_view name = ProgramName(argv0, "tvvantor");
+    programPath_ = AbsoluteProgramPath(std::string(doorDir) + "/" + std::string(name), lastDir_);
     return;
   }
   programPath_ = AbsoluteProgramPath(argv0, lastDir_);

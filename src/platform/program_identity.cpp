@@ -10,9 +10,8 @@ std::string VersionText(std::string_view program) {
   return std::string(program) + package + " " + kTvvantorVersion + "\n";
 }
 
-std::string_view ProgramName(const char* argv0, std::string_view fallback) {
-  const std::string_view path = argv0 ? argv0 : "";
-  const std::string_view name = path.substr(path.rfind('/') + 1);
+std::string_view ProgramName(std::string_view argv0, std::string_view fallback) {
+  const std::string_view name = argv0.substr(argv0.rfind('/') + 1);
   return name.empty() ? fallback : name;
 }
 

@@ -11,7 +11,7 @@ std::string VersionText(std::string_view program = "tvvantor");
 
 // The last component of the path a program was started by, for its usage
 // and version (the tools are installed under longer names than they build as).
-std::string_view ProgramName(const char* argv0, std::string_view fallback);
+std::string_view ProgramName(std::string_view argv0, std::string_view fallback);
 
 // Writes a --help or --version answer on standard output: 0, or 1 when it
 // could not be written (a closed or full standard output).

@@ -52,7 +52,7 @@ TEST(CommandLineAnswers, ProgramNameIsThePathsLastComponent) {
   EXPECT_EQ(ProgramName("/usr/bin/tvvantor-doorhost", "doorhost"), "tvvantor-doorhost");
   EXPECT_EQ(ProgramName("ra-setup", "x"), "ra-setup");
   EXPECT_EQ(ProgramName("/usr/bin/", "doorhost"), "doorhost");
-  EXPECT_EQ(ProgramName(nullptr, "doorhost"), "doorhost");
+  EXPECT_EQ(ProgramName("", "doorhost"), "doorhost");
 }
 
 class DoorDirTest : public ::testing::Test {

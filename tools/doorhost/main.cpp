@@ -40,7 +40,7 @@ std::string RaSetupBeside(std::string_view program) {
 
 int main(int argc, char** argv) {
   const char* argv0 = argc > 0 ? argv[0] : nullptr;
-  const std::string program(ProgramName(argv0, "doorhost"));
+  const std::string program(ProgramName(argv0 ? argv0 : "", "doorhost"));
   const HostCommandLine line = ParseHostCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                                     ProgramDir(argv0), RaSetupBeside(program));
   if (line.help) return PrintAnswer(HostUsage(program));

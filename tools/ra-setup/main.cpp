@@ -25,7 +25,7 @@ int Fail(const char* message, int code) {
 
 int main(int argc, char** argv) {
   using namespace ra_setup;
-  program = ProgramName(argc > 0 ? argv[0] : nullptr, program);
+  program = ProgramName(argc > 0 ? argv[0] : "", program);
   try {
     CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (line.help) return PrintAnswer(UsageText(program));
