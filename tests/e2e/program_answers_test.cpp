@@ -27,6 +27,7 @@ struct AnswerRow {
   std::string out;  // what standard output starts with; standard error then stays empty
   std::string err;  // what standard error holds; standard output then stays empty
 };
+void PrintTo(const AnswerRow& row, std::ostream* os) { *os << row.name; }
 
 class ProgramAnswersTest : public ::testing::TestWithParam<AnswerRow> {};
 

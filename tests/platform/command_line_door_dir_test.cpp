@@ -16,6 +16,7 @@ struct AnswerCase {
   std::vector<std::string_view> args;
   bool help, version;
 };
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << testing::PrintToString(c.args); }
 
 class AnswerLines : public ::testing::TestWithParam<AnswerCase> {};
 

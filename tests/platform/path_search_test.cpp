@@ -36,6 +36,7 @@ struct SearchCase {
   const char* startDir;    // relative to the test's directory
   const char* expected;    // relative to the test's directory; "" for not found
 };
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Expand(std::string_view text, const std::string& top) {
   std::string out;
