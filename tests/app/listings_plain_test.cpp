@@ -194,6 +194,7 @@ struct MenuRowsCase {
   std::vector<std::string> keys;  // each after the welcome line has moved
   std::string rows;               // from the menu to the closing screen
 };
+void PrintTo(const MenuRowsCase& c, std::ostream* os) { *os << c.name; }
 
 class PlainMainMenuTest : public PlainListingsTest, public ::testing::WithParamInterface<MenuRowsCase> {};
 

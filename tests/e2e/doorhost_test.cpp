@@ -235,6 +235,7 @@ struct EmulationRow {
   bool avatar;
   const char* shown;  // on the caller's screen once the listing is there
 };
+void PrintTo(const EmulationRow& c, std::ostream* os) { *os << c.name; }
 
 class DoorhostEmulationTest : public DoorhostTest, public ::testing::WithParamInterface<EmulationRow> {};
 
@@ -272,6 +273,7 @@ struct BadOptions {
   std::vector<std::string> args;
   const char* message;
 };
+void PrintTo(const BadOptions& c, std::ostream* os) { *os << c.name; }
 
 class DoorhostOptionsTest : public ::testing::TestWithParam<BadOptions> {};
 

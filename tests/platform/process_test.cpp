@@ -37,9 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Argv0, ProgramPaths,
 
 // Every LinuxProcess below lives in a child: it installs signal handlers
 // that would otherwise stay in the test runner.
-TEST(LinuxProcess, ProgramPathFallsBackToTheExecutableWhenArgv0HasNoSlash) {
+TEST(LinuxProcess, ProgramPathFallsBackToTheExecutableWhenPathHoldsNoSuchProgram) {
   EXPECT_EQ(RunInChild([] {
-              LinuxProcess process("tvvantor");
+              LinuxProcess process("tvvantor-on-no-path");
               const std::string path = process.ProgramPath();
               if (path.empty() || path.front() != '/') return 1;
               return path.find("test_platform") != std::string::npos ? 0 : 2;
@@ -86,6 +86,7 @@ struct RunCase {
   std::vector<std::string> argv;
   int status;
 };
+void PrintTo(const RunCase& c, std::ostream* os) { *os << testing::PrintToString(c.argv); }
 
 class RunStatus : public ::testing::TestWithParam<RunCase> {};
 
@@ -123,6 +124,7 @@ struct SignalCase {
   bool terminates;
   bool hangsUp;
 };
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << "signal " << c.signal; }
 
 class SignalFlags : public ::testing::TestWithParam<SignalCase> {};
 

@@ -16,6 +16,7 @@ struct RefusedCase {
   std::vector<std::string> options;
   const char* messagePart;  // the message names what was wrong
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedTest : public ::testing::TestWithParam<RefusedCase>, protected Installation {};
 
@@ -42,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ElapsedTooLow", {"--elapsed", "-32769"}, "--elapsed"},
         RefusedCase{"BaudTooHigh", {"--baud", "115200"}, "--baud"},
         RefusedCase{"ComTwoDigits", {"--com", "10"}, "--com"},
-        RefusedCase{"VersionNotHex", {"--version", "0x02G0"}, "--version"},
-        RefusedCase{"VersionTooWide", {"--version", "0x10000"}, "--version"},
+        RefusedCase{"VersionNotHex", {"--config-version", "0x02G0"}, "--config-version"},
+        RefusedCase{"VersionTooWide", {"--config-version", "0x10000"}, "--config-version"},
         RefusedCase{"PagingWithoutMinutes", {"--paging", "8-22"}, "--paging"},
         RefusedCase{"SysopCommandEleven", {"--sysop-command", "11=X"}, "--sysop-command"},
         RefusedCase{"SysopCommandWithoutNumber", {"--sysop-command", "X"}, "--sysop-command"},
@@ -93,6 +94,7 @@ struct LeftOutCase {
   const char* option;
   std::vector<std::string> absent;
 };
+void PrintTo(const LeftOutCase& c, std::ostream* os) { *os << c.option; }
 
 class LeftOutTest : public ::testing::TestWithParam<LeftOutCase>, protected Installation {};
 
