@@ -41,10 +41,10 @@ std::unique_ptr<Link> ChosenLink::Build() {
   if (commandLine_.kind == LineKind::Serial && dropFile_) {
     switch (dropFile_->kind) {
       case DropFileLine::Kind::Socket:
-        // The BBS hands over the caller's telnet connection itself: the door speaks telnet on it.
+        // The BBS hands over the caller's connection; --raw says it has
+        // handled telnet on it already, as some do.
         chosen.kind = LineKind::Socket;
         chosen.socketFd = dropFile_->fd;
-        chosen.raw = false;
         break;
       case DropFileLine::Kind::Stdio:
         chosen.kind = LineKind::Stdio;
@@ -60,6 +60,7 @@ bool ChosenLink::Init(std::uint16_t fossilPort) {
   if (!line_) {
     line_ = Build();
     if (commandLine_.utf8) line_ = std::make_unique<Utf8Link>(std::move(line_));
+    if (commandLine_.utf8Keys) line_ = std::make_unique<Utf8Link>(std::move(line_), Utf8Link::Coded::KeysOnly);
   }
   // The console draws on and reads the terminal of standard input; that is
   // the caller's now. With --stdio it never took it in the first place.

@@ -2,7 +2,7 @@
 // back end is built when the door first opens the line: the command line's
 // choice (--socket, --stdio) when there is one, otherwise the drop file's
 // (LineChoice), otherwise the serial line of DORINFO1.DEF; with --utf8 the
-// UTF-8 translation is put around it. Until then, and in a local call that
+// UTF-8 translation is put around it (with --utf8-keys, for the keys only). Until then, and in a local call that
 // never opens the line, every operation is neutral.
 #pragma once
 
