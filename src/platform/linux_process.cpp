@@ -12,6 +12,7 @@
 #include "platform/dos_path.h"
 #include "platform/run_program.h"
 #include "platform/signal_watch.h"
+#include "platform/start_failure_log.h"
 
 namespace {
 
@@ -51,10 +52,28 @@ std::string AbsoluteProgramPath(std::string_view argv0, std::string_view startDi
   return path.empty() ? "/" : path;
 }
 
-LinuxProcess::LinuxProcess(std::string_view argv0) : lastDir_(HostCurrentDir()) {
+std::string ProgramPathFor(std::string_view argv0) {
+  std::string path = AbsoluteProgramPath(argv0, HostCurrentDir());
+  return path.empty() ? ExecutablePath() : path;
+}
+
+LinuxProcess::LinuxProcess(std::string_view argv0, std::string dropFile)
+    : lastDir_(HostCurrentDir()), programPath_(ProgramPathFor(argv0)), dropFile_(std::move(dropFile)) {
   signal_watch::Install();
-  programPath_ = AbsoluteProgramPath(argv0, lastDir_);
-  if (programPath_.empty()) programPath_ = ExecutablePath();
+}
+
+LinuxProcess::~LinuxProcess() {
+  for (const std::string& reason : startFailures_) TellStartFailure(reason);
+}
+
+std::optional<std::string> LinuxProcess::DropFilePath() {
+  if (dropFile_.empty()) return std::nullopt;
+  return dropFile_;
+}
+
+void LinuxProcess::ReportStartFailure(std::string_view reason) {
+  AppendStartFailureLog(programPath_, reason);
+  startFailures_.emplace_back(reason);
 }
 
 std::string LinuxProcess::CurrentDir() {

@@ -16,6 +16,12 @@ class Process {
   virtual std::optional<std::string> GetEnv(std::string_view name) = 0;
   // The path the program was started by, made absolute (links not resolved).
   virtual std::string ProgramPath() = 0;
+  // --drop-file's PATH as given: the BBS's drop file, or their directory,
+  // when the door is not started in the node's directory.
+  virtual std::optional<std::string> DropFilePath() = 0;
+  // Tells the sysop why the door ends before the call (with what was
+  // tried): standard error and the start-up log beside the program.
+  virtual void ReportStartFailure(std::string_view reason) = 0;
 
   // Runs a program without a shell: argv[0] is looked up on PATH when it has
   // no slash. Returns its exit status, or -1 when it could not be started.
