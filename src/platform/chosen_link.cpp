@@ -4,8 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/console.h"
+#include "platform/process.h"
 #include "platform/link_factory.h"
+#include "platform/link_serial.h"
 #include "platform/link_stdio.h"
 #include "platform/utf8_link.h"
 
@@ -56,6 +60,30 @@ std::unique_ptr<Link> ChosenLink::Build() {
   return MakeLink(chosen, waitSet_, process_);
 }
 
+std::string ChosenLink::LineTried(std::uint16_t fossilPort) const {
+  const bool fromDropFile = commandLine_.kind == LineKind::Serial && dropFile_;
+  const std::string named = fromDropFile ? ", named by DOOR32.SYS," : "";
+  const LineKind kind = fromDropFile ? (dropFile_->kind == DropFileLine::Kind::Socket  ? LineKind::Socket
+                                        : dropFile_->kind == DropFileLine::Kind::Stdio ? LineKind::Stdio
+                                                                                       : LineKind::Serial)
+                                     : commandLine_.kind;
+  switch (kind) {
+    case LineKind::Socket: {
+      const int fd = fromDropFile ? dropFile_->fd : commandLine_.socketFd;
+      return "the socket on descriptor " + std::to_string(fd) + named + " is not a connected stream socket";
+    }
+    case LineKind::Stdio:
+      return "standard input and output" + named + " are not both open";
+    case LineKind::Serial:
+      break;
+  }
+  if (fromDropFile)
+    return "descriptor " + std::to_string(dropFile_->fd) + named + " is not open for reading and writing";
+  const std::string device = SerialLink::DevicePath(fossilPort, process_);
+  if (device.empty()) return "DORINFO1.DEF names no COM port (or is missing)";
+  return "COM" + std::to_string(fossilPort + 1) + " (" + device + ") does not open as a terminal line";
+}
+
 bool ChosenLink::Init(std::uint16_t fossilPort) {
   if (!line_) {
     line_ = Build();
@@ -69,7 +97,9 @@ bool ChosenLink::Init(std::uint16_t fossilPort) {
   const bool callerOnStandardStreams =
       commandLine_.kind == LineKind::Serial && dropFile_ && dropFile_->kind == DropFileLine::Kind::Stdio;
   if (callerOnStandardStreams && !console_.Headless()) console_.Suspend();
-  return line_->Init(fossilPort);
+  if (line_->Init(fossilPort)) return true;
+  process_.ReportStartFailure("Unable to initialize fossil driver!!: " + LineTried(fossilPort));
+  return false;
 }
 
 void ChosenLink::Deinit() {

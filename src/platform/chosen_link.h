@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/line_choice.h"
 #include "platform/line_options.h"
@@ -39,6 +40,8 @@ class ChosenLink : public Link, public LineChoice {
 
  private:
   std::unique_ptr<Link> Build();
+  // Which line would not open and why, for the sysop.
+  std::string LineTried(std::uint16_t fossilPort) const;
   bool CallerOnStandardStreams() const;
 
   LineOptions commandLine_;
