@@ -1,0 +1,163 @@
+// Whole calls of the built door started as present-day BBS packages start
+// it: the drop file in a per-node directory, the door in its own directory
+// told where the drop file is (--drop-file), the caller by a connection the
+// door makes back to the BBS, on an inherited socket or on a
+// pseudo-terminal; a hang-up on the pseudo-terminal; the socket of a BBS
+// that has handled telnet itself (--raw); and keys in UTF-8 for a BBS that
+// converts the door's output itself (--utf8-keys).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+
+#include "door32_support.h"
+
+namespace door32_e2e {
+namespace {
+
+constexpr const char* kRight = "\x1b[C";
+constexpr const char* kDown = "\x1b[B";
+
+// An ANSI caller on node 3, the line as the BBS names it.
+std::vector<std::string> Door32Lines(const std::string& commType, const std::string& handle) {
+  return {commType, handle, "115200", "Sample BBS 1.0", "1", "Joe Caller", "Joe", "100", "45", "1", "3"};
+}
+
+bool ListingReady(const e2e::CallerScreen& screen, const std::string& topTitle) {
+  const int top = screen.Find(topTitle).second;
+  const int marquee = screen.Find("Welcome To").second;
+  return top != 0 && marquee != 0 && (marquee == 10 || marquee >= top);
+}
+
+// From the listing to the entry form, the title typed, channel, day and
+// time chosen, and the entry saved: back on the listing with it on top
+// (shown as `shown`, when the door stores the title other than typed).
+::testing::AssertionResult SaveAnEntry(Door32Call& call, const std::string& title, std::string shown = "") {
+  if (shown.empty()) shown = title;
+  e2e::CallerScreen& screen = call.screen;
+  call.Send(kRight);
+  call.Send("\r");
+  if (!call.WaitFor([&] { return screen.Find("Title   :").first != 0 && screen.Cursor() == std::make_pair(17, 13); }))
+    return ::testing::AssertionFailure() << "no entry form\n" << screen.Dump();
+  call.Send(title + "\r\r");
+  if (!call.WaitForText("Ch 5")) return ::testing::AssertionFailure() << "no channels\n" << screen.Dump();
+  call.Send(std::string(kDown) + "\rSunday\r21:15\r");
+  if (!call.WaitForText("SaVE?")) return ::testing::AssertionFailure() << "no save question\n" << screen.Dump();
+  call.Send(std::string(kRight) + "\r");
+  if (!call.WaitFor([&] { return ListingReady(screen, shown); }))
+    return ::testing::AssertionFailure() << "entry not on the listing\n" << screen.Dump();
+  return ::testing::AssertionSuccess();
+}
+
+class BbsPackageCallTest : public ::testing::Test {
+ protected:
+  std::string Log() { return inst.dir.Read("DOOR/KEMO.LOG"); }
+  std::string FirstListing() {
+    const std::string all = inst.dir.Read("DOOR/TvProg.Dat");
+    return all.substr(0, all.find("\r\n"));
+  }
+  Door32Installation inst;
+};
+
+struct PackageRow {
+  const char* name;
+  Door32Line line;
+  const char* commType;
+  const char* handle;
+};
+
+class DoorInItsOwnDirectory : public BbsPackageCallTest, public ::testing::WithParamInterface<PackageRow> {};
+
+// The BBS writes door32.sys (in small letters, as some do) into the node's
+// directory and starts the door in the door's: a whole call, the entry
+// saved beside the program, the drop file as the BBS wrote it.
+TEST_P(DoorInItsOwnDirectory, WholeCallWithTheDropFileNamed) {
+  const PackageRow& row = GetParam();
+  inst.WriteDoor32(Door32Lines(row.commType, row.handle), "\r\n", "door32.sys");
+  const std::string door32 = inst.dir.Read("NODE1/door32.sys");
+  Door32RunOptions options{.line = row.line, .arguments = {"--drop-file", inst.NodeDir() + "/door32.sys"}};
+  options.startInDoorDir = true;
+  Door32Call call(inst, options);
+
+  ASSERT_TRUE(call.WaitFor([&] { return ListingReady(call.screen, "Coronation Street"); }))
+      << call.screen.Dump() << call.StandardError();
+  ASSERT_TRUE(SaveAnEntry(call, "Own directory"));
+  call.Send("\r");
+  ASSERT_TRUE(call.WaitForText("See you next time")) << call.screen.Dump();
+  EXPECT_EQ(call.Finish(), 0) << call.StandardError();
+
+  EXPECT_EQ(FirstListing(), "Own directory");
+  EXPECT_NE(Log().find("RA03 User Quits vOSK's Tv-Vantor"), std::string::npos) << Log();
+  EXPECT_EQ(inst.dir.Read("NODE1/door32.sys"), door32);
+  EXPECT_FALSE(inst.dir.Exists("DOOR/TvVantor.Log")) << inst.dir.Read("DOOR/TvVantor.Log");
+  for (const char* name : {"DOOR32.SYS", "EXITINFO.BBS", "KEMO.LOG", "TvProg.Dat"})
+    EXPECT_FALSE(inst.dir.Exists(std::string("NODE1/") + name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DoorInItsOwnDirectory,
+                         ::testing::Values(PackageRow{"ConnectBack", Door32Line::ConnectBack, "2", "0"},
+                                           PackageRow{"InheritedSocket", Door32Line::Socket, "2", "42"},
+                                           PackageRow{"PseudoTerminal", Door32Line::PseudoTerminal, "0", "-1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The caller hangs up while the door waits on the listing: the door on the
+// pseudo-terminal takes the carrier as lost and ends in order at once.
+TEST_F(BbsPackageCallTest, HangUpOnThePseudoTerminalEndsTheDoorWithinASecond) {
+  inst.WriteDoor32(Door32Lines("0", "-1"));
+  Door32RunOptions options{.line = Door32Line::PseudoTerminal, .arguments = {"--drop-file", inst.NodeDir()}};
+  options.startInDoorDir = true;
+  Door32Call call(inst, options);
+  ASSERT_TRUE(call.WaitFor([&] { return ListingReady(call.screen, "Coronation Street"); })) << call.screen.Dump();
+
+  const auto hungUp = std::chrono::steady_clock::now();
+  call.HangUp();
+  const int exitCode = call.Finish();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hungUp);
+  EXPECT_EQ(exitCode, 0) << call.StandardError();
+  EXPECT_LT(took.count(), 1000);
+  EXPECT_NE(Log().find("RA03 Carrier lost."), std::string::npos) << Log();
+}
+
+// A BBS that has handled telnet on the socket itself: with --raw nothing
+// of the protocol reaches the caller, from the first byte to the last.
+TEST_F(BbsPackageCallTest, RawDropFileSocketCarriesNoTelnet) {
+  inst.WriteDoor32(Door32Lines("2", std::to_string(kSocketHandle)));
+  Door32RunOptions options{.line = Door32Line::Socket, .arguments = {"--raw"}};
+  options.rawLine = true;
+  Door32Call call(inst, options);
+  ASSERT_TRUE(call.WaitFor([&] { return ListingReady(call.screen, "Coronation Street"); }))
+      << call.screen.Dump() << call.StandardError();
+  call.Send("\r");
+  EXPECT_EQ(call.Finish(), 0) << call.StandardError() << call.screen.Dump();
+  const std::string& received = call.Received();
+  EXPECT_EQ(received.find('\xff'), std::string::npos) << "telnet command in what the caller got";
+  EXPECT_EQ(received.find('\0'), std::string::npos);
+  EXPECT_EQ(received.substr(0, 2), "\x1b[");  // the first screen comes first
+}
+
+// The BBS converts the door's output to UTF-8 itself and passes the keys on
+// as typed: the door sends code page 437 as always, and a typed é is stored
+// as 82h.
+TEST_F(BbsPackageCallTest, Utf8KeysStoreCodePage437AndLeaveTheOutputAlone) {
+  inst.WriteDoor32(Door32Lines("2", std::to_string(kSocketHandle)));
+  Door32RunOptions options{.line = Door32Line::Socket, .arguments = {"--raw", "--utf8-keys"}};
+  options.rawLine = true;
+  Door32Call call(inst, options);
+  ASSERT_TRUE(call.WaitFor([&] { return ListingReady(call.screen, "Coronation Street"); }))
+      << call.screen.Dump() << call.StandardError();
+  ASSERT_TRUE(SaveAnEntry(call, "Caf\xc3\xa9", "Caf\x82"));
+  EXPECT_EQ(call.screen.Text(6, 14, 4), "Caf\x82");
+  call.Send("\r");
+  ASSERT_TRUE(call.WaitForText("See you next time")) << call.screen.Dump();
+  EXPECT_EQ(call.Finish(), 0) << call.StandardError();
+
+  EXPECT_EQ(FirstListing(), "Caf\x82");
+  const std::string& received = call.Received();
+  EXPECT_NE(received.find("Caf\x82"), std::string::npos);  // the echo, in code page 437
+  EXPECT_NE(received.find('\xdb'), std::string::npos);     // the closing logo's blocks, unconverted
+  EXPECT_EQ(received.find("\xc3\xa9"), std::string::npos);
+  EXPECT_EQ(received.find("\xe2\x96\x88"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace door32_e2e
