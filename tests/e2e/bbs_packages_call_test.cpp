@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "door32_support.h"
+#include "door_lifecycle_support.h"
 
 namespace door32_e2e {
 namespace {
@@ -158,6 +159,75 @@ TEST_F(BbsPackageCallTest, Utf8KeysStoreCodePage437AndLeaveTheOutputAlone) {
   EXPECT_EQ(received.find("\xc3\xa9"), std::string::npos);
   EXPECT_EQ(received.find("\xe2\x96\x88"), std::string::npos);
 }
+
+// A port on the loopback address that nothing listens on.
+int RefusingPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+struct StartFailureRow {
+  const char* name;
+  std::vector<std::string> (*arguments)(const Door32Installation&);
+  int exitCode;
+  const char* reason;  // on standard error and in the start-up log, with the path tried
+  const char* path;    // under the installation's directory, "" for none
+};
+
+class StartFailureReaches : public BbsPackageCallTest, public ::testing::WithParamInterface<StartFailureRow> {};
+
+// Started in its own directory, standard input from /dev/null: what ended
+// the door reaches the sysop on standard error and in TvVantor.Log, and the
+// activity log beside the program is not begun.
+TEST_P(StartFailureReaches, StandardErrorAndTheLogBesideTheProgram) {
+  const StartFailureRow& row = GetParam();
+  std::vector<std::string> argv = {inst.DoorDir() + "/tvvantor"};
+  for (const std::string& argument : row.arguments(inst)) argv.push_back(argument);
+  const e2e::Outcome run = e2e::RunProgram(argv, inst.DoorDir(), {});
+  EXPECT_EQ(run.exitCode, row.exitCode) << run.standardError;
+  EXPECT_NE(run.standardError.find(row.reason), std::string::npos) << run.standardError;
+  const std::string log = inst.dir.Read("DOOR/TvVantor.Log");
+  EXPECT_TRUE(std::regex_search(log, std::regex("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d .+\n$"))) << log;
+  EXPECT_NE(log.find(row.reason), std::string::npos) << log;
+  if (*row.path != '\0') {
+    EXPECT_NE(run.standardError.find(inst.dir / row.path), std::string::npos) << run.standardError;
+    EXPECT_NE(log.find(inst.dir / row.path), std::string::npos) << log;
+  }
+  EXPECT_FALSE(inst.dir.Exists("DOOR/KEMO.LOG"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartFailureReaches,
+    ::testing::Values(
+        StartFailureRow{"NoBbsInTheNamedDirectory",
+                        [](const Door32Installation& i) { return std::vector<std::string>{"--drop-file", i.NodeDir()}; },
+                        0, "No BBS system detected: no CONFIG.RA in", "NODE1/DOOR32.SYS"},
+        StartFailureRow{"NoDropFile",
+                        [](const Door32Installation& i) {
+                          return std::vector<std::string>{"--drop-file", i.NodeDir() + "/NODE2/door32.sys"};
+                        },
+                        0, "no drop file or directory at", "NODE1/NODE2/door32.sys"},
+        StartFailureRow{"LineThatDoesNotOpen",
+                        [](const Door32Installation& i) {
+                          i.WriteDoor32(Door32Lines("2", std::to_string(kSocketHandle)));
+                          return std::vector<std::string>{"--drop-file", i.NodeDir()};
+                        },
+                        0, "Unable to initialize fossil driver!!: the socket on descriptor 42, named by DOOR32.SYS,", ""},
+        StartFailureRow{"ConnectionRefused",
+                        [](const Door32Installation&) {
+                          return std::vector<std::string>{"--connect", "127.0.0.1:" + std::to_string(RefusingPort())};
+                        },
+                        1, "cannot connect to 127.0.0.1:", ""},
+        StartFailureRow{"BadOption", [](const Door32Installation&) { return std::vector<std::string>{"--sockett"}; },
+                        2, "unknown argument '--sockett'", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace door32_e2e
