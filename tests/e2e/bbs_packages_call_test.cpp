@@ -60,11 +60,15 @@ class BbsPackageCallTest : public ::testing::Test {
   Door32Installation inst;
 };
 
+// How one package starts the door (the sysop's guide gives each recipe).
 struct PackageRow {
   const char* name;
   Door32Line line;
   const char* commType;
   const char* handle;
+  bool namesTheDirectory;            // --drop-file the node's directory, not the file
+  std::vector<std::string> options;  // after --drop-file
+  bool raw;                          // the BBS has handled telnet: the caller's bytes come as they are
 };
 
 class DoorInItsOwnDirectory : public BbsPackageCallTest, public ::testing::WithParamInterface<PackageRow> {};
@@ -76,7 +80,10 @@ TEST_P(DoorInItsOwnDirectory, WholeCallWithTheDropFileNamed) {
   const PackageRow& row = GetParam();
   inst.WriteDoor32(Door32Lines(row.commType, row.handle), "\r\n", "door32.sys");
   const std::string door32 = inst.dir.Read("NODE1/door32.sys");
-  Door32RunOptions options{.line = row.line, .arguments = {"--drop-file", inst.NodeDir() + "/door32.sys"}};
+  Door32RunOptions options{.line = row.line};
+  options.arguments = {"--drop-file", row.namesTheDirectory ? inst.NodeDir() : inst.NodeDir() + "/door32.sys"};
+  options.arguments.insert(options.arguments.end(), row.options.begin(), row.options.end());
+  options.rawLine = row.raw;
   options.startInDoorDir = true;
   Door32Call call(inst, options);
 
@@ -93,13 +100,22 @@ TEST_P(DoorInItsOwnDirectory, WholeCallWithTheDropFileNamed) {
   EXPECT_FALSE(inst.dir.Exists("DOOR/TvVantor.Log")) << inst.dir.Read("DOOR/TvVantor.Log");
   for (const char* name : {"DOOR32.SYS", "EXITINFO.BBS", "KEMO.LOG", "TvProg.Dat"})
     EXPECT_FALSE(inst.dir.Exists(std::string("NODE1/") + name)) << name;
+  if (row.raw) EXPECT_EQ(call.Received().find('\xff'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, DoorInItsOwnDirectory,
-                         ::testing::Values(PackageRow{"ConnectBack", Door32Line::ConnectBack, "2", "0"},
-                                           PackageRow{"InheritedSocket", Door32Line::Socket, "2", "42"},
-                                           PackageRow{"PseudoTerminal", Door32Line::PseudoTerminal, "0", "-1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Packages, DoorInItsOwnDirectory,
+    ::testing::Values(
+        // ENiGMA½'s abracadabra module, io: stdio (a pseudo-terminal), and io: socket.
+        PackageRow{"StdioOnAPseudoTerminal", Door32Line::PseudoTerminal, "2", "0", false, {"--stdio"}, false},
+        PackageRow{"ConnectBackRaw", Door32Line::ConnectBack, "2", "0", false, {"--raw"}, true},
+        // Synchronet's native DOOR32.SYS program, I/O Method Socket and Standard.
+        PackageRow{"DropFileSocketRaw", Door32Line::Socket, "2", "42", true, {"--raw"}, true},
+        PackageRow{"StdioOnPipes", Door32Line::Stdio, "2", "42", true, {"--stdio"}, false},
+        // A BBS that hands over its telnet connection as it is.
+        PackageRow{"DropFileTelnetSocket", Door32Line::Socket, "2", "42", false, {}, false},
+        PackageRow{"DropFileStdio", Door32Line::PseudoTerminal, "0", "-1", false, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The caller hangs up while the door waits on the listing: the door on the
 // pseudo-terminal takes the carrier as lost and ends in order at once.
