@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     Packages, DoorInItsOwnDirectory,
     ::testing::Values(
         // ENiGMA½'s abracadabra module, io: stdio (a pseudo-terminal), and io: socket.
-        PackageRow{"StdioOnAPseudoTerminal", Door32Line::PseudoTerminal, "2", "0", false, {"--stdio"}, false},
-        PackageRow{"ConnectBackRaw", Door32Line::ConnectBack, "2", "0", false, {"--raw"}, true},
+        PackageRow{"StdioOnAPseudoTerminal", Door32Line::PseudoTerminal, "2", "-1", false, {"--stdio"}, false},
+        PackageRow{"ConnectBackRaw", Door32Line::ConnectBack, "2", "-1", false, {"--raw"}, true},
         // Synchronet's native DOOR32.SYS program, I/O Method Socket and Standard.
         PackageRow{"DropFileSocketRaw", Door32Line::Socket, "2", "42", true, {"--raw"}, true},
         PackageRow{"StdioOnPipes", Door32Line::Stdio, "2", "42", true, {"--stdio"}, false},
