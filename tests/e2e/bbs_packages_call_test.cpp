@@ -112,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Synchronet's native DOOR32.SYS program, I/O Method Socket and Standard.
         PackageRow{"DropFileSocketRaw", Door32Line::Socket, "2", "42", true, {"--raw"}, true},
         PackageRow{"StdioOnPipes", Door32Line::Stdio, "2", "42", true, {"--stdio"}, false},
+        PackageRow{"SocketHandleOnTheCommandLine", Door32Line::Socket, "2", "42", true, {"--socket", "42", "--raw"}, true},
         // A BBS that hands over its telnet connection as it is.
         PackageRow{"DropFileTelnetSocket", Door32Line::Socket, "2", "42", false, {}, false},
         PackageRow{"DropFileStdio", Door32Line::PseudoTerminal, "0", "-1", false, {}, false}),
