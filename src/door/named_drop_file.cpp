@@ -25,11 +25,11 @@ void UseNamedDropFile(Door& door) {
   DoorState& s = door.state;
   std::string given = *named;
   while (given.size() > 1 && given.back() == '/') given.pop_back();
-  // The kit's paths hold 255 characters; a cut one would name another place.
-  if (given.size() > Text::kMaxLength) EndWith(door, "--drop-file " + *named + ": the path is too long");
-  // Relative to the directory the BBS started the door in.
+  // Relative to the directory the BBS started the door in. The kit's paths
+  // hold 255 characters, and one cut there would name another place.
   const Text path = ExpandPath(door, Text(given));
-  if (path.length() >= Text::kMaxLength) EndWith(door, "--drop-file " + *named + ": the path is too long");
+  if (given.size() >= Text::kMaxLength || path.length() >= Text::kMaxLength)
+    EndWith(door, "--drop-file " + *named + ": the path is too long");
   DirEntry entry;
   if (door.platform.files.FindFirst(path.view(), dos_attr::kAnyEntry, entry) != dos_error::kNone)
     EndWith(door, "--drop-file " + *named + ": no drop file or directory at " + path.str());

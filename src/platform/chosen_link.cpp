@@ -42,7 +42,9 @@ bool ChosenLink::TakeDropFileLine(const DropFileLine& line) {
 
 std::unique_ptr<Link> ChosenLink::Build() {
   LineOptions chosen = commandLine_;
+  std::string namedBy;
   if (commandLine_.kind == LineKind::Serial && dropFile_) {
+    namedBy = ", named by DOOR32.SYS,";
     switch (dropFile_->kind) {
       case DropFileLine::Kind::Socket:
         // The BBS hands over the caller's connection; --raw says it has
@@ -54,31 +56,26 @@ std::unique_ptr<Link> ChosenLink::Build() {
         chosen.kind = LineKind::Stdio;
         break;
       case DropFileLine::Kind::Descriptor:
+        lineTried_ = "descriptor " + std::to_string(dropFile_->fd) + namedBy + " is not open for reading and writing";
         return std::make_unique<StdioLink>(dropFile_->fd, dropFile_->fd, waitSet_, process_);
     }
+  }
+  switch (chosen.kind) {
+    case LineKind::Socket:
+      lineTried_ = "the socket on descriptor " + std::to_string(chosen.socketFd) + namedBy +
+                   " is not a connected stream socket";
+      break;
+    case LineKind::Stdio:
+      lineTried_ = "standard input and output" + namedBy + " are not both open";
+      break;
+    case LineKind::Serial:
+      break;  // the port is known when the line is opened
   }
   return MakeLink(chosen, waitSet_, process_);
 }
 
 std::string ChosenLink::LineTried(std::uint16_t fossilPort) const {
-  const bool fromDropFile = commandLine_.kind == LineKind::Serial && dropFile_;
-  const std::string named = fromDropFile ? ", named by DOOR32.SYS," : "";
-  const LineKind kind = fromDropFile ? (dropFile_->kind == DropFileLine::Kind::Socket  ? LineKind::Socket
-                                        : dropFile_->kind == DropFileLine::Kind::Stdio ? LineKind::Stdio
-                                                                                       : LineKind::Serial)
-                                     : commandLine_.kind;
-  switch (kind) {
-    case LineKind::Socket: {
-      const int fd = fromDropFile ? dropFile_->fd : commandLine_.socketFd;
-      return "the socket on descriptor " + std::to_string(fd) + named + " is not a connected stream socket";
-    }
-    case LineKind::Stdio:
-      return "standard input and output" + named + " are not both open";
-    case LineKind::Serial:
-      break;
-  }
-  if (fromDropFile)
-    return "descriptor " + std::to_string(dropFile_->fd) + named + " is not open for reading and writing";
+  if (!lineTried_.empty()) return lineTried_;
   const std::string device = SerialLink::DevicePath(fossilPort, process_);
   if (device.empty()) return "DORINFO1.DEF names no COM port (or is missing)";
   return "COM" + std::to_string(fossilPort + 1) + " (" + device + ") does not open as a terminal line";
