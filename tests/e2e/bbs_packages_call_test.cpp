@@ -2,7 +2,9 @@
 // it: the drop file in a per-node directory, the door in its own directory
 // told where the drop file is (--drop-file), the caller by a connection the
 // door makes back to the BBS, on an inherited socket or on a
-// pseudo-terminal; a hang-up on the pseudo-terminal; the socket of a BBS
+// pseudo-terminal, and Remote Access drop files in a named directory; a
+// hang-up on the pseudo-terminal; start-up failures told to the sysop; the
+// socket of a BBS
 // that has handled telnet itself (--raw); and keys in UTF-8 for a BBS that
 // converts the door's output itself (--utf8-keys).
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@ namespace {
 
 constexpr const char* kRight = "\x1b[C";
 constexpr const char* kDown = "\x1b[B";
+constexpr std::size_t kTimeOfCreation = 1307;  // in EXITINFO.BBS
 
 // An ANSI caller on node 3, the line as the BBS names it.
 std::vector<std::string> Door32Lines(const std::string& commType, const std::string& handle) {
@@ -117,6 +120,38 @@ INSTANTIATE_TEST_SUITE_P(
         PackageRow{"DropFileTelnetSocket", Door32Line::Socket, "2", "42", false, {}, false},
         PackageRow{"DropFileStdio", Door32Line::PseudoTerminal, "0", "-1", false, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A BBS that writes Remote Access files: ra-setup's installation (CONFIG.RA
+// through RA, EXITINFO.BBS and DORINFO1.DEF in the node's directory), the
+// door started in its own directory with the node's directory named.
+TEST_F(BbsPackageCallTest, RemoteAccessDropFilesInTheNamedDirectory) {
+  const e2e::Outcome setup = e2e::RunProgram({TVV_RA_SETUP_BINARY, inst.dir.path(), "--baud", "38400"}, "", {});
+  ASSERT_EQ(setup.exitCode, 0) << setup.standardError;
+  // No time of day: the one the door writes back shows.
+  std::string exitInfo = inst.dir.Read("NODE1/EXITINFO.BBS");
+  exitInfo.replace(kTimeOfCreation, 6, "\x05--:--");
+  inst.dir.Write("NODE1/EXITINFO.BBS", exitInfo);
+  Door32RunOptions options{.line = Door32Line::Stdio, .arguments = {"--drop-file", inst.NodeDir(), "--stdio"}};
+  options.startInDoorDir = true;
+  options.environment = {{"RA", inst.dir / "RA"}};
+  Door32Call call(inst, options);
+
+  ASSERT_TRUE(call.WaitFor([&] { return ListingReady(call.screen, "Coronation Street"); }))
+      << call.screen.Dump() << call.StandardError();
+  ASSERT_TRUE(SaveAnEntry(call, "Remote Access"));
+  call.Send("\r");
+  ASSERT_TRUE(call.WaitForText("See you next time")) << call.screen.Dump();
+  EXPECT_EQ(call.Finish(), 0) << call.StandardError();
+
+  EXPECT_EQ(FirstListing(), "Remote Access");
+  EXPECT_NE(inst.dir.Read("RA/RA.LOG").find("User Quits vOSK's Tv-Vantor"), std::string::npos);
+  // The caller's record went back where it was read, with the time of writing.
+  const std::string written = inst.dir.Read("NODE1/EXITINFO.BBS");
+  ASSERT_EQ(written.size(), exitInfo.size());
+  EXPECT_TRUE(std::regex_match(written.substr(kTimeOfCreation, 6), std::regex("\x05\\d\\d:\\d\\d")));
+  EXPECT_FALSE(inst.dir.Exists("DOOR/KEMO.LOG"));
+  EXPECT_FALSE(inst.dir.Exists("DOOR/TvVantor.Log"));
+}
 
 // The caller hangs up while the door waits on the listing: the door on the
 // pseudo-terminal takes the carrier as lost and ends in order at once.

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,7 @@ struct Door32RunOptions {
   bool utf8 = false;                   // the caller's terminal reads UTF-8: bytes go to utf8Screen as they come
   bool rawLine = false;                // a socket line without telnet: the caller reads the bytes as they come
   bool startInDoorDir = false;         // started in the door's directory (the drop file is then named with --drop-file)
+  std::map<std::string, std::string> environment;  // besides PATH and TERM
 };
 
 // One call of the door, from start to exit.
@@ -211,6 +213,7 @@ class Door32Call : public e2e::CallerEnd {
     clearenv();
     setenv("PATH", "/usr/bin:/bin", 1);
     setenv("TERM", "xterm", 1);
+    for (const auto& [name, value] : options_.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<std::string> argv = {installation.DoorDir() + "/tvvantor"};
     argv.insert(argv.end(), options_.arguments.begin(), options_.arguments.end());
     if (options_.line == Door32Line::ConnectBack) {
