@@ -4,9 +4,8 @@
 // door makes back to the BBS, on an inherited socket or on a
 // pseudo-terminal, and Remote Access drop files in a named directory; a
 // hang-up on the pseudo-terminal; start-up failures told to the sysop; the
-// socket of a BBS
-// that has handled telnet itself (--raw); and keys in UTF-8 for a BBS that
-// converts the door's output itself (--utf8-keys).
+// socket of a BBS that has handled telnet itself (--raw); and keys in UTF-8
+// for a BBS that converts the door's output itself (--utf8-keys).
 #include <gtest/gtest.h>
 
 #include <chrono>
