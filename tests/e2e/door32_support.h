@@ -5,8 +5,8 @@
 // and the caller on standard input and output (pipes or a pseudo-terminal),
 // on a telnet socket handed over as a descriptor number, or on one the door
 // connects to. The door may also be started in its own directory, as some
-// BBS packages start their doors, and told where the drop file is. Screen columns
-// and rows count from 1.
+// BBS packages start their doors, and told where the drop file is. Screen
+// columns and rows count from 1.
 #pragma once
 
 #include <fcntl.h>
