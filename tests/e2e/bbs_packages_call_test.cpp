@@ -102,7 +102,9 @@ TEST_P(DoorInItsOwnDirectory, WholeCallWithTheDropFileNamed) {
   EXPECT_FALSE(inst.dir.Exists("DOOR/TvVantor.Log")) << inst.dir.Read("DOOR/TvVantor.Log");
   for (const char* name : {"DOOR32.SYS", "EXITINFO.BBS", "KEMO.LOG", "TvProg.Dat"})
     EXPECT_FALSE(inst.dir.Exists(std::string("NODE1/") + name)) << name;
-  if (row.raw) EXPECT_EQ(call.Received().find('\xff'), std::string::npos);
+  if (row.raw) {
+    EXPECT_EQ(call.Received().find('\xff'), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

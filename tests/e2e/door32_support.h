@@ -119,12 +119,12 @@ struct Door32Installation {
 
 struct Door32RunOptions {
   Door32Line line = Door32Line::Stdio;
-  std::vector<std::string> arguments;  // after the program name
+  std::vector<std::string> arguments = {};  // after the program name
   bool avatar = false;                 // the caller's terminal does AVATAR (turned into ANSI for libvterm)
   bool utf8 = false;                   // the caller's terminal reads UTF-8: bytes go to utf8Screen as they come
   bool rawLine = false;                // a socket line without telnet: the caller reads the bytes as they come
   bool startInDoorDir = false;         // started in the door's directory (the drop file is then named with --drop-file)
-  std::map<std::string, std::string> environment;  // besides PATH and TERM
+  std::map<std::string, std::string> environment = {};  // besides PATH and TERM
 };
 
 // One call of the door, from start to exit.
