@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
+#include <cctype>
 
 #include "door32_support.h"
 #include "door_lifecycle_support.h"
@@ -24,6 +24,16 @@ constexpr std::size_t kTimeOfCreation = 1307;  // in EXITINFO.BBS
 // An ANSI caller on node 3, the line as the BBS names it.
 std::vector<std::string> Door32Lines(const std::string& commType, const std::string& handle) {
   return {commType, handle, "115200", "Sample BBS 1.0", "1", "Joe Caller", "Joe", "100", "45", "1", "3"};
+}
+
+// Whether text starts with the pattern, 'd' in it standing for any digit.
+bool StartsLike(std::string_view text, std::string_view pattern) {
+  if (text.size() < pattern.size()) return false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    if (pattern[i] == 'd' ? !digit : text[i] != pattern[i]) return false;
+  }
+  return true;
 }
 
 bool ListingReady(const e2e::CallerScreen& screen, const std::string& topTitle) {
@@ -149,7 +159,7 @@ TEST_F(BbsPackageCallTest, RemoteAccessDropFilesInTheNamedDirectory) {
   // The caller's record went back where it was read, with the time of writing.
   const std::string written = inst.dir.Read("NODE1/EXITINFO.BBS");
   ASSERT_EQ(written.size(), exitInfo.size());
-  EXPECT_TRUE(std::regex_match(written.substr(kTimeOfCreation, 6), std::regex("\x05\\d\\d:\\d\\d")));
+  EXPECT_TRUE(StartsLike(written.substr(kTimeOfCreation, 6), "\x05" "dd:dd")) << written.substr(kTimeOfCreation, 6);
   EXPECT_FALSE(inst.dir.Exists("DOOR/KEMO.LOG"));
   EXPECT_FALSE(inst.dir.Exists("DOOR/TvVantor.Log"));
 }
@@ -247,7 +257,9 @@ TEST_P(StartFailureReaches, StandardErrorAndTheLogBesideTheProgram) {
   EXPECT_EQ(run.exitCode, row.exitCode) << run.standardError;
   EXPECT_NE(run.standardError.find(row.reason), std::string::npos) << run.standardError;
   const std::string log = inst.dir.Read("DOOR/TvVantor.Log");
-  EXPECT_TRUE(std::regex_search(log, std::regex("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d .+\n$"))) << log;
+  // One line: the date and time, then the reason.
+  EXPECT_TRUE(StartsLike(log, "dddd-dd-dd dd:dd:dd ")) << log;
+  EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
   EXPECT_NE(log.find(row.reason), std::string::npos) << log;
   if (*row.path != '\0') {
     EXPECT_NE(run.standardError.find(inst.dir / row.path), std::string::npos) << run.standardError;
