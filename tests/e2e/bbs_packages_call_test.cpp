@@ -62,6 +62,20 @@ bool ListingReady(const e2e::CallerScreen& screen, const std::string& topTitle) 
   return ::testing::AssertionSuccess();
 }
 
+// A whole call: the listing, an entry saved, EXiT chosen, the closing
+// screen, and the door's exit code 0.
+::testing::AssertionResult WholeCall(Door32Call& call, const std::string& title, const std::string& shown = "") {
+  if (!call.WaitFor([&] { return ListingReady(call.screen, "Coronation Street"); }))
+    return ::testing::AssertionFailure() << "no listing\n" << call.screen.Dump() << call.StandardError();
+  if (auto saved = SaveAnEntry(call, title, shown); !saved) return saved;
+  call.Send("\r");
+  if (!call.WaitForText("See you next time"))
+    return ::testing::AssertionFailure() << "no closing screen\n" << call.screen.Dump();
+  if (const int exitCode = call.Finish(); exitCode != 0)
+    return ::testing::AssertionFailure() << "exit code " << exitCode << "\n" << call.StandardError();
+  return ::testing::AssertionSuccess();
+}
+
 class BbsPackageCallTest : public ::testing::Test {
  protected:
   std::string Log() { return inst.dir.Read("DOOR/KEMO.LOG"); }
@@ -99,12 +113,7 @@ TEST_P(DoorInItsOwnDirectory, WholeCallWithTheDropFileNamed) {
   options.startInDoorDir = true;
   Door32Call call(inst, options);
 
-  ASSERT_TRUE(call.WaitFor([&] { return ListingReady(call.screen, "Coronation Street"); }))
-      << call.screen.Dump() << call.StandardError();
-  ASSERT_TRUE(SaveAnEntry(call, "Own directory"));
-  call.Send("\r");
-  ASSERT_TRUE(call.WaitForText("See you next time")) << call.screen.Dump();
-  EXPECT_EQ(call.Finish(), 0) << call.StandardError();
+  ASSERT_TRUE(WholeCall(call, "Own directory"));
 
   EXPECT_EQ(FirstListing(), "Own directory");
   EXPECT_NE(Log().find("RA03 User Quits vOSK's Tv-Vantor"), std::string::npos) << Log();
@@ -147,12 +156,7 @@ TEST_F(BbsPackageCallTest, RemoteAccessDropFilesInTheNamedDirectory) {
   options.environment = {{"RA", inst.dir / "RA"}};
   Door32Call call(inst, options);
 
-  ASSERT_TRUE(call.WaitFor([&] { return ListingReady(call.screen, "Coronation Street"); }))
-      << call.screen.Dump() << call.StandardError();
-  ASSERT_TRUE(SaveAnEntry(call, "Remote Access"));
-  call.Send("\r");
-  ASSERT_TRUE(call.WaitForText("See you next time")) << call.screen.Dump();
-  EXPECT_EQ(call.Finish(), 0) << call.StandardError();
+  ASSERT_TRUE(WholeCall(call, "Remote Access"));
 
   EXPECT_EQ(FirstListing(), "Remote Access");
   EXPECT_NE(inst.dir.Read("RA/RA.LOG").find("User Quits vOSK's Tv-Vantor"), std::string::npos);
@@ -207,13 +211,8 @@ TEST_F(BbsPackageCallTest, Utf8KeysStoreCodePage437AndLeaveTheOutputAlone) {
   Door32RunOptions options{.line = Door32Line::Socket, .arguments = {"--raw", "--utf8-keys"}};
   options.rawLine = true;
   Door32Call call(inst, options);
-  ASSERT_TRUE(call.WaitFor([&] { return ListingReady(call.screen, "Coronation Street"); }))
-      << call.screen.Dump() << call.StandardError();
-  ASSERT_TRUE(SaveAnEntry(call, "Caf\xc3\xa9", "Caf\x82"));
-  EXPECT_EQ(call.screen.Text(6, 14, 4), "Caf\x82");
-  call.Send("\r");
-  ASSERT_TRUE(call.WaitForText("See you next time")) << call.screen.Dump();
-  EXPECT_EQ(call.Finish(), 0) << call.StandardError();
+  // Shown on the listing as the PC character, in code page 437.
+  ASSERT_TRUE(WholeCall(call, "Caf\xc3\xa9", "Caf\x82"));
 
   EXPECT_EQ(FirstListing(), "Caf\x82");
   const std::string& received = call.Received();
