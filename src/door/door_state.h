@@ -40,7 +40,11 @@ struct DoorState {
   // Directories and paths, each ending in a separator where the name says so.
   Text programDir;     // the program's directory, ending with its separator
   Text startDirPlain;  // current directory at start, no trailing separator
-  Text startDir;       // startDirPlain through AddBackslash
+  // Where the BBS's files for this node are read: startDirPlain through
+  // AddBackslash, or the directory --drop-file names when the BBS starts
+  // the door in the door's own directory.
+  Text startDir;
+  Text namedDoor32;    // --drop-file's DOOR32.SYS when it named the file itself; Remote Access is then not looked for
   Text bbsDir;         // BBS system directory with a trailing backslash
   Text exitInfoPath;
   // programDir + "KEMO.LOG" whole: the configuration's log field, where the

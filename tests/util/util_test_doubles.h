@@ -85,6 +85,8 @@ class InertProcess : public Process {
   int ChangeDir(std::string_view) override { return 3; }
   std::optional<std::string> GetEnv(std::string_view) override { return std::nullopt; }
   std::string ProgramPath() override { return "/door/tvvantor"; }
+  std::optional<std::string> DropFilePath() override { return std::nullopt; }
+  void ReportStartFailure(std::string_view) override {}
   int Run(const std::vector<std::string>&) override { return -1; }
   bool TerminationRequested() override { return false; }
   bool HangUpSignalled() override { return false; }
