@@ -41,6 +41,9 @@ enum class Disposition {
   OpenExisting,      // fail with 2 when missing
   CreateOrTruncate,  // as DOS "rewrite"
   OpenOrCreate,      // as "append": keep contents, create when missing
+  // As OpenOrCreate, and every write lands at the end of the file as it is
+  // at that moment, so processes sharing a log never overwrite each other.
+  AppendOrCreate,
 };
 
 class FileHandle {

@@ -24,6 +24,7 @@ int OpenFlags(Access access, Disposition disposition) {
   int flags = O_CLOEXEC | (access == Access::Read && disposition == Disposition::OpenExisting ? O_RDONLY : O_RDWR);
   // Never O_TRUNC: truncating waits until the sharing check has passed.
   if (disposition != Disposition::OpenExisting) flags |= O_CREAT;
+  if (disposition == Disposition::AppendOrCreate) flags |= O_APPEND;
   return flags;
 }
 

@@ -1,6 +1,14 @@
 // The activity log's line forms and file names, and the node activity file.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "door/activity_log.h"
 #include "door/door_fixture.h"
 
@@ -90,6 +98,47 @@ TEST_F(ActivityLogTest, NodeLogInTheSameDirectory) {
   door.state.nodeNumber = 3;
   WriteLogLine(door, "hello");
   EXPECT_EQ(inst.dir.Read("RA/Node3.Log"), "old\r\n> 25-Dec 14:05:09 RA03 hello\r\n");
+}
+
+// Nodes sharing one log, each writing as fast as it can: every line arrives
+// once and whole. A log written at a position found beforehand loses lines
+// and tears them as soon as two writers meet.
+TEST_F(ActivityLogTest, NodesAppendingAtOnceLoseAndTearNoLine) {
+  constexpr int kNodes = 8;
+  constexpr int kLines = 300;
+  // Each node's lines are filled with its own letter, so a torn line shows.
+  const auto letterOf = [](int node) { return static_cast<char>('a' + node); };
+  std::vector<pid_t> children;
+  for (int node = 1; node <= kNodes; ++node) {
+    const pid_t child = fork();
+    if (child == 0) {
+      door.state.nodeNumber = static_cast<std::uint8_t>(node);
+      for (int n = 1; n <= kLines; ++n) {
+        WriteLogLine(door, Text("line " + std::to_string(n) + " " + std::string(60, letterOf(node))));
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::regex form("> 25-Dec 14:05:09 RA0(\\d) line (\\d+) ([a-z])\\3{59}\r");
+  std::set<std::pair<int, int>> seen;
+  std::istringstream log(inst.Log());
+  int torn = 0;
+  for (std::string line; std::getline(log, line);) {
+    std::smatch m;
+    if (!std::regex_match(line, m, form) || m[3].str()[0] != letterOf(std::stoi(m[1]))) {
+      ++torn;
+      continue;
+    }
+    EXPECT_TRUE(seen.insert({std::stoi(m[1]), std::stoi(m[2])}).second) << line;
+  }
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(seen.size(), static_cast<std::size_t>(kNodes * kLines));
 }
 
 TEST_F(ActivityLogTest, UnwritableLogIsIgnored) {
