@@ -9,6 +9,7 @@
 
 #include "door/door.h"
 #include "platform/files.h"
+#include "term/inline_backquote.h"
 #include "text/month_names.h"
 #include "util/text_ops.h"
 
@@ -17,9 +18,13 @@ constexpr std::size_t kLogDateLength = 6;  // "25-Dec" of "25-Dec-97"
 constexpr std::size_t kActivityLength = 70;
 
 // The month name is the caller's language's (the built-in one while no
-// language file is open).
+// language file is open), without the colour code the language may give it:
+// the log is read as plain text, and a code would push the name out of the
+// six characters kept.
 Text LogDate(Door& door) {
-  return FormatDateInLanguage(door, DateText(door.platform.clock), kDayMonthNameYear).substr(0, kLogDateLength);
+  const TextLookup language = LanguageTexts(door);
+  const TextLookup plainNames = [&language](int number) { return StripBackquoteCodes(language(number)); };
+  return FormatDate(door, DateText(door.platform.clock), kDayMonthNameYear, plainNames).substr(0, kLogDateLength);
 }
 
 // Writes the line and its end in one write; errors are ignored by design.
