@@ -74,10 +74,15 @@ std::string ColumnBytes(const ListingColumn& column) {
   return bytes;
 }
 
-void WriteTemporary(Door& door, const ColumnFile& file, const ListingColumn& column) {
+// The temporary lies beside the file the listing file's name finally points
+// at, so a listing the sysop shares through links stays shared.
+void WriteTemporary(Door& door, const ColumnFile& file, const ListingColumn& column,
+                    std::vector<ReplacementFile>& made) {
   std::unique_ptr<FileHandle> handle;
-  CheckIo(door.platform.files.Open(ListingsPath(door, file.temporaryName).view(), Access::Write, Share::DenyAll,
-                                   Disposition::CreateOrTruncate, handle));
+  ReplacementFile replacement;
+  CheckIo(door.platform.files.CreateReplacement(ListingsPath(door, file.name).view(), file.temporaryName,
+                                                replacement, handle));
+  made.push_back(replacement);
   const std::string bytes = ColumnBytes(column);
   CheckIo(handle->Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
   // On the disk before the rename, so a crash cannot put an empty file in
@@ -85,26 +90,22 @@ void WriteTemporary(Door& door, const ColumnFile& file, const ListingColumn& col
   CheckIo(handle->Sync());
 }
 
-void RemoveTemporaries(Door& door) {
-  for (const ColumnFile& file : kColumnFiles) {
-    door.platform.files.Delete(ListingsPath(door, file.temporaryName).view());
-  }
-}
-
-void WriteAllTemporaries(Door& door, const Listing& listing) {
+// In the order of kColumnFiles.
+std::vector<ReplacementFile> WriteAllTemporaries(Door& door, const Listing& listing) {
+  std::vector<ReplacementFile> made;
   try {
-    for (const ColumnFile& file : kColumnFiles) WriteTemporary(door, file, listing.*file.column);
+    for (const ColumnFile& file : kColumnFiles) WriteTemporary(door, file, listing.*file.column, made);
   } catch (const DoorEnded&) {
     // The run-time error still ends the door; only the half-done copies go.
-    RemoveTemporaries(door);
+    for (const ReplacementFile& replacement : made) door.platform.files.Delete(replacement.temporary);
     throw;
   }
+  return made;
 }
 
-void PutTemporariesInPlace(Door& door) {
-  for (const ColumnFile& file : kColumnFiles) {
-    CheckIo(door.platform.files.Rename(ListingsPath(door, file.temporaryName).view(),
-                                       ListingsPath(door, file.name).view()));
+void PutTemporariesInPlace(Door& door, const std::vector<ReplacementFile>& made) {
+  for (const ReplacementFile& replacement : made) {
+    CheckIo(door.platform.files.Rename(replacement.temporary, replacement.target));
   }
 }
 
@@ -126,7 +127,6 @@ void SaveNewProgramme(Door& door, const NewProgramme& entry, Listing& listing) {
   Listing onDisk;
   ReadAllColumns(door, onDisk);
   const Listing updated = WithEntryOnTop(onDisk, entry);
-  WriteAllTemporaries(door, updated);
-  PutTemporariesInPlace(door);
+  PutTemporariesInPlace(door, WriteAllTemporaries(door, updated));
   listing = updated;
 }

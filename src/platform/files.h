@@ -67,6 +67,13 @@ struct DirEntry {
   std::uint64_t size = 0;
 };
 
+// A new copy of a file, written under a temporary name and then renamed over
+// the file it replaces. Both are host paths.
+struct ReplacementFile {
+  std::string target;     // the file the path finally names, through any symbolic links
+  std::string temporary;  // beside the target, on its file system
+};
+
 namespace dos_attr {
 inline constexpr std::uint8_t kReadOnly = 0x01;
 inline constexpr std::uint8_t kHidden = 0x02;
@@ -93,6 +100,18 @@ class Files {
   // Replaces `to` by `from` in one step (both in the same directory).
   virtual int Rename(std::string_view from, std::string_view to) = 0;
 
+  // Creates the temporary that will replace the file `path` names, open for
+  // writing. It lies beside the file a symbolic link points at (so a link
+  // the sysop made to share the file stays a link) and has that file's
+  // permission bits whatever the umask. A leftover of the same name goes
+  // first, and the temporary is made new, never through a link planted
+  // under its name. Fails with 5 when the door may not write the file (no
+  // write permission, or read-only as a directory search reports it), as
+  // rewriting it in place would; renaming and deleting the temporary are
+  // the caller's.
+  virtual int CreateReplacement(std::string_view path, std::string_view temporaryName,
+                                ReplacementFile& replacement, std::unique_ptr<FileHandle>& out) = 0;
+
   // The first entry matching a name pattern (DOS wildcards * and ?, letter
   // case ignored) whose attributes fit the mask, as DOS find-first does:
   // plain files always match; hidden, system, directory and volume entries
@@ -102,6 +121,7 @@ class Files {
   // A lock held by this process on a whole file for as long as the returned
   // handle lives, shared by every process (and machine) that opens the same
   // file: the way nodes take turns at a read-and-rewrite of shared files.
-  // Waits until the lock is free.
+  // Waits until the lock is free. The lock file is never opened or created
+  // through a symbolic link.
   virtual int LockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) = 0;
 };

@@ -3,6 +3,8 @@
 // search with DOS wildcards and attribute masks.
 #pragma once
 
+#include <sys/types.h>
+
 #include "platform/files.h"
 
 class Process;
@@ -22,6 +24,8 @@ class LinuxFiles : public Files {
            std::unique_ptr<FileHandle>& out) override;
   int Delete(std::string_view path) override;
   int Rename(std::string_view from, std::string_view to) override;
+  int CreateReplacement(std::string_view path, std::string_view temporaryName, ReplacementFile& replacement,
+                        std::unique_ptr<FileHandle>& out) override;
   // Entries are tried in name order, so the same directory always gives the
   // same first entry; "." and ".." are never returned. A name starting with
   // a dot counts as hidden; devices, pipes and sockets count as system.
@@ -34,6 +38,9 @@ class LinuxFiles : public Files {
   // The host path, or a DOS error for opening (an unmapped drive reads as a
   // missing path).
   int HostPathFor(std::string_view path, std::string& host);
+  // The file a host path finally names through symbolic links, and its
+  // permission bits, when it is a file the door may write.
+  int WritableTarget(const std::string& host, std::string& target, mode_t& permissions);
 
   Process& process_;
 };

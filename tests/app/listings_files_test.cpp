@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,6 +231,128 @@ TEST_F(ListingsFilesTest, LeftoverTemporaryDoesNotLeakIntoTheFiles) {
   SaveNewProgramme(door, Entry("X"), listing);
   EXPECT_EQ(dir.Read("TvProg.Dat").find('#'), std::string::npos);
   EXPECT_EQ(dir.Read("TvProg.Dat").substr(0, 9), "Title X\r\n");
+}
+
+namespace fs = std::filesystem;
+
+// Every node's user may write the program directory, so a link planted under
+// a temporary's name or the lock's must not make the door write, create or
+// rename anything through it.
+TEST_F(ListingsFilesTest, PlantedTemporaryLinksAreNotWrittenThrough) {
+  struct Plant {
+    const char* name;
+    bool targetExists;
+  };
+  for (const Plant plant : {Plant{"ToAFile", true}, Plant{"Dangling", false}}) {
+    SCOPED_TRACE(plant.name);
+    TempDir elsewhere;
+    if (plant.targetExists) elsewhere.Write("victim", "precious\n");
+    WriteSample();
+    for (const char* temporary : {"TvProg.Tmp", "Tvchan.Tmp", "TvTime.Tmp", "TvDay.Tmp"}) {
+      fs::remove(dir / temporary);
+      fs::create_symlink(elsewhere / "victim", dir / temporary);
+    }
+    SaveNewProgramme(door, Entry("X"), listing);
+    if (plant.targetExists) {
+      EXPECT_EQ(elsewhere.Read("victim"), "precious\n");
+    } else {
+      EXPECT_FALSE(elsewhere.Exists("victim"));
+    }
+    for (const char* name : kFileNames) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;
+    }
+    EXPECT_EQ(dir.Read("TvProg.Dat").substr(0, 9), "Title X\r\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "TvDay.Tmp")));
+  }
+}
+
+// A lock file planted as a link to somewhere else is not created there: the
+// listing still shows, and a save fails without changing anything.
+TEST_F(ListingsFilesTest, PlantedLockLinkIsNotFollowed) {
+  TempDir elsewhere;
+  WriteSample();
+  fs::create_symlink(elsewhere / "created", dir / kListingsLockName);
+  LoadListings(door, listing);
+  EXPECT_EQ(listing.titles[0], Text("Title 1"));
+  const std::string before = Snapshot();
+  EXPECT_GT(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 0);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(elsewhere.Exists("created"));
+}
+
+// A sysop shares one listing between doors by linking the four files to it:
+// a save writes the shared files and leaves the links as links.
+TEST_F(ListingsFilesTest, LinkedListingFilesStayLinksToTheSharedListing) {
+  TempDir shared;
+  const std::vector<std::pair<const char*, std::string>> contents = {{"TvProg.Dat", Lines(Numbered("Title "))},
+                                                                     {"Tvchan.Dat", Lines(Numbered("Chan "))},
+                                                                     {"TvTime.Dat", Lines(Numbered("T"))},
+                                                                     {"TvDay.Dat", Lines(Numbered("D"))}};
+  for (const auto& [name, bytes] : contents) {
+    shared.Write(name, bytes);
+    fs::create_symlink(shared / name, dir / name);
+  }
+  SaveNewProgramme(door, Entry("X"), listing);
+  for (const char* name : kFileNames) {
+    EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+    EXPECT_EQ(fs::read_symlink(dir / name), fs::path(shared / name)) << name;
+  }
+  EXPECT_EQ(shared.Read("TvProg.Dat").substr(0, 18), "Title X\r\nTitle 1\r\n");
+  EXPECT_EQ(shared.Read("TvDay.Dat").substr(0, 8), "DX\r\nD1\r\n");
+  for (const fs::path& left : {fs::path(dir.path()), fs::path(shared.path())}) {
+    for (const auto& entry : fs::directory_iterator(left)) {
+      EXPECT_NE(entry.path().extension(), ".Tmp") << entry.path();
+    }
+  }
+}
+
+struct ModeCase {
+  const char* name;
+  mode_t mode;
+  mode_t umask;
+};
+
+class ListingsFileModeTest : public ListingsFilesTest, public ::testing::WithParamInterface<ModeCase> {};
+
+// A replaced file keeps the permission bits it had, whatever the umask the
+// BBS starts the door with.
+TEST_P(ListingsFileModeTest, ReplacedFileKeepsItsPermissionBits) {
+  WriteSample();
+  for (const char* name : kFileNames) fs::permissions(dir / name, fs::perms(GetParam().mode));
+  const mode_t previous = ::umask(GetParam().umask);
+  SaveNewProgramme(door, Entry("X"), listing);
+  ::umask(previous);
+  for (const char* name : kFileNames) {
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, GetParam().mode) << name;
+  }
+  EXPECT_EQ(dir.Read("TvTime.Dat").substr(0, 4), "TX\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ListingsFileModeTest,
+                         ::testing::Values(ModeCase{"GroupReadsUnderUmask077", 0640, 077},
+                                           ModeCase{"GroupWritesUnderUmask022", 0664, 022},
+                                           ModeCase{"OwnerOnlyUnderUmask0", 0600, 0},
+                                           ModeCase{"OthersReadUnderUmask027", 0604, 027}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A listing file the door may not write is a failed save, as rewriting it in
+// place would be: access denied, and all four files as they were.
+TEST_F(ListingsFilesTest, ReadOnlyListingFileFailsTheSaveWithAccessDenied) {
+  for (const char* readOnly : kFileNames) {
+    SCOPED_TRACE(readOnly);
+    WriteSample();
+    fs::permissions(dir / readOnly, fs::perms(0444));
+    const std::string before = Snapshot();
+    EXPECT_EQ(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 5);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(fs::status(dir / readOnly).permissions(), fs::perms(0444));
+    for (const char* temporary : {"TvProg.Tmp", "Tvchan.Tmp", "TvTime.Tmp", "TvDay.Tmp"}) {
+      EXPECT_FALSE(dir.Exists(temporary)) << temporary;
+    }
+    fs::permissions(dir / readOnly, fs::perms(0644));
+  }
 }
 
 // The files are found whatever the letter case on disk, as the BBS's files are.

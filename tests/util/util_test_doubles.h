@@ -75,6 +75,9 @@ class InertFiles : public Files {
   int Open(std::string_view, Access, Share, Disposition, std::unique_ptr<FileHandle>&) override { return 2; }
   int Delete(std::string_view) override { return 2; }
   int Rename(std::string_view, std::string_view) override { return 2; }
+  int CreateReplacement(std::string_view, std::string_view, ReplacementFile&, std::unique_ptr<FileHandle>&) override {
+    return 2;
+  }
   int FindFirst(std::string_view, std::uint8_t, DirEntry&) override { return 18; }
   int LockExclusive(std::string_view, std::unique_ptr<FileHandle>&) override { return 2; }
 };
