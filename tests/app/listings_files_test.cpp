@@ -311,6 +311,7 @@ struct ModeCase {
   mode_t mode;
   mode_t umask;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class ListingsFileModeTest : public ListingsFilesTest, public ::testing::WithParamInterface<ModeCase> {};
 
