@@ -1,7 +1,6 @@
 // The activity log's line forms and file names, and the node activity file.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -108,15 +107,15 @@ TEST_F(ActivityLogTest, NodesAppendingAtOnceLoseAndTearNoLine) {
   constexpr int kNodes = 8;
   constexpr int kLines = 300;
   // Each node's lines are filled with its own letter, so a torn line shows.
-  const auto letterOf = [](int node) { return static_cast<char>('a' + node); };
+  const auto text = [](int node, int n) {
+    return "line " + std::to_string(n) + " " + std::string(60, static_cast<char>('a' + node));
+  };
   std::vector<pid_t> children;
   for (int node = 1; node <= kNodes; ++node) {
     const pid_t child = fork();
     if (child == 0) {
       door.state.nodeNumber = static_cast<std::uint8_t>(node);
-      for (int n = 1; n <= kLines; ++n) {
-        WriteLogLine(door, Text("line " + std::to_string(n) + " " + std::string(60, letterOf(node))));
-      }
+      for (int n = 1; n <= kLines; ++n) WriteLogLine(door, Text(text(node, n)));
       _exit(0);
     }
     children.push_back(child);
@@ -126,20 +125,17 @@ TEST_F(ActivityLogTest, NodesAppendingAtOnceLoseAndTearNoLine) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  const std::regex form("> 25-Dec 14:05:09 RA0(\\d) line (\\d+) ([a-z])\\3{59}\r");
-  std::set<std::pair<int, int>> seen;
+  std::multiset<std::string> written;
   std::istringstream log(inst.Log());
-  int torn = 0;
-  for (std::string line; std::getline(log, line);) {
-    std::smatch m;
-    if (!std::regex_match(line, m, form) || m[3].str()[0] != letterOf(std::stoi(m[1]))) {
-      ++torn;
-      continue;
+  for (std::string line; std::getline(log, line);) written.insert(line);
+  std::multiset<std::string> expected;
+  for (int node = 1; node <= kNodes; ++node) {
+    for (int n = 1; n <= kLines; ++n) {
+      expected.insert("> 25-Dec 14:05:09 RA0" + std::to_string(node) + " " + text(node, n) + "\r");
     }
-    EXPECT_TRUE(seen.insert({std::stoi(m[1]), std::stoi(m[2])}).second) << line;
   }
-  EXPECT_EQ(torn, 0);
-  EXPECT_EQ(seen.size(), static_cast<std::size_t>(kNodes * kLines));
+  EXPECT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected) << "lines lost or torn";
 }
 
 TEST_F(ActivityLogTest, UnwritableLogIsIgnored) {
