@@ -33,11 +33,13 @@ constexpr std::array<ColumnFile, 4> kColumnFiles = {{
 
 // Held for the whole of a load or a save. The lock is the operating
 // system's record lock, which every node on this machine and on others
-// sharing the directory over a network file system sees.
-std::unique_ptr<FileHandle> TakeListingsLock(Door& door) {
-  std::unique_ptr<FileHandle> lock;
-  CheckIo(door.platform.files.LockExclusive(ListingsPath(door, kListingsLockName).view(), lock));
-  return lock;
+// sharing the directory over a network file system sees. It lies beside the
+// title file, or beside the file that links to, so doors sharing one listing
+// through links take turns through one lock.
+int LockListings(Door& door, std::unique_ptr<FileHandle>& lock) {
+  const std::string path = door.platform.files.BesideFinalTarget(
+      ListingsPath(door, kColumnFiles[0].name).view(), kListingsLockName);
+  return door.platform.files.LockExclusive(path, lock);
 }
 
 void ReadColumn(Door& door, const ColumnFile& file, ListingColumn& into) {
@@ -118,12 +120,13 @@ void LoadListings(Door& door, Listing& listing) {
   // the door may not write in (no lock file can be made there) still shows
   // the listing: nobody can be saving into it.
   std::unique_ptr<FileHandle> lock;
-  door.platform.files.LockExclusive(ListingsPath(door, kListingsLockName).view(), lock);
+  LockListings(door, lock);
   ReadAllColumns(door, listing);
 }
 
 void SaveNewProgramme(Door& door, const NewProgramme& entry, Listing& listing) {
-  const auto lock = TakeListingsLock(door);
+  std::unique_ptr<FileHandle> lock;
+  CheckIo(LockListings(door, lock));
   Listing onDisk;
   ReadAllColumns(door, onDisk);
   const Listing updated = WithEntryOnTop(onDisk, entry);

@@ -93,6 +93,11 @@ class Files {
   // directory, every existing component matched regardless of letter case.
   // Empty when the path is empty or names a drive with no mapping.
   virtual std::string Resolve(std::string_view path) = 0;
+  // The host path of `name` in the directory of the file `path` finally
+  // names through symbolic links (the path's own directory when it is no
+  // link or names nothing): where what belongs with a shared file lies.
+  // Empty when the path cannot be resolved.
+  virtual std::string BesideFinalTarget(std::string_view path, std::string_view name) = 0;
 
   virtual int Open(std::string_view path, Access access, Share share, Disposition disposition,
                    std::unique_ptr<FileHandle>& out) = 0;
@@ -101,8 +106,8 @@ class Files {
   virtual int Rename(std::string_view from, std::string_view to) = 0;
 
   // Creates the temporary that will replace the file `path` names, open for
-  // writing. It lies beside the file a symbolic link points at (so a link
-  // the sysop made to share the file stays a link) and has that file's
+  // writing. It lies beside the file's final target (so a link the sysop
+  // made to share the file stays a link) and has that file's
   // permission bits whatever the umask. A leftover of the same name goes
   // first, and the temporary is made new, never through a link planted
   // under its name. Fails with 5 when the door may not write the file (no

@@ -1,5 +1,6 @@
-// LinuxFiles: the temporary that replaces a file in one rename, made safe
-// against links planted in a directory every node's user may write.
+// LinuxFiles: the files that go with a file shared through a link, and the
+// temporary that replaces a file in one rename, made safe against links
+// planted in a directory every node's user may write.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,14 +20,35 @@ constexpr mode_t kPermissionBits = 0777;
 // Read-only as a directory search reports it (no write bit for anyone),
 // which holds even for a door that the operating system would let write.
 bool ReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
+// The file a host path finally names, or the path itself when that is
+// nothing (yet).
+std::string FinalTarget(const std::string& host) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(host.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : host;
+}
 }  // namespace
 
+int LinuxFiles::HostPathBeside(const std::string& host, std::string_view name, std::string& beside) {
+  HostPath resolved = ResolveDosPath(HostParent(host) + "/" + std::string(name), process_);
+  if (resolved.error != dos_error::kNone) return resolved.error;
+  beside = std::move(resolved.path);
+  return dos_error::kNone;
+}
+
+std::string LinuxFiles::BesideFinalTarget(std::string_view path, std::string_view name) {
+  std::string host, beside;
+  if (HostPathFor(path, host) != dos_error::kNone) return {};
+  if (HostPathBeside(FinalTarget(host), name, beside) != dos_error::kNone) return {};
+  return beside;
+}
+
 int LinuxFiles::WritableTarget(const std::string& host, std::string& target, mode_t& permissions) {
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(host.c_str(), nullptr), &std::free);
-  if (!real) return DosErrorFromErrno(errno, IoOperation::Open, HostDirectoryExists(HostParent(host)));
-  target = real.get();
+  target = FinalTarget(host);
   struct stat info;
-  if (::stat(target.c_str(), &info) != 0) return DosErrorFromErrno(errno, IoOperation::Open);
+  if (::stat(target.c_str(), &info) != 0) {
+    return DosErrorFromErrno(errno, IoOperation::Open, HostDirectoryExists(HostParent(target)));
+  }
   if (!S_ISREG(info.st_mode) || ReadOnly(info)) return dos_error::kAccessDenied;
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return DosErrorFromErrno(errno, IoOperation::Open);
   permissions = info.st_mode & kPermissionBits;
@@ -42,9 +64,7 @@ int LinuxFiles::CreateReplacement(std::string_view path, std::string_view tempor
   if (int error = WritableTarget(host, replacement.target, permissions)) return error;
   // Beside the target, so the rename stays on one file system; a leftover
   // is found whatever its letter case, as the door's other files are.
-  HostPath temporary = ResolveDosPath(HostParent(replacement.target) + "/" + std::string(temporaryName), process_);
-  if (temporary.error != dos_error::kNone) return temporary.error;
-  replacement.temporary = std::move(temporary.path);
+  if (int error = HostPathBeside(replacement.target, temporaryName, replacement.temporary)) return error;
 
   // What is there already (an interrupted save's copy, or a planted link)
   // goes, and the new file is made only where nothing is: a link put back

@@ -71,6 +71,8 @@ class ListingsFilesTest : public ::testing::Test {
     return {Text("Title " + tag), Text("Ch" + tag), Text("D" + tag), Text("T" + tag)};
   }
 
+  void ExpectConcurrentSavesKeepRowsWhole(const std::vector<std::string>& programDirs);
+
   TempDir dir;
   VirtualPlatform vp;
   Door door;
@@ -369,22 +371,22 @@ TEST_F(ListingsFilesTest, FilesAreFoundRegardlessOfLetterCase) {
   EXPECT_EQ(dir.Read("TVPROG.DAT").substr(0, 16), "Title X\r\nupper\r\n");
 }
 
-// Several processes saving as fast as they can: every row stays one
-// process's entry and each keeps its newest saves, newest first. Without
-// the shared lock, rows mix fields of different savers within a few saves.
-TEST_F(ListingsFilesTest, ConcurrentSavesFromSeveralProcessesKeepRowsWhole) {
-  constexpr int kProcesses = 4;
+// Several processes saving as fast as they can, each from the program
+// directory it is given: every row stays one process's entry and each keeps
+// its newest saves, newest first, in the listing `dir` holds. Without a lock
+// shared by all, rows mix fields of different savers within a few saves.
+void ListingsFilesTest::ExpectConcurrentSavesKeepRowsWhole(const std::vector<std::string>& programDirs) {
   constexpr int kSaves = 40;
   WriteSample();
   std::vector<pid_t> children;
-  for (int p = 1; p <= kProcesses; ++p) {
+  for (int p = 1; p <= static_cast<int>(programDirs.size()); ++p) {
     const pid_t child = fork();
     if (child == 0) {
       int status = 0;
       try {
         VirtualPlatform own(dir.path());
         Door saver(own.platform());
-        saver.state.programDir = door.state.programDir;
+        saver.state.programDir = Text(programDirs[static_cast<std::size_t>(p - 1)] + "/");
         Listing seen;
         for (int k = 1; k <= kSaves; ++k) {
           SaveNewProgramme(saver, Entry(std::to_string(p) + "-" + std::to_string(k)), seen);
@@ -417,6 +419,23 @@ TEST_F(ListingsFilesTest, ConcurrentSavesFromSeveralProcessesKeepRowsWhole) {
     for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], kSaves - static_cast<int>(i)) << process;
   }
   for (const char* name : kFileNames) EXPECT_EQ(SplitCount(dir.Read(name)), kListingEntries) << name;
+}
+
+TEST_F(ListingsFilesTest, ConcurrentSavesFromSeveralProcessesKeepRowsWhole) {
+  ExpectConcurrentSavesKeepRowsWhole({dir.path(), dir.path(), dir.path(), dir.path()});
+}
+
+// Doors in two directories sharing the listing through links take turns
+// through one lock, the one beside the shared files.
+TEST_F(ListingsFilesTest, DoorsSharingTheListingThroughLinksTakeTurns) {
+  TempDir first, second;
+  for (const TempDir* door : {&first, &second}) {
+    for (const char* name : kFileNames) fs::create_symlink(dir / name, *door / name);
+  }
+  ExpectConcurrentSavesKeepRowsWhole({first.path(), second.path(), first.path(), second.path()});
+  EXPECT_TRUE(dir.Exists(kListingsLockName));
+  EXPECT_FALSE(first.Exists(kListingsLockName));
+  for (const char* name : kFileNames) EXPECT_TRUE(fs::is_symlink(first / name)) << name;
 }
 
 }  // namespace

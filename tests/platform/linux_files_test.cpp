@@ -228,6 +228,18 @@ TEST_F(LinuxFilesTest, ReplacementTakesTheLeftoversPlace) {
   EXPECT_FALSE(dir.Exists("TvProg.Tmp"));
 }
 
+// What goes with a file lies beside the file a link points at, else beside
+// the path as it stands, found whatever its spelling.
+TEST_F(LinuxFilesTest, BesideTheFinalTargetFollowsLinksOnly) {
+  dir.Write("MsgBase/Shared.Dat");
+  dir.Write("MsgBase/SHARED.LCK");
+  ASSERT_EQ(::symlink((dir / "MsgBase/Shared.Dat").c_str(), (dir / "Linked.Dat").c_str()), 0);
+  EXPECT_EQ(files.BesideFinalTarget("Linked.Dat", "Shared.Lck"), dir / "MsgBase/SHARED.LCK");
+  EXPECT_EQ(files.BesideFinalTarget("tvprog.dat", "TvSave.Lck"), dir / "TvSave.Lck");
+  EXPECT_EQ(files.BesideFinalTarget("Missing.Dat", "TvSave.Lck"), dir / "TvSave.Lck");
+  EXPECT_EQ(files.BesideFinalTarget("Z:\\Missing.Dat", "TvSave.Lck"), "");
+}
+
 TEST_F(LinuxFilesTest, LockFileIsNeverCreatedThroughALink) {
   ASSERT_EQ(::symlink((dir / "MsgBase/Planted").c_str(), (dir / "TvSave.Lck").c_str()), 0);
   std::unique_ptr<FileHandle> lock;

@@ -16,6 +16,9 @@ class UndeletableFiles : public Files {
  public:
   explicit UndeletableFiles(Files& inner) : inner_(inner) {}
   std::string Resolve(std::string_view path) override { return inner_.Resolve(path); }
+  std::string BesideFinalTarget(std::string_view path, std::string_view name) override {
+    return inner_.BesideFinalTarget(path, name);
+  }
   int Open(std::string_view path, Access access, Share share, Disposition disposition,
            std::unique_ptr<FileHandle>& out) override {
     return inner_.Open(path, access, share, disposition, out);
