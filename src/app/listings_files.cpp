@@ -34,8 +34,8 @@ constexpr std::array<ColumnFile, 4> kColumnFiles = {{
 // Held for the whole of a load or a save. The lock is the operating
 // system's record lock, which every node on this machine and on others
 // sharing the directory over a network file system sees. It lies beside the
-// title file, or beside the file that links to, so doors sharing one listing
-// through links take turns through one lock.
+// title file, or beside the file the title file links to, so doors sharing
+// one listing through links take turns through one lock.
 int LockListings(Door& door, std::unique_ptr<FileHandle>& lock) {
   const std::string path = door.platform.files.BesideFinalTarget(
       ListingsPath(door, kColumnFiles[0].name).view(), kListingsLockName);

@@ -107,13 +107,12 @@ class Files {
 
   // Creates the temporary that will replace the file `path` names, open for
   // writing. It lies beside the file's final target (so a link the sysop
-  // made to share the file stays a link) and has that file's
-  // permission bits whatever the umask. A leftover of the same name goes
-  // first, and the temporary is made new, never through a link planted
-  // under its name. Fails with 5 when the door may not write the file (no
-  // write permission, or read-only as a directory search reports it), as
-  // rewriting it in place would; renaming and deleting the temporary are
-  // the caller's.
+  // made to share the file stays a link) and has that file's permission
+  // bits whatever the umask. A leftover of the same name goes first, and the
+  // temporary is made new, never through a link planted under its name.
+  // Fails with 5 when the door may not write the file (no write permission,
+  // or read-only as a directory search reports it), as rewriting it in
+  // place would; renaming and deleting the temporary are the caller's.
   virtual int CreateReplacement(std::string_view path, std::string_view temporaryName,
                                 ReplacementFile& replacement, std::unique_ptr<FileHandle>& out) = 0;
 
