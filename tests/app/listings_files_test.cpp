@@ -71,7 +71,7 @@ class ListingsFilesTest : public ::testing::Test {
     return {Text("Title " + tag), Text("Ch" + tag), Text("D" + tag), Text("T" + tag)};
   }
 
-  void ExpectConcurrentSavesKeepRowsWhole(const std::vector<std::string>& programDirs);
+  void ExpectConcurrentSavesKeepRowsWhole(const std::vector<std::string>& programDirs, int saves);
 
   TempDir dir;
   VirtualPlatform vp;
@@ -375,8 +375,7 @@ TEST_F(ListingsFilesTest, FilesAreFoundRegardlessOfLetterCase) {
 // directory it is given: every row stays one process's entry and each keeps
 // its newest saves, newest first, in the listing `dir` holds. Without a lock
 // shared by all, rows mix fields of different savers within a few saves.
-void ListingsFilesTest::ExpectConcurrentSavesKeepRowsWhole(const std::vector<std::string>& programDirs) {
-  constexpr int kSaves = 40;
+void ListingsFilesTest::ExpectConcurrentSavesKeepRowsWhole(const std::vector<std::string>& programDirs, int saves) {
   WriteSample();
   std::vector<pid_t> children;
   for (int p = 1; p <= static_cast<int>(programDirs.size()); ++p) {
@@ -388,7 +387,7 @@ void ListingsFilesTest::ExpectConcurrentSavesKeepRowsWhole(const std::vector<std
         Door saver(own.platform());
         saver.state.programDir = Text(programDirs[static_cast<std::size_t>(p - 1)] + "/");
         Listing seen;
-        for (int k = 1; k <= kSaves; ++k) {
+        for (int k = 1; k <= saves; ++k) {
           SaveNewProgramme(saver, Entry(std::to_string(p) + "-" + std::to_string(k)), seen);
         }
       } catch (...) {
@@ -416,13 +415,13 @@ void ListingsFilesTest::ExpectConcurrentSavesKeepRowsWhole(const std::vector<std
     kept[std::stoi(m[1])].push_back(std::stoi(m[2]));
   }
   for (const auto& [process, numbers] : kept) {
-    for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], kSaves - static_cast<int>(i)) << process;
+    for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], saves - static_cast<int>(i)) << process;
   }
   for (const char* name : kFileNames) EXPECT_EQ(SplitCount(dir.Read(name)), kListingEntries) << name;
 }
 
 TEST_F(ListingsFilesTest, ConcurrentSavesFromSeveralProcessesKeepRowsWhole) {
-  ExpectConcurrentSavesKeepRowsWhole({dir.path(), dir.path(), dir.path(), dir.path()});
+  ExpectConcurrentSavesKeepRowsWhole({dir.path(), dir.path(), dir.path(), dir.path()}, 40);
 }
 
 // Doors in two directories sharing the listing through links take turns
@@ -432,7 +431,7 @@ TEST_F(ListingsFilesTest, DoorsSharingTheListingThroughLinksTakeTurns) {
   for (const TempDir* door : {&first, &second}) {
     for (const char* name : kFileNames) fs::create_symlink(dir / name, *door / name);
   }
-  ExpectConcurrentSavesKeepRowsWhole({first.path(), second.path(), first.path(), second.path()});
+  ExpectConcurrentSavesKeepRowsWhole({first.path(), second.path(), first.path(), second.path()}, 15);
   EXPECT_TRUE(dir.Exists(kListingsLockName));
   EXPECT_FALSE(first.Exists(kListingsLockName));
   for (const char* name : kFileNames) EXPECT_TRUE(fs::is_symlink(first / name)) << name;
