@@ -21,6 +21,7 @@
 namespace {
 
 const char* const kFileNames[] = {"TvProg.Dat", "Tvchan.Dat", "TvTime.Dat", "TvDay.Dat"};
+const char* const kTemporaryNames[] = {"TvProg.Tmp", "Tvchan.Tmp", "TvTime.Tmp", "TvDay.Tmp"};
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string bytes;
@@ -250,7 +251,7 @@ TEST_F(ListingsFilesTest, PlantedTemporaryLinksAreNotWrittenThrough) {
     TempDir elsewhere;
     if (plant.targetExists) elsewhere.Write("victim", "precious\n");
     WriteSample();
-    for (const char* temporary : {"TvProg.Tmp", "Tvchan.Tmp", "TvTime.Tmp", "TvDay.Tmp"}) {
+    for (const char* temporary : kTemporaryNames) {
       fs::remove(dir / temporary);
       fs::create_symlink(elsewhere / "victim", dir / temporary);
     }
@@ -351,7 +352,7 @@ TEST_F(ListingsFilesTest, ReadOnlyListingFileFailsTheSaveWithAccessDenied) {
     EXPECT_EQ(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 5);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(fs::status(dir / readOnly).permissions(), fs::perms(0444));
-    for (const char* temporary : {"TvProg.Tmp", "Tvchan.Tmp", "TvTime.Tmp", "TvDay.Tmp"}) {
+    for (const char* temporary : kTemporaryNames) {
       EXPECT_FALSE(dir.Exists(temporary)) << temporary;
     }
     fs::permissions(dir / readOnly, fs::perms(0644));
