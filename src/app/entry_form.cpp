@@ -13,6 +13,7 @@
 #include "term/door_output.h"
 #include "term/screen_control.h"
 #include "text/display_file.h"
+#include "util/door_end.h"
 
 using namespace listings_colour;
 
@@ -139,7 +140,14 @@ ScreenState DropOrSave(Door& door, ListingsSession& session) {
     return ScreenState::Listing;
   }
   WriteLogLine(door, "User Adds Program To vOSK's Tv-Vantor");
-  ShowNotice(door, "SAViNG T0 DiSK......");
+  try {
+    ShowNotice(door, "SAViNG T0 DiSK......");
+  } catch (const DoorEnded&) {
+    // Confirmed is confirmed: a caller who leaves during the pause still
+    // gets the entry the log line announces.
+    SaveNewProgramme(door, session.entry, session.listing);
+    throw;
+  }
   SaveNewProgramme(door, session.entry, session.listing);
   return ScreenState::Listing;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "control/caller_key_translation.h"
 #include "control/key_input.h"
 #include "door/door.h"
 #include "term/door_output.h"
@@ -157,10 +158,15 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
 Text ReadCallerLine(Door& door) {
   Text line;
   for (;;) {
-    const std::uint8_t key = GetKey(door);
+    std::uint8_t key = GetKey(door);
     if (key == 0) {
-      GetKey(door);  // an extended key's code: ignored with it
-    } else if (key == '\r') {
+      // Most terminals send DEL for Backspace, which the key table makes the
+      // Del key; with no cursor to delete under, it rubs out too. Other
+      // extended keys are ignored with their code.
+      if (GetKey(door) != keycode::kDel) continue;
+      key = '\b';
+    }
+    if (key == '\r') {
       DoorWriteLine(door);
       return line;
     } else if (key == '\b') {

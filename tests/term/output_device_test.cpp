@@ -236,6 +236,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Plain", "Leeds\r", "", "Leeds", "Leeds\r\n"},
         LineCase{"Backspace", "ab\bc\r", "", "ac", "ab\b \bc\r\n"},
         LineCase{"BackspaceOnAnEmptyLine", "\b\bx\r", "", "x", "x\r\n"},
+        // Most terminals send DEL for Backspace; the key table makes it the
+        // Del key, which rubs out too (there is no cursor to delete under).
+        LineCase{"DelFromTheCaller", "ab\x7f" "c\r", "", "ac", "ab\b \bc\r\n"},
+        LineCase{"LocalDelKey", "", "ab\0Sc\r"s, "ac", "ab\b \bc\r\n"},
+        LineCase{"DelOnAnEmptyLine", "\x7fx\r", "", "x", "x\r\n"},
         // Doubled in the echo, so it shows as one instead of starting an inline code.
         LineCase{"Backquote", "a`b\r", "", "a`b", "a`b\r\n"},
         LineCase{"CallersCursorKey", "a\x1b[Ab\r", "", "ab", "ab\r\n"},

@@ -16,12 +16,19 @@ class UndeletableFiles : public Files {
  public:
   explicit UndeletableFiles(Files& inner) : inner_(inner) {}
   std::string Resolve(std::string_view path) override { return inner_.Resolve(path); }
+  std::string BesideFinalTarget(std::string_view path, std::string_view name) override {
+    return inner_.BesideFinalTarget(path, name);
+  }
   int Open(std::string_view path, Access access, Share share, Disposition disposition,
            std::unique_ptr<FileHandle>& out) override {
     return inner_.Open(path, access, share, disposition, out);
   }
   int Delete(std::string_view) override { return dos_error::kAccessDenied; }
   int Rename(std::string_view from, std::string_view to) override { return inner_.Rename(from, to); }
+  int CreateReplacement(std::string_view path, std::string_view temporaryName, ReplacementFile& replacement,
+                        std::unique_ptr<FileHandle>& out) override {
+    return inner_.CreateReplacement(path, temporaryName, replacement, out);
+  }
   int FindFirst(std::string_view pattern, std::uint8_t mask, DirEntry& found) override {
     return inner_.FindFirst(pattern, mask, found);
   }
