@@ -10,9 +10,6 @@
 #include "door/bbs_files.h"
 #include "door/exit_info.h"
 #include "platform/files.h"
-#include "term/inline_state.h"
-#include "term/mirror_ansi.h"
-#include "term/mirror_avatar.h"
 #include "text/language_record.h"
 #include "util/text.h"
 
@@ -127,14 +124,8 @@ struct DoorState {
   bool doorDeviceInstalled = false;
   Text stopKeys;
 
-  // Local screen mirror: each interpreter's state between characters.
-  AvatarMirrorState avatarMirror;
-  AnsiMirrorState ansiMirror;
-
-  // Inline codes and text-file display: the expander's collecting state, and
-  // whether a display runs (a display started meanwhile is nested) with the
-  // paging it was given.
-  InlineCodeState inlineCodes;
+  // Text-file display: whether a display runs (a display started meanwhile
+  // is nested) with the paging it was given.
   bool displayActive = false;
   std::uint8_t displayPaging = 0;
 

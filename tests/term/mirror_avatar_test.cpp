@@ -29,7 +29,7 @@ TEST_P(AvatarMirrorTest, CarriesTheSequenceOutAndSendsIt) {
   EXPECT_EQ(d.screen(), Drawn(c.expected)) << DumpScreen(d.screen());
   EXPECT_EQ(d.textAttr(), c.textAttr);
   EXPECT_EQ(d.remoteAttr(), c.remoteAttr);
-  EXPECT_EQ(d.door.state.avatarMirror.avatarSeq, Text());
+  EXPECT_EQ(d.door.road.avatar.sequence(), Text());
 }
 
 // The position (10, 5) in AVATAR, the start of the cursor cases.
