@@ -28,6 +28,8 @@ class InlineExpander {
   // How many bytes from the start of text pass through unchanged: no code is
   // open and none of them starts one.
   std::size_t PassesThrough(std::string_view text) const;
+  // No code is open: the next character is taken on its own.
+  bool Idle() const;
   // commandsAllowed: whether the BBS lets texts run commands (18h).
   InlineStep Step(char ch, bool commandsAllowed);
 
@@ -39,7 +41,6 @@ class InlineExpander {
  private:
   InlineStep StepControl(char ch, bool commandsAllowed);
   InlineStep StepSingle(char ch, bool commandsAllowed);
-  bool Idle() const;
 
   InlineCodeState state_;
 };

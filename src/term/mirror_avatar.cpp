@@ -12,11 +12,9 @@
 #include "util/text_ops.h"
 
 namespace {
-constexpr std::uint8_t kFormFeed = 0x0C;
 constexpr std::uint8_t kCommand = 0x16;
 constexpr std::uint8_t kRepeat = 0x19;
 constexpr std::uint8_t kPatternRepeat = 0x19;  // after kCommand
-constexpr std::uint8_t kCyanOnBlack = 0x03;
 constexpr int kColumns = 80;
 // A pattern repeat is complete at its length byte + 4, and the sequence is
 // collected in a Text of 255: a longer pattern could never complete.
@@ -131,18 +129,13 @@ const AvatarCommand* FindCommand(std::uint8_t code) {
   return nullptr;
 }
 
-void FormFeed(Door& door) {
-  SendText(door, "\x16\x01\x03");
-  SetBothAttributes(door, kCyanOnBlack);
-  LocalConsole(door).ClrScr();
-  door.state.avatarInsert = false;
-}
-
 void RepeatCharacter(Door& door, const Text& seq) {
   LocalConsole(door).Write(RepeatChar(static_cast<char>(Byte(seq, 1)), Byte(seq, 2)).view());
 }
 
-bool StartsSequence(std::uint8_t byte) { return byte == kFormFeed || byte == kCommand || byte == kRepeat; }
+// A form feed is no AVATAR sequence: the expander clears the screen for it as
+// the caller's own emulation and settings want.
+bool StartsSequence(std::uint8_t byte) { return byte == kCommand || byte == kRepeat; }
 }  // namespace
 
 std::size_t AvatarMirror::PassesThrough(std::string_view text) const {
@@ -160,14 +153,8 @@ AvatarMirror::Step AvatarMirror::Finish(Outcome outcome) {
 
 AvatarMirror::Step AvatarMirror::Take(char ch) {
   seq_ += ch;
-  switch (Byte(seq_, 0)) {
-    case kFormFeed:
-      return Finish(Outcome::Complete);
-    case kRepeat:
-      return seq_.length() == 3 ? Finish(Outcome::Complete) : Step{};
-    default:
-      return CommandStep();
-  }
+  if (Byte(seq_, 0) == kRepeat) return seq_.length() == 3 ? Finish(Outcome::Complete) : Step{};
+  return CommandStep();
 }
 
 AvatarMirror::Step AvatarMirror::CommandStep() {
@@ -198,19 +185,13 @@ std::string RepeatedPattern(const Text& sequence) {
 }
 
 void CarryOutAvatarSequence(Door& door, const Text& seq) {
-  switch (Byte(seq, 0)) {
-    case kFormFeed:
-      FormFeed(door);
-      break;
-    case kRepeat:
-      RepeatCharacter(door, seq);
-      break;
-    default: {
-      const AvatarCommand* command = FindCommand(Byte(seq, 1));
-      if (command == nullptr) return;
-      if (command->insertOff) door.state.avatarInsert = false;
-      command->carryOut(door, seq);
-    }
+  if (Byte(seq, 0) == kRepeat) {
+    RepeatCharacter(door, seq);
+  } else {
+    const AvatarCommand* command = FindCommand(Byte(seq, 1));
+    if (command == nullptr) return;
+    if (command->insertOff) door.state.avatarInsert = false;
+    command->carryOut(door, seq);
   }
   SendText(door, seq);
 }

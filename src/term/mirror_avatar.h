@@ -1,5 +1,5 @@
-// The local AVATAR mirror: recognises form feed, AVATAR repeat and the AVATAR
-// command sequences in the door's raw output. The mirror collects; the
+// The local AVATAR mirror: recognises AVATAR repeat and the AVATAR command
+// sequences in the door's raw output. The mirror collects; the
 // output device has each complete sequence carried out on the local screen
 // and sent to the caller (CarryOutAvatarSequence), or, for a pattern repeat,
 // writes the pattern as a statement of its own. Cursor positions count from

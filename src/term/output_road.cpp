@@ -13,6 +13,7 @@ namespace {
 // pattern is written out; deeper nesting multiplies the output by up to 255
 // at every level, so a third level is not carried out.
 constexpr std::uint8_t kMaxPatternDepth = 2;
+constexpr char kEndOfFileMark = '\x1a';
 
 // The last stage: what the expander shows goes to the caller as it stands,
 // and the ANSI mirror shows it locally.
@@ -36,10 +37,16 @@ void Expand(Door& door, std::string_view text) {
 }
 
 // The bytes of an introducer that is no AVATAR command are expanded one by
-// one and sent together, as any text the mirror passes on.
+// one and sent together, as any text the mirror passes on; but the
+// end-of-file mark is one only where it stands alone: as the byte after the
+// introducer it shows with it.
 void ExpandPassedOn(Door& door, const Text& bytes) {
   Text shown;
-  for (std::size_t i = 0; i < bytes.length(); ++i) shown += ExpandCode(door, static_cast<char>(bytes[i]));
+  for (std::size_t i = 0; i < bytes.length(); ++i) {
+    const auto ch = static_cast<char>(bytes[i]);
+    const bool endOfFileMark = ch == kEndOfFileMark && door.road.expander.Idle();
+    shown += endOfFileMark ? Text::OfChar(ch) : ExpandCode(door, ch);
+  }
   SendAndShow(door, shown.view());
 }
 

@@ -26,9 +26,8 @@ TEST_F(InlineTest, BellRingsOnlyForTheCaller) {
   EXPECT_EQ(d.RowTrimmed(1), "ab");
 }
 
-// In the output the AVATAR mirror carries a form feed out before the
-// expander sees it; the expander's own form feed serves where it is fed
-// directly (the centring measurement).
+// In the output and where the expander is fed directly (the centring
+// measurement) alike.
 TEST_F(InlineTest, FormFeedClearsTheScreen) {
   state.exitInfo.set(exitinfo::user::attribute, 0x02 | 0x08);
   d.Write({"old"});
