@@ -118,6 +118,8 @@ struct DoorState {
   bool avatarInsert = false;
   // NODE<n>.RA was shown but could not be deleted: it is not shown again.
   bool nodeMessagesKept = false;
+  // Its lines are being shown: a clear screen among them shows none again.
+  bool showingNodeMessages = false;
 
   // Door output device: whether it carries the write statements yet, and the
   // keys that stop output (a NUL in front: output is stopped).

@@ -29,3 +29,21 @@ struct InlineAction {
 
   explicit operator bool() const { return kind != Kind::None; }
 };
+
+// What acts on the call rather than on what is shown: hanging up, waiting,
+// pausing, showing a file, running a command. Another node's message may do
+// none of it.
+inline bool ActsOnTheCall(const InlineAction& action) {
+  using Kind = InlineAction::Kind;
+  switch (action.kind) {
+    case Kind::WaitForEnter:
+    case Kind::Pause:
+    case Kind::ShowFile:
+    case Kind::RunCommand:
+      return true;
+    case Kind::SystemItem:
+      return action.code == 'X';  // hang up
+    default:
+      return false;
+  }
+}

@@ -65,6 +65,14 @@ std::size_t InlineExpander::PassesThrough(std::string_view text) const {
 }
 
 InlineStep InlineExpander::Step(char ch, bool commandsAllowed) {
+  InlineStep step = Collect(ch, commandsAllowed);
+  // Another node's message may change what is shown, never act on the call;
+  // that holds for codes its own codes write as well (a repeated 0Bh, say).
+  if (state_.foreignText && ActsOnTheCall(step.action)) step.action = {};
+  return step;
+}
+
+InlineStep InlineExpander::Collect(char ch, bool commandsAllowed) {
   Text& buffer = state_.codeBuffer;
   if (!TakesBackquoteCode(buffer, ch)) return StepControl(ch, commandsAllowed);
   BackquoteStep step = StepBackquoteCode(buffer, ch);

@@ -39,6 +39,7 @@ class InlineExpander {
   void SetForeignText(bool on) { state_.foreignText = on; }
 
  private:
+  InlineStep Collect(char ch, bool commandsAllowed);
   InlineStep StepControl(char ch, bool commandsAllowed);
   InlineStep StepSingle(char ch, bool commandsAllowed);
 
@@ -51,9 +52,10 @@ class InlineExpander {
 Text ExpandCode(Door& door, char ch);
 
 // While one lives, what the door writes is another node's message: its codes
-// colour and move as any, but the command code (18h) and the file code
-// (0Bh "!") are not carried out, and a command or file name left open
-// before neither takes its characters nor ends.
+// colour, move and clear as any, but none that acts on the call is carried
+// out (ActsOnTheCall: hang-up, waits, pauses, files, commands), and a
+// command or file name left open before neither takes its characters nor
+// ends.
 class ForeignTextScope {
  public:
   explicit ForeignTextScope(Door& door);
