@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                    0x07, 0x07},
         // The unknown pair passes on as text: 1Ah is the end-of-file mark
         // only where it stands alone.
-        AvatarCase{"IntroducerWith1A", "\x16\x1a" "a", "\x16\x1a" "a", [](Console& c) { c.Write("\x16\x1a" "a"); },
-                   0x07, 0x07},
+        AvatarCase{"IntroducerWith1A", "\x16\x1a" "a", "\x16\x1a" "a",
+                   [](Console& c) { c.Write("\x16\x1a" "a"); }, 0x07, 0x07},
         // 252 pattern bytes and four more would pass the 255 a sequence can
         // hold: the introducer is shown as text and later output still flows.
         AvatarCase{"PatternTooLongToCollect", "\x16\x19\xfc" "abc", "\x16\x19\xfc" "abc",
@@ -158,6 +158,10 @@ struct FormFeedCase {
   bool cleared;
   std::uint8_t remoteAttr;
 };
+std::string FormFeedCaseName(const FormFeedCase& c) {
+  return std::string(EmulationName(c.emulation)) + (c.clearFlag ? "WantsClears" : "NoClears");
+}
+void PrintTo(const FormFeedCase& c, std::ostream* os) { *os << FormFeedCaseName(c); }
 
 class FormFeedTest : public ::testing::TestWithParam<FormFeedCase> {};
 
@@ -180,9 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormFeedCase{Emulation::Ansi, true, ":\b \b\x1b[0;36m\x1b[2J\x1b[Hnew", true, 0x03},
                       FormFeedCase{Emulation::Avatar, false, "new", false, 0x07},
                       FormFeedCase{Emulation::Avatar, true, ":\b \b\x16\x01\x03\x0cnew", true, 0x03}),
-    [](const auto& info) {
-      return std::string(EmulationName(info.param.emulation)) + (info.param.clearFlag ? "WantsClears" : "NoClears");
-    });
+    [](const auto& info) { return FormFeedCaseName(info.param); });
 
 TEST_F(OutputTest, AFormFeedThatClearsNothingLeavesTheCallersColourAsItWas) {
   DoorWrite(door, "\x0c");

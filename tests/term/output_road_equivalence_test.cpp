@@ -6,7 +6,6 @@
 
 #include <random>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "term/output_fixture.h"
@@ -80,7 +79,23 @@ void ExpectSame(const Outcome& got, const Outcome& whole, const char* how) {
   EXPECT_EQ(got.remoteAttr, whole.remoteAttr) << how;
 }
 
-class OutputRoadCutsTest : public ::testing::TestWithParam<std::tuple<Emulation, unsigned>> {};
+struct CutsCase {
+  Emulation emulation;
+  unsigned seed;  // of the display file and of its cuts
+};
+std::string CutsCaseName(const CutsCase& c) {
+  return std::string(EmulationName(c.emulation)) + "Seed" + std::to_string(c.seed);
+}
+void PrintTo(const CutsCase& c, std::ostream* os) { *os << CutsCaseName(c); }
+
+std::vector<CutsCase> AllCutsCases() {
+  std::vector<CutsCase> cases;
+  for (Emulation emulation : {Emulation::Plain, Emulation::Ansi, Emulation::Avatar})
+    for (unsigned seed = 1; seed <= 8; ++seed) cases.push_back({emulation, seed});
+  return cases;
+}
+
+class OutputRoadCutsTest : public ::testing::TestWithParam<CutsCase> {};
 
 TEST_P(OutputRoadCutsTest, WholeByteAtATimeAndInPiecesEndAlike) {
   const auto [emulation, seed] = GetParam();
@@ -94,12 +109,7 @@ TEST_P(OutputRoadCutsTest, WholeByteAtATimeAndInPiecesEndAlike) {
   ExpectSame(Written(emulation, RandomPieces(text, seed)), whole, "in random pieces");
 }
 
-INSTANTIATE_TEST_SUITE_P(RandomFiles, OutputRoadCutsTest,
-                         ::testing::Combine(::testing::Values(Emulation::Plain, Emulation::Ansi, Emulation::Avatar),
-                                            ::testing::Range(1u, 9u)),
-                         [](const auto& info) {
-                           return std::string(EmulationName(std::get<0>(info.param))) + "Seed" +
-                                  std::to_string(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(RandomFiles, OutputRoadCutsTest, ::testing::ValuesIn(AllCutsCases()),
+                         [](const auto& info) { return CutsCaseName(info.param); });
 
 }  // namespace

@@ -21,6 +21,7 @@ struct RoadCase {
   Lines screen;      // the local screen's calls
   Lines line;        // the caller's line's calls
 };
+void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
 
 class OutputRoadRunsTest : public ::testing::TestWithParam<RoadCase> {};
 

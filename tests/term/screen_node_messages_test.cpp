@@ -113,6 +113,7 @@ struct ForeignCodeCase {
   std::string message;
   std::string sent;
 };
+void PrintTo(const ForeignCodeCase& c, std::ostream* os) { *os << c.name; }
 
 class ForeignCodesTest : public NodeMessagesTest, public ::testing::WithParamInterface<ForeignCodeCase> {};
 
