@@ -22,18 +22,16 @@ void SendAndShow(Door& door, std::string_view text) {
   door.road.ansi.Feed(door, text);
 }
 
-void Expand(Door& door, std::string_view text) {
-  InlineExpander& expander = door.road.expander;
-  while (!text.empty()) {
-    if (const std::size_t run = expander.PassesThrough(text)) {
-      SendAndShow(door, text.substr(0, run));
-      text.remove_prefix(run);
-      continue;
-    }
-    const Text shown = ExpandCode(door, text.front());
-    text.remove_prefix(1);
-    SendAndShow(door, shown.view());
+// A run the expander passes through, or the one byte it takes alone; returns
+// how many bytes were taken.
+std::size_t Expand(Door& door, std::string_view text) {
+  if (const std::size_t run = door.road.expander.PassesThrough(text)) {
+    SendAndShow(door, text.substr(0, run));
+    return run;
   }
+  const Text shown = ExpandCode(door, text.front());
+  SendAndShow(door, shown.view());
+  return 1;
 }
 
 // The bytes of an introducer that is no AVATAR command are expanded one by
@@ -67,10 +65,7 @@ void WritePattern(Door& door, const Text& sequence) {
 
 std::size_t TakeAlongRoad(Door& door, std::string_view text) {
   AvatarMirror& avatar = door.road.avatar;
-  if (const std::size_t run = avatar.PassesThrough(text)) {
-    Expand(door, text.substr(0, run));
-    return run;
-  }
+  if (const std::size_t run = avatar.PassesThrough(text)) return Expand(door, text.substr(0, run));
   const AvatarMirror::Step step = avatar.Take(text.front());
   switch (step.outcome) {
     case AvatarMirror::Outcome::Collecting:

@@ -19,8 +19,10 @@ struct OutputRoad {
   AnsiMirror ansi;
 };
 
-// Takes bytes from the start of text (at least one) along the whole road:
-// a run that no stage acts on travels as one span; a byte that starts or
-// continues a sequence or a code is taken alone, and what it completes is
-// carried out before the next. Returns how many bytes were taken.
+// Takes bytes from the start of text along the whole road: a run that no
+// stage acts on, as one span, or one byte that starts or continues a
+// sequence or a code, with what it completes carried out. Returns how many
+// bytes were taken (at least one). What was carried out may have written
+// (and stopped the output) meanwhile, so the caller looks again before the
+// next call.
 std::size_t TakeAlongRoad(Door& door, std::string_view text);
