@@ -151,6 +151,21 @@ TEST_F(StopKeysTest, AStopKeyShowsTheCurrentByteDropsTheRestAndIsReadNext) {
   EXPECT_EQ(d.Sent(), "on again");
 }
 
+// The clear screen's own write sees the stop key; the rest of the outer
+// write is dropped from the next character on.
+TEST_F(StopKeysTest, AStopSeenInANestedWriteEndsTheOuterOne) {
+  door.state.exitInfo.set(exitinfo::user::attribute, 0x02);
+  VirtualLink& link = d.vp.link();
+  link.SetPollHook([&link, queued = false]() mutable {
+    if (queued || link.Unflushed().find('x') == std::string::npos) return;
+    link.QueueInput("S");
+    queued = true;
+  });
+  DoorWrite(door, "x`S:yz");
+  EXPECT_EQ(d.Sent(), "x:\x1b[0;36m\x1b[2J\x1b[H");
+  EXPECT_EQ(GetKey(door), 'S');
+}
+
 TEST_F(StopKeysTest, ALocalStopKeyGoesBackToTheLocalBuffer) {
   d.console().QueueKeys("s");
   DoorWrite(door, "xyz");

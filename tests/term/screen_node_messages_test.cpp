@@ -113,6 +113,50 @@ TEST_F(NodeMessagesTest, Character01WaitsForEnter) {
   EXPECT_EQ(door.state.remoteKeys, Text());
 }
 
+// Another node's caller wrote the message: it may change what is shown, but
+// whatever acts on this call does nothing in it.
+struct ForeignCodeCase {
+  const char* name;
+  std::string message;
+  std::string sent;
+};
+void PrintTo(const ForeignCodeCase& c, std::ostream* os) { *os << c.name; }
+
+class ForeignCodesTest : public NodeMessagesTest, public ::testing::WithParamInterface<ForeignCodeCase> {};
+
+TEST_P(ForeignCodesTest, DoNothingToTheCall) {
+  const ForeignCodeCase& c = GetParam();
+  WriteMessages(c.message);
+  const std::int32_t ticks = d.vp.clock().Ticks();
+  ClearScreen(door);
+  EXPECT_EQ(d.Sent(), c.sent);
+  EXPECT_TRUE(d.vp.link().Carrier()) << "hung up";
+  EXPECT_EQ(d.vp.clock().Ticks(), ticks) << "waited";
+  EXPECT_FALSE(dir.Exists("RA/SEMA/NODE3.RA"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ForeignCodesTest,
+    ::testing::Values(ForeignCodeCase{"HangUp", "bye\x0bX now\r\n", "bye now\r\n"},
+                      ForeignCodeCase{"Pause", "wait\x17 no\r\n", "wait no\r\n"},
+                      // The repeat writes 0Bh through the output, and X would follow it.
+                      ForeignCodeCase{"HangUpByRepeat", "`D11,1:X\r\n", "\r\n"},
+                      ForeignCodeCase{"PauseByRepeat", "`D23,1:z\r\n", "z\r\n"},
+                      ForeignCodeCase{"WaitForEnterByRepeat", "`D1,1:z\r\n", "z\r\n"},
+                      ForeignCodeCase{"ColoursStillShow", "`F14:hi\r\n", "\x1b[1;33mhi\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Clearing is what a message may do; the clear shows no messages again, so a
+// message that clears is shown once, not again from inside itself.
+TEST_F(NodeMessagesTest, AMessageThatClearsTheScreenIsShownOnce) {
+  door.state.exitInfo.set(exitinfo::user::attribute, 0x02);
+  WriteMessages("`S:one\r\n\x0ctwo\r\n");
+  ClearScreen(door);
+  const std::string clear = ":\b \b\x1b[0;36m\x1b[2J\x1b[H";
+  EXPECT_EQ(d.Sent(), clear + clear + "one\r\n" + clear + "two\r\n" + clear);
+  EXPECT_FALSE(dir.Exists("RA/SEMA/NODE3.RA"));
+}
+
 TEST_F(NodeMessagesTest, AnUndeletableFileIsShownOnce) {
   WriteMessages("Stuck message\r\n");
   UndeletableFiles files(d.vp.platform().files);
