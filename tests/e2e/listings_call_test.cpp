@@ -127,6 +127,8 @@ TEST_P(ListingsCallTest, CallerSeesTheListingWritesAnEntryAndLeaves) {
     EXPECT_EQ(call.screen.Background(44, 17), 7);
     EXPECT_EQ(call.screen.Text(17, 13, 9), "E2E title");
   } else {
+    // The row arrives in more than one piece: wait for all of it.
+    ASSERT_TRUE(call.WaitForText("[TEReSTRiAL]  SATeLiTE")) << call.screen.Dump();
     const int titleRow = call.screen.Find("Title   :").second;
     EXPECT_EQ(call.screen.Text(17, titleRow, 9), "E2E title");
     EXPECT_EQ(call.screen.Find("Group   :   [TEReSTRiAL]  SATeLiTE"), std::make_pair(4, titleRow + 1));
