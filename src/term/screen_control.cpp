@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "control/key_input.h"
 #include "door/door.h"
 #include "door/text_lines.h"
 #include "term/door_output.h"
@@ -76,19 +75,15 @@ Text NodeMessagesPath(Door& door) {
   return dir + "NODE" + NumberText(s.nodeNumber) + ".RA";
 }
 
-// One line of a node message: 01h is not shown but waits for Enter.
+// One line of a node message. Another node's caller typed it: it may colour
+// and move, never run a command, show a file, hang up or make this caller
+// wait. Its 01h, which the BBS's own messages use to wait for Enter, is
+// therefore left out without a wait.
 void ShowNodeMessageLine(Door& door, const Text& line) {
-  // Another node's caller typed this: it may colour and move, never run a
-  // command or show a file here.
   const ForeignTextScope foreign(door);
-  std::size_t from = 0;
-  for (std::size_t at = line.find('\x01'); at != Text::npos; at = line.find('\x01', from)) {
-    if (at > from) DoorWrite(door, line.view().substr(from, at - from));
-    while (GetKey(door) != '\r') {
-    }
-    from = at + 1;
-  }
-  if (from < line.length()) DoorWrite(door, line.view().substr(from));
+  std::string shown(line.view());
+  std::erase(shown, '\x01');
+  DoorWrite(door, shown);
   DoorWriteLine(door);
 }
 }  // namespace

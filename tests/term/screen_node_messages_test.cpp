@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "control/key_input.h"
 #include "output_fixture.h"
 #include "support/temp_dir.h"
 
@@ -102,15 +103,16 @@ TEST_F(NodeMessagesTest, AnotherNodesFileIsLeftAlone) {
   EXPECT_TRUE(dir.Exists("RA/SEMA/NODE2.RA"));
 }
 
-// 01h is not shown: the door waits there until the caller presses Enter; any
-// other key is read and dropped.
-TEST_F(NodeMessagesTest, Character01WaitsForEnter) {
-  WriteMessages("Page\x01" "Done\r\n");
+// 01h is not shown, and another node's message makes this caller wait for
+// nothing: the keys typed meanwhile are still there for the door to read.
+TEST_F(NodeMessagesTest, Character01IsLeftOutWithoutAWait) {
+  WriteMessages("Page\x01" "Done\x01\r\n");
   d.vp.link().QueueInput("xy\r");
   ShowNodeMessages(door);
   EXPECT_EQ(d.Sent(), "PageDone\r\n");
-  EXPECT_EQ(d.vp.link().InputWaiting(), 0u);
-  EXPECT_EQ(door.state.remoteKeys, Text());
+  EXPECT_EQ(GetKey(door), 'x');
+  EXPECT_EQ(GetKey(door), 'y');
+  EXPECT_EQ(GetKey(door), '\r');
 }
 
 // Another node's caller wrote the message: it may change what is shown, but
