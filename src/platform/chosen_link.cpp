@@ -79,6 +79,12 @@ std::uint16_t ChosenLink::LineStatus() { return line_ ? line_->LineStatus() : 0;
 
 bool ChosenLink::CarrierSeen() { return line_ && line_->CarrierSeen(); }
 
+bool ChosenLink::ByteReceived() { return line_ && line_->ByteReceived(); }
+
+bool ChosenLink::CarrierShownOnlyWhenAsked() { return line_ && line_->CarrierShownOnlyWhenAsked(); }
+
+bool ChosenLink::OutputHeldBack() { return line_ && line_->OutputHeldBack(); }
+
 std::uint8_t ChosenLink::ReceiveByte() { return line_ ? line_->ReceiveByte() : 0; }
 
 void ChosenLink::Send(std::span<const std::uint8_t> bytes) {

@@ -30,6 +30,9 @@ class ChosenLink : public Link, public LineChoice {
   void Deinit() override;
   std::uint16_t LineStatus() override;
   bool CarrierSeen() override;
+  bool ByteReceived() override;
+  bool CarrierShownOnlyWhenAsked() override;
+  bool OutputHeldBack() override;
   std::uint8_t ReceiveByte() override;
   void Send(std::span<const std::uint8_t> bytes) override;
   void Flush() override;

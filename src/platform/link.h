@@ -23,6 +23,16 @@ class Link {
   // system call, no flush): the check made for every byte sent, so that
   // sending stays one write per poll rather than one per byte.
   virtual bool CarrierSeen() { return (LineStatus() & kCarrierDetect) != 0; }
+  // Whether a byte from the caller, read by the last status poll, is waiting:
+  // no system call, so a poll reads the line once for carrier, byte waiting
+  // and input alike.
+  virtual bool ByteReceived() { return (LineStatus() & kByteWaiting) != 0; }
+  // Whether the carrier can go without the line becoming readable (a modem's
+  // DCD), so that a waiting door must ask for it now and then.
+  virtual bool CarrierShownOnlyWhenAsked() { return false; }
+  // Whether output is held back because the line took no more at the last
+  // poll: a waiting door then looks again at the next tick.
+  virtual bool OutputHeldBack() { return false; }
   // One byte from the caller; callers test kByteWaiting first.
   virtual std::uint8_t ReceiveByte() = 0;
   // Queues bytes for the caller; they go out in one write when the door next

@@ -12,6 +12,8 @@
 
 void LinuxMultitasker::GiveTimeSlice() { WaitOnce(clock_.UntilNextTick()); }
 
+void LinuxMultitasker::IdleFor(std::chrono::nanoseconds longest) { WaitOnce(longest); }
+
 void LinuxMultitasker::Watch(int fd) {
   if (fd >= 0) ++watched_[fd];
 }
@@ -26,9 +28,10 @@ LinuxMultitasker::Wake LinuxMultitasker::WaitOnce(std::chrono::nanoseconds timeo
   fds.push_back({signal_watch::WakeFd(), POLLIN, 0});  // a negative descriptor is skipped by poll
   for (const auto& [fd, count] : watched_) fds.push_back({fd, POLLIN, 0});
 
+  if (timeout < std::chrono::nanoseconds(0)) timeout = std::chrono::nanoseconds(0);
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
   const timespec limit{static_cast<time_t>(seconds.count()), static_cast<long>((timeout - seconds).count())};
-  const int ready = ::ppoll(fds.data(), fds.size(), &limit, nullptr);
+  const int ready = ::ppoll(fds.data(), fds.size(), timeout == kNoDeadline ? nullptr : &limit, nullptr);
   // A handler that ran during the wait has also written to the self-pipe:
   // take that byte too, or the next wait would end at once for nothing.
   if ((ready < 0 && errno == EINTR) || (ready > 0 && fds.front().revents != 0)) {

@@ -29,6 +29,7 @@ class VirtualLink : public Link {
   void SetBreak(bool on) override;                 // logs "break 1" / "break 0"
   void SetDtr(bool raise) override;                // logs "dtr 1" / "dtr 0"; lowering drops carrier
   bool CarrierSeen() override { return carrier_; }
+  bool ByteReceived() override { return !input_.empty(); }
 
   // What the caller types, in order.
   void QueueInput(std::string_view bytes);

@@ -49,6 +49,8 @@ bool CarrierPresent(Door& door) { return (LineStatus(door) & Link::kCarrierDetec
 
 bool ByteWaiting(Door& door) { return (LineStatus(door) & Link::kByteWaiting) != 0; }
 
+bool ByteReceived(Door& door) { return !NoPort(door) && door.platform.link.ByteReceived(); }
+
 std::uint8_t ReceiveByte(Door& door) { return NoPort(door) ? 0 : door.platform.link.ReceiveByte(); }
 
 // The carrier is taken as the line last saw it, so sending costs no system

@@ -19,6 +19,8 @@ void DeinitFossil(Door& door);
 std::uint16_t LineStatus(Door& door);
 bool CarrierPresent(Door& door);
 bool ByteWaiting(Door& door);
+// A byte the last status poll read waits: asks the line nothing.
+bool ByteReceived(Door& door);
 std::uint8_t ReceiveByte(Door& door);
 void SendByte(Door& door, std::uint8_t byte);
 void SendText(Door& door, const Text& text);

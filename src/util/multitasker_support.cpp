@@ -2,7 +2,8 @@
 #include "util/multitasker_support.h"
 
 #include "door/door.h"
+#include "util/wait_deadlines.h"
 
 void DetectMultitasker(Door& door) { door.state.desqviewPresent = false; }
 
-void GiveTimeSlice(Door& door) { door.platform.multitasker.GiveTimeSlice(); }
+void GiveTimeSlice(Door& door) { door.platform.multitasker.IdleFor(FirstDeadline(door).in); }
