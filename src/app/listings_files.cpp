@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "control/key_input.h"
 #include "door/door.h"
 #include "door/text_lines.h"
 #include "util/door_end.h"
 
 namespace {
+
+// One timer tick between two tries at a lock another node holds.
+constexpr std::uint16_t kLockRetryMs = 55;
 
 struct ColumnFile {
   const char* name;
@@ -33,10 +37,21 @@ constexpr std::array<ColumnFile, 4> kColumnFiles = {{
 
 // Held for the whole of a load or a save. The lock is the operating
 // system's record lock, which every node on this machine and on others
-// sharing the directory over a network file system sees.
+// sharing the directory over a network file system sees. It is never waited
+// for in the kernel: while another node holds it the door tries again each
+// tick with the call watched, so a hang-up or a request to stop still ends
+// the door however long the holder keeps it.
+int WaitForListingsLock(Door& door, std::unique_ptr<FileHandle>& lock) {
+  for (;;) {
+    const int error = door.platform.files.TryLockExclusive(ListingsPath(door, kListingsLockName).view(), lock);
+    if (error != dos_error::kLockViolation) return error;
+    DoorDelay(door, kLockRetryMs);
+  }
+}
+
 std::unique_ptr<FileHandle> TakeListingsLock(Door& door) {
   std::unique_ptr<FileHandle> lock;
-  CheckIo(door.platform.files.LockExclusive(ListingsPath(door, kListingsLockName).view(), lock));
+  CheckIo(WaitForListingsLock(door, lock));
   return lock;
 }
 
@@ -117,7 +132,7 @@ void LoadListings(Door& door, Listing& listing) {
   // the door may not write in (no lock file can be made there) still shows
   // the listing: nobody can be saving into it.
   std::unique_ptr<FileHandle> lock;
-  door.platform.files.LockExclusive(ListingsPath(door, kListingsLockName).view(), lock);
+  WaitForListingsLock(door, lock);
   ReadAllColumns(door, listing);
 }
 

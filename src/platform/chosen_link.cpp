@@ -85,6 +85,8 @@ bool ChosenLink::CarrierShownOnlyWhenAsked() { return line_ && line_->CarrierSho
 
 bool ChosenLink::OutputHeldBack() { return line_ && line_->OutputHeldBack(); }
 
+std::size_t ChosenLink::OutputQueued() { return line_ ? line_->OutputQueued() : 0; }
+
 std::uint8_t ChosenLink::ReceiveByte() { return line_ ? line_->ReceiveByte() : 0; }
 
 void ChosenLink::Send(std::span<const std::uint8_t> bytes) {

@@ -33,6 +33,7 @@ class ChosenLink : public Link, public LineChoice {
   bool ByteReceived() override;
   bool CarrierShownOnlyWhenAsked() override;
   bool OutputHeldBack() override;
+  std::size_t OutputQueued() override;
   std::uint8_t ReceiveByte() override;
   void Send(std::span<const std::uint8_t> bytes) override;
   void Flush() override;

@@ -2,6 +2,7 @@
 // serial driver, over whichever back end the command line chose.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -33,6 +34,9 @@ class Link {
   // Whether output is held back because the line took no more at the last
   // poll: a waiting door then looks again at the next tick.
   virtual bool OutputHeldBack() { return false; }
+  // Bytes written but not yet on the line (ours and the kernel's), so a
+  // wait for the line to drain can tell a slow line from a stalled one.
+  virtual std::size_t OutputQueued() { return 0; }
   // One byte from the caller; callers test kByteWaiting first.
   virtual std::uint8_t ReceiveByte() = 0;
   // Queues bytes for the caller; they go out in one write when the door next

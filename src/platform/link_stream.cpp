@@ -179,6 +179,11 @@ bool StreamLink::KernelStillSending() {
   return kernelMaySend_;
 }
 
+std::size_t StreamLink::OutputQueued() {
+  if (!Attached() || hungUp_) return 0;
+  return output_.size() + (kernelMaySend_ ? KernelOutputQueued() : 0);
+}
+
 void StreamLink::WaitWritable() {
   // The input is watched as well: a caller who has gone and stopped reading
   // leaves the line full, and shows it only by the end of what they send.

@@ -33,6 +33,7 @@ class StreamLink : public Link {
   std::uint16_t LineStatus() override;
   bool ByteReceived() override { return !received_.empty(); }
   bool OutputHeldBack() override { return !output_.empty(); }
+  std::size_t OutputQueued() override;
   std::uint8_t ReceiveByte() override;
   void Send(std::span<const std::uint8_t> bytes) override;
   // Writes out everything queued, waiting while the line is full (as FOSSIL

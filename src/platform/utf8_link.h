@@ -27,6 +27,7 @@ class Utf8Link : public Link {
   bool ByteReceived() override;
   bool CarrierShownOnlyWhenAsked() override { return line_->CarrierShownOnlyWhenAsked(); }
   bool OutputHeldBack() override { return line_->OutputHeldBack(); }
+  std::size_t OutputQueued() override { return line_->OutputQueued(); }
   std::uint8_t ReceiveByte() override;
   void Send(std::span<const std::uint8_t> bytes) override;
   void Flush() override { line_->Flush(); }

@@ -45,6 +45,10 @@ class VirtualLink : public Link {
   // False: the status never shows the transmit buffer empty, as on a line
   // that does not drain (flow control held), so waits depend on the carrier.
   void SetDrains(bool drains) { drains_ = drains; }
+  // What the line reports as still to send (0 unless set): a test moves it
+  // to show a line that drains slowly, or leaves it to show one that stalls.
+  void SetOutputQueued(std::size_t bytes) { queued_ = bytes; }
+  std::size_t OutputQueued() override { return queued_; }
   // Runs at the start of every LineStatus, e.g. to drop the carrier after a
   // number of polls.
   void SetPollHook(std::function<void()> hook) { pollHook_ = std::move(hook); }
@@ -64,6 +68,7 @@ class VirtualLink : public Link {
   bool carrier_ = true;
   bool initResult_ = true;
   bool drains_ = true;
+  std::size_t queued_ = 0;
   int statusPolls_ = 0;
   int receiveCalls_ = 0;
   int sendCalls_ = 0;

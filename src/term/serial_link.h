@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "util/text.h"
 
@@ -24,6 +25,12 @@ bool ByteReceived(Door& door);
 std::uint8_t ReceiveByte(Door& door);
 void SendByte(Door& door, std::uint8_t byte);
 void SendText(Door& door, const Text& text);
+// Waits while the line has carrier and output still to send. Gives up when
+// the door is asked to stop, when the caller's time runs out meanwhile, and
+// when the line has taken nothing for 30 seconds: that caller is hung up.
 void WaitOutputDrained(Door& door);
+// The same wait, which also ends as soon as stopWaiting (asked once a tick,
+// where it may poll keys and run the watch) answers true.
+void DrainLine(Door& door, const std::function<bool()>& stopWaiting);
 void PurgeOutput(Door& door);
 void SetDtr(Door& door, bool raise);
