@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 
 #include "platform/multitasker.h"
 #include "platform/wait_set.h"
@@ -26,6 +27,8 @@ class LinuxMultitasker : public Multitasker, public WaitSet {
   // watched until it has been unwatched twice.
   void Watch(int fd) override;
   void Unwatch(int fd) override;
+  void WatchWritable(int fd, bool on) override;
+  bool TakeWoken(int fd) override;
 
   // One wait of at most `timeout` (kNoDeadline: no limit): why it ended. A descriptor found closed
   // is dropped from the set, so it cannot wake every wait.
@@ -34,4 +37,6 @@ class LinuxMultitasker : public Multitasker, public WaitSet {
  private:
   LinuxClock& clock_;
   std::map<int, int> watched_;  // descriptor -> times watched
+  std::set<int> writable_;      // also woken by room for output
+  std::set<int> woken_;         // found ready by a wait, not yet asked about
 };
