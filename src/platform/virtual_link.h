@@ -49,6 +49,12 @@ class VirtualLink : public Link {
   // to show a line that drains slowly, or leaves it to show one that stalls.
   void SetOutputQueued(std::size_t bytes) { queued_ = bytes; }
   std::size_t OutputQueued() override { return queued_; }
+  // A line whose carrier is a modem's DCD, and one that had no room for all
+  // the output at the last poll: both have the waiting door look again.
+  void SetModemLines(bool present) { modemLines_ = present; }
+  bool CarrierShownOnlyWhenAsked() override { return modemLines_; }
+  void SetOutputHeldBack(bool held) { heldBack_ = held; }
+  bool OutputHeldBack() override { return heldBack_; }
   // Runs at the start of every LineStatus, e.g. to drop the carrier after a
   // number of polls.
   void SetPollHook(std::function<void()> hook) { pollHook_ = std::move(hook); }
@@ -69,6 +75,8 @@ class VirtualLink : public Link {
   bool initResult_ = true;
   bool drains_ = true;
   std::size_t queued_ = 0;
+  bool modemLines_ = false;
+  bool heldBack_ = false;
   int statusPolls_ = 0;
   int receiveCalls_ = 0;
   int sendCalls_ = 0;
