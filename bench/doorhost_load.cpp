@@ -1,8 +1,10 @@
 // Load benchmark through doorhost: NODES telnet callers connect at once and
 // sit on the listing screen (the marquee running) for WINDOW seconds, then all
-// open the entry form and type KEYS keys each, a key every 100 ms. Reports the
-// door processes' total processor time per minute on the listing, memory per
-// node, and the time from a key to its echo (median, 99th percentile).
+// open the entry form, sit at its first prompt for WINDOW seconds, and type
+// KEYS keys each, a key every 100 ms. Reports the door processes' total
+// processor time on the listing and at the prompt, their wake-ups a second
+// (voluntary context switches), memory per node, and the time from a key to
+// its echo (median, 99th percentile).
 // Usage: doorhost_load BUILD_DIR SOURCE_DIR [NODES] [WINDOW] [KEYS]
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -145,6 +147,8 @@ int main(int argc, char** argv) {
       if (failures[n].empty() && caller.WaitFor(kFormText, 0, 30) == std::string::npos) failures[n] = "no form";
       ReadFor(caller, settle);
       sync.arrive_and_wait();  // 3: every caller at the title prompt
+      ReadFor(caller, std::chrono::seconds(window) + settle);
+      sync.arrive_and_wait();  // 3b: the window at the prompt is over
       std::vector<double> mine;
       for (int k = 0; k < keys && failures[n].empty(); ++k) {
         const std::string key(1, static_cast<char>('a' + (k + n) % 26));
@@ -168,19 +172,38 @@ int main(int argc, char** argv) {
 
   sync.arrive_and_wait();  // 1
   std::this_thread::sleep_for(settle);
-  double before = 0;
-  for (pid_t door : doors) before += CpuSeconds(door);
+  double before = 0, wakesBefore = 0;
+  for (pid_t door : doors) {
+    before += CpuSeconds(door);
+    wakesBefore += WakeUps(door);
+  }
   const auto windowStart = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(window));
-  double after = 0, pss = 0, rss = 0;
+  double after = 0, pss = 0, rss = 0, wakesAfter = 0;
   for (pid_t door : doors) {
     after += CpuSeconds(door);
+    wakesAfter += WakeUps(door);
     pss += KilobytesOf(door, "smaps_rollup", "Pss:");
     rss += KilobytesOf(door, "status", "VmRSS:");
   }
   const double windowSeconds = std::chrono::duration<double>(Clock::now() - windowStart).count();
   sync.arrive_and_wait();  // 2
   sync.arrive_and_wait();  // 3
+  std::this_thread::sleep_for(settle);
+  double promptBefore = 0, promptWakesBefore = 0;
+  for (pid_t door : doors) {
+    promptBefore += CpuSeconds(door);
+    promptWakesBefore += WakeUps(door);
+  }
+  const auto promptStart = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(window));
+  double promptAfter = 0, promptWakesAfter = 0;
+  for (pid_t door : doors) {
+    promptAfter += CpuSeconds(door);
+    promptWakesAfter += WakeUps(door);
+  }
+  const double promptSeconds = std::chrono::duration<double>(Clock::now() - promptStart).count();
+  sync.arrive_and_wait();  // 3b
   double typingBefore = 0;
   for (pid_t door : doors) typingBefore += CpuSeconds(door);
   const auto typingStart = Clock::now();
@@ -201,6 +224,11 @@ int main(int argc, char** argv) {
   std::printf("nodes: %d (callers failed: %d)\n", nodes, failed);
   std::printf("listing with the marquee, %.0f s: doors' CPU %.2f s per minute = %.1f%% of one core\n", windowSeconds,
               perMinute, perMinute / 60.0 * 100.0);
+  std::printf("listing: wake-ups %.2f a second per door\n", (wakesAfter - wakesBefore) / windowSeconds / nodes);
+  const double promptPerMinute = (promptAfter - promptBefore) * 60.0 / promptSeconds;
+  std::printf("at the title prompt, %.0f s: doors' CPU %.2f s per minute = %.2f%% of one core, wake-ups %.2f a second per door\n",
+              promptSeconds, promptPerMinute, promptPerMinute / 60.0 * 100.0,
+              (promptWakesAfter - promptWakesBefore) / promptSeconds / nodes);
   std::printf("memory per node: PSS %.0f kB, RSS %.0f kB\n", pss / nodes, rss / nodes);
   std::printf("typing into the form, %zu keys: key to echo median %.3f ms, 99th percentile %.3f ms, max %.3f ms\n",
               latencies.size(), Quantile(latencies, 0.5), Quantile(latencies, 0.99), Quantile(latencies, 1.0));

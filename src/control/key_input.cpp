@@ -41,47 +41,36 @@ void WatchCall(Door& door) {
   CheckStopRequests(door);
 }
 
-// The pause keys and the stop keys are set aside while a pause or a hook
-// runs, and put back however it ends.
+// A value set aside while something runs and put back however it ends: the
+// pause keys and the stop keys while a pause or a hook runs (empty
+// meanwhile), and the end of a DoorDelay while a delay nested in it runs.
+template <typename T>
 class SetAside {
  public:
-  explicit SetAside(Text& keys) : keys_(keys), saved_(keys) { keys_ = Text(); }
-  ~SetAside() { keys_ = saved_; }
+  SetAside(T& value, T meanwhile) : value_(value), saved_(value) { value_ = std::move(meanwhile); }
+  ~SetAside() { value_ = saved_; }
   SetAside(const SetAside&) = delete;
   SetAside& operator=(const SetAside&) = delete;
 
  private:
-  Text& keys_;
-  Text saved_;
+  T& value_;
+  T saved_;
 };
 
 // Waits for any key; both the pause key and the key that ends the pause are
 // dropped. An extended key ends it through its code byte.
 void Pause(Door& door) {
-  SetAside pauseKeys(door.state.pauseKeys);
+  SetAside<Text> pauseKeys(door.state.pauseKeys, Text());
   while (GetKey(door) == 0) {
   }
 }
-
-// The end of a DoorDelay is a deadline of the door's wait while it runs.
-class DelayEnd {
- public:
-  explicit DelayEnd(std::optional<std::int32_t>& end) : end_(end), outer_(end) {}
-  ~DelayEnd() { end_ = outer_; }
-  DelayEnd(const DelayEnd&) = delete;
-  DelayEnd& operator=(const DelayEnd&) = delete;
-
- private:
-  std::optional<std::int32_t>& end_;
-  std::optional<std::int32_t> outer_;
-};
 
 // Hooks do not nest: while one runs, hot keys are buffered as plain keys.
 void RunKeyHook(Door& door, Hook hook) {
   DoorState& s = door.state;
   s.hotKeysEnabled = false;
   {
-    SetAside stopKeys(s.stopKeys);
+    SetAside<Text> stopKeys(s.stopKeys, Text());
     hook(door);
   }
   s.hotKeysEnabled = true;
@@ -228,8 +217,9 @@ void DoorDelay(Door& door, std::uint16_t milliseconds) {
   const std::uint32_t ticks = (static_cast<std::uint32_t>(milliseconds) + kTickMilliseconds / 2) / kTickMilliseconds;
   std::uint32_t elapsed = 0;
   std::int32_t previous = clock.Ticks();
-  // A delay inside a hook inside another delay puts the outer end back after.
-  DelayEnd end(door.state.delayEndTick);
+  // The delay's end is a deadline of the door's wait while it runs; a delay
+  // inside a hook inside another delay puts the outer end back after.
+  SetAside<std::optional<std::int32_t>> outerEnd(door.state.delayEndTick, door.state.delayEndTick);
   while (elapsed < ticks) {
     PollKeys(door);
     door.state.delayEndTick = static_cast<std::int32_t>(static_cast<std::uint32_t>(previous) + ticks - elapsed);
