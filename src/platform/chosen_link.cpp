@@ -79,6 +79,8 @@ std::uint16_t ChosenLink::LineStatus() { return line_ ? line_->LineStatus() : 0;
 
 bool ChosenLink::CarrierSeen() { return line_ && line_->CarrierSeen(); }
 
+bool ChosenLink::PollCarrier() { return line_ && line_->PollCarrier(); }
+
 bool ChosenLink::ByteReceived() { return line_ && line_->ByteReceived(); }
 
 bool ChosenLink::CarrierShownOnlyWhenAsked() { return line_ && line_->CarrierShownOnlyWhenAsked(); }

@@ -30,6 +30,7 @@ class ChosenLink : public Link, public LineChoice {
   void Deinit() override;
   std::uint16_t LineStatus() override;
   bool CarrierSeen() override;
+  bool PollCarrier() override;
   bool ByteReceived() override;
   bool CarrierShownOnlyWhenAsked() override;
   bool OutputHeldBack() override;

@@ -20,6 +20,10 @@ class Link {
   virtual void Deinit() = 0;
   // The FOSSIL status word. Reading it is a poll: pending output is flushed first.
   virtual std::uint16_t LineStatus() = 0;
+  // The poll of every key poll: the line's carrier now, with the output
+  // written and the input read as for LineStatus, but without asking how
+  // much the kernel still has to send (a system call no key poll needs).
+  virtual bool PollCarrier() { return (LineStatus() & kCarrierDetect) != 0; }
   // The carrier as the line last saw it, without asking the line again (no
   // system call, no flush): the check made for every byte sent, so that
   // sending stays one write per poll rather than one per byte.

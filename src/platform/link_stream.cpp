@@ -61,11 +61,17 @@ bool StreamLink::CarrierNow() {
 
 bool StreamLink::CarrierSeen() { return carrier_ && !hungUp_ && !process_.HangUpSignalled(); }
 
-std::uint16_t StreamLink::LineStatus() {
-  if (!Attached()) return 0;
+bool StreamLink::PollCarrier() {
+  if (!Attached()) return false;
   WriteOut(WhenFull::KeepRest);
   ReadAvailable();
   carrier_ = CarrierNow();
+  return carrier_;
+}
+
+std::uint16_t StreamLink::LineStatus() {
+  if (!Attached()) return 0;
+  PollCarrier();
   std::uint16_t status = 0;
   if (carrier_) status |= kCarrierDetect;
   if (!received_.empty()) status |= kByteWaiting;

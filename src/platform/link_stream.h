@@ -31,6 +31,7 @@ class StreamLink : public Link {
   // One poll of the line: writes what the line takes now (the rest waits for
   // the next poll), reads what has arrived once, and sees the carrier.
   std::uint16_t LineStatus() override;
+  bool PollCarrier() override;
   bool ByteReceived() override { return !received_.empty(); }
   bool OutputHeldBack() override { return !output_.empty(); }
   std::size_t OutputQueued() override;

@@ -19,6 +19,12 @@ std::uint16_t Utf8Link::Decode() {
   return status;
 }
 
+bool Utf8Link::PollCarrier() {
+  const bool carrier = line_->PollCarrier();
+  ByteReceived();
+  return carrier;
+}
+
 bool Utf8Link::ByteReceived() {
   while (!ready_ && line_->ByteReceived()) ready_ = input_.Feed(line_->ReceiveByte());
   return ready_.has_value();

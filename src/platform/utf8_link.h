@@ -24,6 +24,7 @@ class Utf8Link : public Link {
   std::uint16_t LineStatus() override;
   bool CarrierSeen() override { return line_->CarrierSeen(); }
   // A whole character, from what the back end's last poll read.
+  bool PollCarrier() override;
   bool ByteReceived() override;
   bool CarrierShownOnlyWhenAsked() override { return line_->CarrierShownOnlyWhenAsked(); }
   bool OutputHeldBack() override { return line_->OutputHeldBack(); }

@@ -96,7 +96,7 @@ void DeinitFossil(Door& door) {
 
 std::uint16_t LineStatus(Door& door) { return NoPort(door) ? 0 : door.platform.link.LineStatus(); }
 
-bool CarrierPresent(Door& door) { return (LineStatus(door) & Link::kCarrierDetect) != 0; }
+bool CarrierPresent(Door& door) { return !NoPort(door) && door.platform.link.PollCarrier(); }
 
 bool ByteWaiting(Door& door) { return (LineStatus(door) & Link::kByteWaiting) != 0; }
 
