@@ -84,6 +84,41 @@ int Connect(int port) {
 }
 
 // Reads whatever arrives for the time, so the marquee never fills the line.
+struct Usage {
+  double cpuSeconds = 0;
+  double wakeUps = 0;
+};
+
+Usage Total(const std::vector<pid_t>& doors) {
+  Usage sum;
+  for (pid_t door : doors) {
+    sum.cpuSeconds += CpuSeconds(door);
+    sum.wakeUps += WakeUps(door);
+  }
+  return sum;
+}
+
+// What the doors used over one window of the run.
+struct Window {
+  double seconds = 0;
+  Usage used;
+  void Print(const char* what, int nodes) const {
+    const double perMinute = used.cpuSeconds * 60.0 / seconds;
+    std::printf("%s, %.0f s: doors' CPU %.2f s per minute = %.2f%% of one core, wake-ups %.2f a second per door\n",
+                what, seconds, perMinute, perMinute / 60.0 * 100.0, used.wakeUps / seconds / nodes);
+  }
+};
+
+Window Measure(const std::vector<pid_t>& doors, Clock::duration settle, int seconds) {
+  std::this_thread::sleep_for(settle);
+  const Usage before = Total(doors);
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const Usage after = Total(doors);
+  return {std::chrono::duration<double>(Clock::now() - start).count(),
+          {after.cpuSeconds - before.cpuSeconds, after.wakeUps - before.wakeUps}};
+}
+
 void ReadFor(Caller& caller, Clock::duration span) {
   const auto until = Clock::now() + span;
   while (Clock::now() < until) {
@@ -171,38 +206,15 @@ int main(int argc, char** argv) {
   }
 
   sync.arrive_and_wait();  // 1
-  std::this_thread::sleep_for(settle);
-  double before = 0, wakesBefore = 0;
+  const Window listing = Measure(doors, settle, window);
+  double pss = 0, rss = 0;
   for (pid_t door : doors) {
-    before += CpuSeconds(door);
-    wakesBefore += WakeUps(door);
-  }
-  const auto windowStart = Clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(window));
-  double after = 0, pss = 0, rss = 0, wakesAfter = 0;
-  for (pid_t door : doors) {
-    after += CpuSeconds(door);
-    wakesAfter += WakeUps(door);
     pss += KilobytesOf(door, "smaps_rollup", "Pss:");
     rss += KilobytesOf(door, "status", "VmRSS:");
   }
-  const double windowSeconds = std::chrono::duration<double>(Clock::now() - windowStart).count();
   sync.arrive_and_wait();  // 2
   sync.arrive_and_wait();  // 3
-  std::this_thread::sleep_for(settle);
-  double promptBefore = 0, promptWakesBefore = 0;
-  for (pid_t door : doors) {
-    promptBefore += CpuSeconds(door);
-    promptWakesBefore += WakeUps(door);
-  }
-  const auto promptStart = Clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(window));
-  double promptAfter = 0, promptWakesAfter = 0;
-  for (pid_t door : doors) {
-    promptAfter += CpuSeconds(door);
-    promptWakesAfter += WakeUps(door);
-  }
-  const double promptSeconds = std::chrono::duration<double>(Clock::now() - promptStart).count();
+  const Window prompt = Measure(doors, settle, window);
   sync.arrive_and_wait();  // 3b
   double typingBefore = 0;
   for (pid_t door : doors) typingBefore += CpuSeconds(door);
@@ -220,15 +232,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "caller %d: %s\n", n + 1, failures[n].c_str());
     }
   }
-  const double perMinute = (after - before) * 60.0 / windowSeconds;
   std::printf("nodes: %d (callers failed: %d)\n", nodes, failed);
-  std::printf("listing with the marquee, %.0f s: doors' CPU %.2f s per minute = %.1f%% of one core\n", windowSeconds,
-              perMinute, perMinute / 60.0 * 100.0);
-  std::printf("listing: wake-ups %.2f a second per door\n", (wakesAfter - wakesBefore) / windowSeconds / nodes);
-  const double promptPerMinute = (promptAfter - promptBefore) * 60.0 / promptSeconds;
-  std::printf("at the title prompt, %.0f s: doors' CPU %.2f s per minute = %.2f%% of one core, wake-ups %.2f a second per door\n",
-              promptSeconds, promptPerMinute, promptPerMinute / 60.0 * 100.0,
-              (promptWakesAfter - promptWakesBefore) / promptSeconds / nodes);
+  listing.Print("listing with the marquee", nodes);
+  prompt.Print("at the title prompt", nodes);
   std::printf("memory per node: PSS %.0f kB, RSS %.0f kB\n", pss / nodes, rss / nodes);
   std::printf("typing into the form, %zu keys: key to echo median %.3f ms, 99th percentile %.3f ms, max %.3f ms\n",
               latencies.size(), Quantile(latencies, 0.5), Quantile(latencies, 0.99), Quantile(latencies, 1.0));
