@@ -101,8 +101,8 @@ class Files {
   // file: the way nodes take turns at a read-and-rewrite of shared files.
   // Waits until the lock is free.
   virtual int LockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) = 0;
-  // The same lock, but never waits: dos_error::kLockViolation while another holds it,
-  // so the caller can go on watching the call between tries.
+  // The same lock, but never waits: dos_error::kLockViolation while another
+  // holds it, so the caller can go on watching the call between tries.
   virtual int TryLockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) {
     return LockExclusive(path, lock);
   }

@@ -102,10 +102,11 @@ std::uint8_t StreamLink::ReceiveByte() {
 long StreamLink::ReadSome(std::uint8_t* data, std::size_t count) {
   pollfd ready{inFd_, POLLIN, 0};
   const int seen = poll(&ready, 1, 0);
+  if (seen < 0) return -1;
   if (seen > 0 && (ready.revents & POLLIN) != 0) return read(inFd_, data, count);
   // Hung up with nothing left to read: as the end of input.
   if (seen > 0 && (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return 0;
-  errno = seen < 0 ? errno : EAGAIN;
+  errno = EAGAIN;
   return -1;
 }
 

@@ -47,7 +47,9 @@ std::chrono::nanoseconds LinuxClock::Elapsed() { return std::chrono::nanoseconds
 std::chrono::nanoseconds LinuxClock::UntilTick(std::int32_t tick) {
   const std::int64_t elapsed = ElapsedNanoseconds();
   const std::int64_t ticksNow = tick_rate::TicksIn(elapsed) + 1;
-  const std::int64_t ahead = static_cast<std::int32_t>(static_cast<std::uint32_t>(tick) - static_cast<std::uint32_t>(ticksNow));
+  // In 32 bits, as Ticks() gives them.
+  const std::int64_t ahead =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(tick) - static_cast<std::uint32_t>(ticksNow));
   if (ahead <= 0) return std::chrono::nanoseconds(0);
   const std::int64_t at = tick_rate::NanosecondsAt(ticksNow - 1 + ahead);
   return std::chrono::nanoseconds(at > elapsed ? at - elapsed : 0);

@@ -23,8 +23,8 @@ class Utf8Link : public Link {
   // ready for the kit: a lone first byte of a character does not count.
   std::uint16_t LineStatus() override;
   bool CarrierSeen() override { return line_->CarrierSeen(); }
-  // A whole character, from what the back end's last poll read.
   bool PollCarrier() override;
+  // A whole character, from what the back end's last poll read.
   bool ByteReceived() override;
   bool CarrierShownOnlyWhenAsked() override { return line_->CarrierShownOnlyWhenAsked(); }
   bool OutputHeldBack() override { return line_->OutputHeldBack(); }

@@ -25,8 +25,6 @@ bool SendAllowed(Door& door) {
 // A line that has taken nothing for this long (30 s of ticks) has a caller
 // who no longer reads: waiting longer would hold the node for ever.
 constexpr std::uint32_t kDrainStallTicks = 546;
-// Above this a time left has gone below zero in 16 bits.
-constexpr std::uint16_t kHighestTimeLeft = 60000;
 
 // The ticks of the caller's time still to use, when the clock is using them.
 std::optional<std::uint32_t> CallersTicksLeft(const DoorState& s) {

@@ -10,14 +10,12 @@
 
 #include "control/key_input.h"
 #include "door/door.h"
-#include "platform/link.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
 #include "term/serial_link.h"
 #include "text/display_paging.h"
 #include "text/display_search.h"
 #include "util/door_end.h"
-#include "util/multitasker_support.h"
 
 namespace {
 

@@ -27,6 +27,7 @@ struct HeldLockCase {
   bool hangUp;         // the caller hangs up; otherwise the BBS asks the door to stop
   const char* logged;  // a line the log must hold, or "" for none
 };
+void PrintTo(const HeldLockCase& c, std::ostream* os) { *os << c.name; }
 
 class HeldLockTest : public ListingsWaitTest, public ::testing::WithParamInterface<HeldLockCase> {};
 

@@ -26,6 +26,7 @@ struct DeadlineCase {
   std::int64_t ticks;          // from now, for a deadline counted in ticks; else -1
   std::int64_t milliseconds;   // from now, for one on the finer clock; else -1
 };
+void PrintTo(const DeadlineCase& c, std::ostream* os) { *os << c.name; }
 
 class FirstDeadlineTest : public ControlTest, public ::testing::WithParamInterface<DeadlineCase> {
  protected:

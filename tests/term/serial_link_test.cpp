@@ -212,6 +212,7 @@ struct StalledDrainCase {
   int ticksWaited;
   bool hungUp;
 };
+void PrintTo(const StalledDrainCase& c, std::ostream* os) { *os << c.name; }
 
 class StalledDrainTest : public SerialLinkTest, public ::testing::WithParamInterface<StalledDrainCase> {};
 
