@@ -186,7 +186,7 @@ std::uint8_t GetKey(Door& door) {
   DoorState& s = door.state;
   if (!s.started) {
     Console& console = door.platform.console;
-    while (!console.KeyPressed()) GiveTimeSlice(door);
+    while (!console.KeyPressed()) WaitForLocalInput(door);
     return console.ReadKey();
   }
   // A hook run by the poll may itself have taken the key it found.

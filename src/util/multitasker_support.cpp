@@ -7,3 +7,5 @@
 void DetectMultitasker(Door& door) { door.state.desqviewPresent = false; }
 
 void GiveTimeSlice(Door& door) { door.platform.multitasker.IdleFor(FirstDeadline(door).in); }
+
+void WaitForLocalInput(Door& door) { door.platform.multitasker.IdleFor(Multitasker::kNoDeadline); }

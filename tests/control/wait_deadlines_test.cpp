@@ -144,6 +144,17 @@ TEST_F(ControlTest, TheWaitSleepsUntilTheFirstDeadline) {
   EXPECT_EQ(vs.multitasker.lastLongest(), nanoseconds(tick_rate::NanosecondsAt(7)));
 }
 
+// A wait that polls only the local keyboard runs no watch, so the call's
+// deadlines, passed or not, are not its: it sleeps until a key instead of
+// waking at once for ever.
+TEST_F(ControlTest, LocalKeyWaitKeepsNoDeadlineOfTheCall) {
+  PollKeys(door);
+  vs.clock.AdvanceTicks(2000);  // the caller's minute is past and nobody counts it
+  ASSERT_EQ(FirstDeadline(door).in, nanoseconds(0));
+  WaitForLocalInput(door);
+  EXPECT_EQ(vs.multitasker.lastLongest(), Multitasker::kNoDeadline);
+}
+
 // A DoorDelay's end is a deadline only while the delay runs.
 TEST_F(ControlTest, DelayEndIsADeadlineOnlyWhileTheDelayRuns) {
   PollKeys(door);
