@@ -41,26 +41,24 @@ void WatchCall(Door& door) {
   CheckStopRequests(door);
 }
 
-// A value set aside while something runs and put back however it ends: the
-// pause keys and the stop keys while a pause or a hook runs (empty
-// meanwhile), and the end of a DoorDelay while a delay nested in it runs.
-template <typename T>
+// The pause keys and the stop keys are set aside while a pause or a hook
+// runs, and put back however it ends.
 class SetAside {
  public:
-  SetAside(T& value, T meanwhile) : value_(value), saved_(value) { value_ = std::move(meanwhile); }
-  ~SetAside() { value_ = saved_; }
+  explicit SetAside(Text& keys) : keys_(keys), saved_(keys) { keys_ = Text(); }
+  ~SetAside() { keys_ = saved_; }
   SetAside(const SetAside&) = delete;
   SetAside& operator=(const SetAside&) = delete;
 
  private:
-  T& value_;
-  T saved_;
+  Text& keys_;
+  Text saved_;
 };
 
 // Waits for any key; both the pause key and the key that ends the pause are
 // dropped. An extended key ends it through its code byte.
 void Pause(Door& door) {
-  SetAside<Text> pauseKeys(door.state.pauseKeys, Text());
+  SetAside pauseKeys(door.state.pauseKeys);
   while (GetKey(door) == 0) {
   }
 }
@@ -70,7 +68,7 @@ void RunKeyHook(Door& door, Hook hook) {
   DoorState& s = door.state;
   s.hotKeysEnabled = false;
   {
-    SetAside<Text> stopKeys(s.stopKeys, Text());
+    SetAside stopKeys(s.stopKeys);
     hook(door);
   }
   s.hotKeysEnabled = true;
@@ -217,13 +215,14 @@ void DoorDelay(Door& door, std::uint16_t milliseconds) {
   const std::uint32_t ticks = (static_cast<std::uint32_t>(milliseconds) + kTickMilliseconds / 2) / kTickMilliseconds;
   std::uint32_t elapsed = 0;
   std::int32_t previous = clock.Ticks();
-  // The delay's end is a deadline of the door's wait while it runs; a delay
-  // inside a hook inside another delay puts the outer end back after.
-  SetAside<std::optional<std::int32_t>> outerEnd(door.state.delayEndTick, door.state.delayEndTick);
   while (elapsed < ticks) {
     PollKeys(door);
+    // The end is a deadline of this wait only: a wait nested in the poll (a
+    // hook that reads a key) must not wake for it, since nothing there ends
+    // the delay.
     door.state.delayEndTick = static_cast<std::int32_t>(static_cast<std::uint32_t>(previous) + ticks - elapsed);
     GiveTimeSlice(door);
+    door.state.delayEndTick.reset();
     const std::int32_t now = clock.Ticks();
     elapsed += TicksBetween(previous, now);
     previous = now;

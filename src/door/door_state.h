@@ -109,7 +109,7 @@ struct DoorState {
   // byte, or the call's end, finishes it).
   CallerKeyTranslator callerKeys;
   std::optional<std::chrono::nanoseconds> callerSequenceDue;
-  // The tick at which the DoorDelay running now ends.
+  // The tick at which a DoorDelay ends, while it sleeps towards it.
   std::optional<std::int32_t> delayEndTick;
 
   // Time and carrier watch: ticks are the PC timer's, 1092 to the minute.

@@ -164,5 +164,22 @@ TEST_F(ControlTest, DelayEndIsADeadlineOnlyWhileTheDelayRuns) {
   EXPECT_FALSE(door.state.delayEndTick.has_value());
 }
 
+// A hot key's hook that waits for a key inside a delay's poll keeps its own
+// deadlines: the delay's end, which nothing in the hook acts on, is not one.
+Deadline seenInHook = Deadline::None;
+void HookThatLooks(Door& door) { seenInHook = FirstDeadline(door).kind; }
+
+TEST_F(ControlTest, WaitInsideADelaysPollDoesNotWakeForTheDelaysEnd) {
+  PollKeys(door);
+  seenInHook = Deadline::DelayEnd;
+  door.state.keyHooks[36] = HookThatLooks;
+  int polls = 0;
+  vs.link.SetPollHook([&] {
+    if (++polls == 3) vs.console.QueueKeys(Ext(36));
+  });
+  DoorDelay(door, 550);
+  EXPECT_EQ(seenInHook, Deadline::CallersMinute);
+}
+
 }  // namespace
 }  // namespace control_test
