@@ -8,7 +8,7 @@
 
 class Door;
 
-// The kinds of deadline a waiting door keeps, earliest first when equal.
+// The kinds of deadline a waiting door keeps.
 enum class Deadline : std::uint8_t {
   None,             // nothing due: only input or a signal wakes the door
   InputWaiting,     // bytes the line has delivered are still to be translated
