@@ -1,8 +1,10 @@
 // Load benchmark through doorhost: NODES telnet callers connect at once and
 // sit on the listing screen (the marquee running) for WINDOW seconds, then all
-// open the entry form and type KEYS keys each, a key every 100 ms. Reports the
-// door processes' total processor time per minute on the listing, memory per
-// node, and the time from a key to its echo (median, 99th percentile).
+// open the entry form, sit at its first prompt for WINDOW seconds, and type
+// KEYS keys each, a key every 100 ms. Reports the door processes' total
+// processor time on the listing and at the prompt, their wake-ups a second
+// (voluntary context switches), memory per node, and the time from a key to
+// its echo (median, 99th percentile).
 // Usage: doorhost_load BUILD_DIR SOURCE_DIR [NODES] [WINDOW] [KEYS]
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -82,6 +84,41 @@ int Connect(int port) {
 }
 
 // Reads whatever arrives for the time, so the marquee never fills the line.
+struct Usage {
+  double cpuSeconds = 0;
+  double wakeUps = 0;
+};
+
+Usage Total(const std::vector<pid_t>& doors) {
+  Usage sum;
+  for (pid_t door : doors) {
+    sum.cpuSeconds += CpuSeconds(door);
+    sum.wakeUps += WakeUps(door);
+  }
+  return sum;
+}
+
+// What the doors used over one window of the run.
+struct Window {
+  double seconds = 0;
+  Usage used;
+  void Print(const char* what, int nodes) const {
+    const double perMinute = used.cpuSeconds * 60.0 / seconds;
+    std::printf("%s, %.0f s: doors' CPU %.2f s per minute = %.2f%% of one core, wake-ups %.2f a second per door\n",
+                what, seconds, perMinute, perMinute / 60.0 * 100.0, used.wakeUps / seconds / nodes);
+  }
+};
+
+Window Measure(const std::vector<pid_t>& doors, Clock::duration settle, int seconds) {
+  std::this_thread::sleep_for(settle);
+  const Usage before = Total(doors);
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const Usage after = Total(doors);
+  return {std::chrono::duration<double>(Clock::now() - start).count(),
+          {after.cpuSeconds - before.cpuSeconds, after.wakeUps - before.wakeUps}};
+}
+
 void ReadFor(Caller& caller, Clock::duration span) {
   const auto until = Clock::now() + span;
   while (Clock::now() < until) {
@@ -145,6 +182,8 @@ int main(int argc, char** argv) {
       if (failures[n].empty() && caller.WaitFor(kFormText, 0, 30) == std::string::npos) failures[n] = "no form";
       ReadFor(caller, settle);
       sync.arrive_and_wait();  // 3: every caller at the title prompt
+      ReadFor(caller, std::chrono::seconds(window) + settle);
+      sync.arrive_and_wait();  // 3b: the window at the prompt is over
       std::vector<double> mine;
       for (int k = 0; k < keys && failures[n].empty(); ++k) {
         const std::string key(1, static_cast<char>('a' + (k + n) % 26));
@@ -167,20 +206,16 @@ int main(int argc, char** argv) {
   }
 
   sync.arrive_and_wait();  // 1
-  std::this_thread::sleep_for(settle);
-  double before = 0;
-  for (pid_t door : doors) before += CpuSeconds(door);
-  const auto windowStart = Clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(window));
-  double after = 0, pss = 0, rss = 0;
+  const Window listing = Measure(doors, settle, window);
+  double pss = 0, rss = 0;
   for (pid_t door : doors) {
-    after += CpuSeconds(door);
     pss += KilobytesOf(door, "smaps_rollup", "Pss:");
     rss += KilobytesOf(door, "status", "VmRSS:");
   }
-  const double windowSeconds = std::chrono::duration<double>(Clock::now() - windowStart).count();
   sync.arrive_and_wait();  // 2
   sync.arrive_and_wait();  // 3
+  const Window prompt = Measure(doors, settle, window);
+  sync.arrive_and_wait();  // 3b
   double typingBefore = 0;
   for (pid_t door : doors) typingBefore += CpuSeconds(door);
   const auto typingStart = Clock::now();
@@ -197,10 +232,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "caller %d: %s\n", n + 1, failures[n].c_str());
     }
   }
-  const double perMinute = (after - before) * 60.0 / windowSeconds;
   std::printf("nodes: %d (callers failed: %d)\n", nodes, failed);
-  std::printf("listing with the marquee, %.0f s: doors' CPU %.2f s per minute = %.1f%% of one core\n", windowSeconds,
-              perMinute, perMinute / 60.0 * 100.0);
+  listing.Print("listing with the marquee", nodes);
+  prompt.Print("at the title prompt", nodes);
   std::printf("memory per node: PSS %.0f kB, RSS %.0f kB\n", pss / nodes, rss / nodes);
   std::printf("typing into the form, %zu keys: key to echo median %.3f ms, 99th percentile %.3f ms, max %.3f ms\n",
               latencies.size(), Quantile(latencies, 0.5), Quantile(latencies, 0.99), Quantile(latencies, 1.0));

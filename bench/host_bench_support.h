@@ -180,4 +180,8 @@ inline double KilobytesOf(pid_t pid, const std::string& file, const std::string&
   return 0;
 }
 
+// A process's wake-ups so far: the kernel's count of its voluntary context
+// switches (each sleep that ended).
+inline double WakeUps(pid_t pid) { return KilobytesOf(pid, "status", "voluntary_ctxt_switches:"); }
+
 }  // namespace bench

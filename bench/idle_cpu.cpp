@@ -1,7 +1,8 @@
 // Idle cost of a waiting door: the kit on the Linux platform with a caller on
 // standard input and output who sends nothing, either waiting for a key
 // (GetKey) or pausing in DoorDelay steps, for a given number of seconds.
-// Prints the processor time the process used (user + system) to stderr.
+// Prints the processor time the process used (user + system) and its
+// wake-ups (voluntary context switches, as the kernel counts them) to stderr.
 //
 //   idle_cpu getkey SECONDS   (ends on SIGTERM; the script sends it)
 //   idle_cpu delay SECONDS [MS]
@@ -24,6 +25,13 @@ double CpuSeconds() {
   ::getrusage(RUSAGE_SELF, &usage);
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Each sleep that ends is one voluntary switch: the door's wake-ups.
+long WakeUps() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw;
 }
 
 // A remote call with plenty of time and no inactivity timeout, as far as
@@ -59,6 +67,7 @@ int main(int argc, char** argv) {
   Door door(platform.platform());
 
   const auto start = std::chrono::steady_clock::now();
+  const long wakesAtStart = WakeUps();
   auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
   long pauses = 0;
   const char* ending = "time up";
@@ -77,11 +86,13 @@ int main(int argc, char** argv) {
     ending = ended.isRunTimeError ? "run-time error" : "the door ended";
   }
   const double cpu = CpuSeconds();
+  const double wakesPerSecond = static_cast<double>(WakeUps() - wakesAtStart) / wall();
   if (getKey) {
-    std::fprintf(stderr, "getkey: %.1f s waiting (%s), cpu %.3f s\n", wall(), ending, cpu);
+    std::fprintf(stderr, "getkey: %.1f s waiting (%s), cpu %.3f s, %.2f wake-ups/s\n", wall(), ending, cpu,
+                 wakesPerSecond);
   } else {
-    std::fprintf(stderr, "delay: %ld pauses of %u ms in %.1f s (%s), cpu %.3f s\n", pauses, pauseMs, wall(),
-                 ending, cpu);
+    std::fprintf(stderr, "delay: %ld pauses of %u ms in %.1f s (%s), cpu %.3f s, %.2f wake-ups/s\n", pauses,
+                 pauseMs, wall(), ending, cpu, wakesPerSecond);
   }
   return 0;
 }

@@ -1,24 +1,45 @@
 #!/usr/bin/env bash
-# Processor time of an idle door: builds bench/idle_cpu.cpp against the kit's
-# libraries and runs it twice for SECONDS (default 60): waiting for a key
-# with GetKey, and pausing with DoorDelay steps of 100 ms. The caller is a
-# pipe that stays open and sends nothing.
-# Usage: bench/idle_cpu.sh [BUILD_DIR] [SECONDS]
+# Processor time and wake-ups of an idle door: builds bench/idle_cpu.cpp
+# against the kit's libraries and runs it twice for SECONDS (default 60):
+# waiting for a key with GetKey, and pausing with DoorDelay steps of 100 ms.
+# The caller is a pipe that stays open and sends nothing. Given a second
+# kit (its source tree and a build of it, a snapshot from before a change,
+# say), the same runs are made with it side by side, before and after alike.
+# Usage: bench/idle_cpu.sh [BUILD_DIR] [SECONDS] [OTHER_SOURCE OTHER_BUILD]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build}"
 seconds="${2:-60}"
+other_src="${3:-}"
+other_build="${4:-}"
 
 cmake -S "$top" -B "$build" >/dev/null
 cmake --build "$build" --target kit kit_util kit_platform -j4 >/dev/null
-bin="$build/idle_cpu"
-# shellcheck disable=SC2046
-g++ -std=c++20 -O2 -Wall -Wextra -I"$top/src" "$top/bench/idle_cpu.cpp" -o "$bin" \
-  -Wl,--start-group "$build/libkit.a" "$build/libkit_util.a" "$build/libkit_platform.a" -Wl,--end-group \
-  $(pkg-config --libs libtelnet termkey)
+
+# Compiled against the kit's own headers, linked with its own libraries.
+compile() {  # source build output
+  # shellcheck disable=SC2046
+  g++ -std=c++20 -O2 -Wall -Wextra -I"$1/src" "$top/bench/idle_cpu.cpp" -o "$3" \
+    -Wl,--start-group "$2/libkit.a" "$2/libkit_util.a" "$2/libkit_platform.a" -Wl,--end-group \
+    $(pkg-config --libs libtelnet termkey)
+}
 
 # The caller's side: a pipe held open for longer than the run, silent. The
 # key wait never ends by itself; timeout asks it to stop, as a BBS would.
-hold=$((seconds + 10))
-timeout -s TERM "$seconds" "$bin" getkey "$seconds" < <(sleep "$hold") >/dev/null || true
-"$bin" delay "$seconds" 100 < <(sleep "$hold") >/dev/null
+run() {  # label binary
+  local hold=$((seconds + 10))
+  echo "== $1"
+  timeout -s TERM "$seconds" "$2" getkey "$seconds" < <(sleep "$hold") >/dev/null || true
+  "$2" delay "$seconds" 100 < <(sleep "$hold") >/dev/null
+}
+
+compile "$top" "$build" "$build/idle_cpu"
+if [[ -n "$other_src" ]]; then
+  compile "$other_src" "$other_build" "$build/idle_cpu_other"
+  # Both at once, so the machine's load is the same for each.
+  run "other: $other_src" "$build/idle_cpu_other" 2>&1 | sed 's/^/  /' &
+  run "this: $top" "$build/idle_cpu" 2>&1 | sed 's/^/  /'
+  wait
+else
+  run "this: $top" "$build/idle_cpu"
+fi

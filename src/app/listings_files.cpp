@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "control/key_input.h"
 #include "door/door.h"
 #include "door/text_lines.h"
 #include "util/door_end.h"
 
 namespace {
+
+// One timer tick between two tries at a lock another node holds.
+constexpr std::uint16_t kLockRetryMs = 55;
 
 struct ColumnFile {
   const char* name;
@@ -35,11 +39,18 @@ constexpr std::array<ColumnFile, 4> kColumnFiles = {{
 // system's record lock, which every node on this machine and on others
 // sharing the directory over a network file system sees. It lies beside the
 // title file, or beside the file the title file links to, so doors sharing
-// one listing through links take turns through one lock.
-int LockListings(Door& door, std::unique_ptr<FileHandle>& lock) {
+// one listing through links take turns through one lock. It is never waited
+// for in the kernel: while another node holds it the door tries again each
+// tick with the call watched, so a hang-up or a request to stop still ends
+// the door however long the holder keeps it.
+int WaitForListingsLock(Door& door, std::unique_ptr<FileHandle>& lock) {
   const std::string path = door.platform.files.BesideFinalTarget(
       ListingsPath(door, kColumnFiles[0].name).view(), kListingsLockName);
-  return door.platform.files.LockExclusive(path, lock);
+  for (;;) {
+    const int error = door.platform.files.TryLockExclusive(path, lock);
+    if (error != dos_error::kLockViolation) return error;
+    DoorDelay(door, kLockRetryMs);
+  }
 }
 
 void ReadColumn(Door& door, const ColumnFile& file, ListingColumn& into) {
@@ -120,13 +131,13 @@ void LoadListings(Door& door, Listing& listing) {
   // the door may not write in (no lock file can be made there) still shows
   // the listing: nobody can be saving into it.
   std::unique_ptr<FileHandle> lock;
-  LockListings(door, lock);
+  WaitForListingsLock(door, lock);
   ReadAllColumns(door, listing);
 }
 
 void SaveNewProgramme(Door& door, const NewProgramme& entry, Listing& listing) {
   std::unique_ptr<FileHandle> lock;
-  CheckIo(LockListings(door, lock));
+  CheckIo(WaitForListingsLock(door, lock));
   Listing onDisk;
   ReadAllColumns(door, onDisk);
   const Listing updated = WithEntryOnTop(onDisk, entry);

@@ -12,12 +12,16 @@ namespace {
 constexpr std::uint16_t kStepPause = 100;
 }  // namespace
 
+// The poll comes before the step's colours and cursor move rather than
+// between them and the text, so that each step reaches the line as one write
+// (at the delay's first poll); what is sent is the same either way.
 void ScrollMarqueeUntilKey(Door& door, Text& marquee) {
   for (;;) {
+    const bool keyWaiting = PollKeys(door);
     SetBackground(door, kBlack);
     SetForeground(door, kYellow);
     MoveTo(door, kMarqueeColumn, kMarqueeRow);
-    if (PollKeys(door)) return;
+    if (keyWaiting) return;
     DoorWrite(door, marquee.substr(1).view());
     DoorDelay(door, kStepPause);
     // The first character goes round to the end.

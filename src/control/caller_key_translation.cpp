@@ -6,6 +6,8 @@
 #include <array>
 
 namespace {
+constexpr std::uint8_t kEsc = 0x1B;
+
 struct KeyRule {
   std::uint8_t sent;  // what the caller's terminal sends
   std::uint8_t code;  // the extended key it stands for
@@ -37,14 +39,16 @@ struct WaitRule {
   SequenceWait wait;
 };
 
-// A code byte follows its NUL at once if it comes at all, so the NUL wait
-// only asks the line; a terminal may pause between ESC and "["; once ESC "["
-// is in, the sequence is surely a key and its end is worth any wait.
+// A code byte follows its NUL at once if it comes at all, so the NUL takes
+// only what arrived with it; a terminal may pause between ESC and "[" (about
+// 100 ms are allowed); once ESC "[" is in, the sequence is surely a key and
+// its end is worth any wait.
+using std::chrono::milliseconds;
 constexpr std::array<WaitRule, 4> kWaits{{
-    {CallerSequence::None, {0, 0, false}},
-    {CallerSequence::AfterNul, {255, 0, false}},
-    {CallerSequence::AfterEsc, {10, 10, false}},
-    {CallerSequence::AfterBracket, {0, 0, true}},
+    {CallerSequence::None, {true, milliseconds(0)}},
+    {CallerSequence::AfterNul, {true, milliseconds(0)}},
+    {CallerSequence::AfterEsc, {true, milliseconds(100)}},
+    {CallerSequence::AfterBracket, {false, milliseconds(0)}},
 }};
 
 template <std::size_t N>

@@ -1,9 +1,12 @@
 // Caller key translation: the bytes a caller's terminal sends for cursor and
 // control keys become the two-byte extended keys of the PC keyboard (NUL and
-// the key's code). The translator is fed one byte at a time and keeps its
-// whole state in one member, so a sequence split across arrivals works.
+// the key's code). The translator is fed one byte at a time as the line
+// delivers them and keeps its whole state in one member, so a sequence split
+// across arrivals works; an unfinished one is given a deadline (WaitFor), and
+// whoever feeds it calls Expire once that has passed. It never waits itself.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "util/text.h"
@@ -16,8 +19,6 @@ inline constexpr std::uint8_t kF1 = 59, kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68;
 inline constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116;
 }  // namespace keycode
 
-inline constexpr std::uint8_t kEsc = 0x1B;
-
 // What the translator has seen of a sequence that is not complete yet.
 enum class CallerSequence : std::uint8_t {
   None,          // between keys
@@ -26,11 +27,11 @@ enum class CallerSequence : std::uint8_t {
   AfterBracket,  // ESC "[": the next byte is the final one
 };
 
-// How long the door waits for the next byte of an open sequence.
+// How long an open sequence waits for its next byte, counted from the byte
+// before it, before it is taken as it stands.
 struct SequenceWait {
-  int looks;           // how often the line is asked; 0 = until a byte comes
-  unsigned pauseMs;    // plain pause before each look
-  bool watchEachLook;  // run the time and carrier watch on every look
+  bool limited;                     // false: until a byte comes or the call ends
+  std::chrono::milliseconds longest;  // 0: only bytes that arrived with it
 };
 
 // The wait for the sequence's next byte, by what has been seen so far.
@@ -46,7 +47,8 @@ class CallerKeyTranslator {
  public:
   CallerKeys Feed(std::uint8_t byte);
   // No next byte came within the wait: a lone ESC is ESC, a lone NUL is
-  // dropped. (The wait after ESC "[" never runs out.)
+  // dropped. (The wait after ESC "[" never runs out: a caller who sends no
+  // more is an idle caller.)
   CallerKeys Expire();
 
   CallerSequence open() const { return open_; }

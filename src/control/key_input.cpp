@@ -1,6 +1,7 @@
 // Key input: one poll of both keyboards with the watch, the hot keys, the
 // function-key pages, the caller's sequences and the inactivity timeout; and
-// the waits built on it (GetKey, DoorDelay), which sleep between polls.
+// the waits built on it (GetKey, DoorDelay), which sleep between polls until
+// something is due.
 #include "control/key_input.h"
 
 #include "control/caller_key_translation.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;
 // The length of a timer tick as the door counts it.
 constexpr unsigned kTickMilliseconds = 55;
+using std::chrono::nanoseconds;
 // Status-line page n is shown forced by ShowStatusPage(n + 10), so F1 (59)
 // asks for 11.
 constexpr std::uint8_t kFunctionKeyToForcedPage = keycode::kF1 - 11;
@@ -32,8 +34,8 @@ Text ExtendedKey(std::uint8_t code) {
   return keys;
 }
 
-// The watch of every poll, and of every look while a caller's sequence is
-// waited for: the time, the line, and a request from outside to stop.
+// The watch of every poll: the time, the line, and a request from outside to
+// stop.
 void WatchCall(Door& door) {
   TimeWatch(door);
   CheckStopRequests(door);
@@ -106,51 +108,38 @@ void ReadLocalKey(Door& door) {
   }
 }
 
-// Looks for the next byte of an open sequence as long as its wait allows.
-CallerKeys AwaitNextByte(Door& door, CallerKeyTranslator& translator) {
-  const SequenceWait wait = WaitFor(translator.open());
-  for (int look = 0; wait.looks == 0 || look < wait.looks; ++look) {
-    if (wait.pauseMs > 0) door.platform.clock.Delay(wait.pauseMs);
-    if (wait.watchEachLook) WatchCall(door);
-    if (ByteWaiting(door)) return translator.Feed(ReceiveByte(door));
-    // Only the wait without a limit sleeps between looks; it may be long.
-    // A local key (or a viewer's) waiting is left for later and would wake
-    // the time slice at once, so the wait then sleeps a tick instead.
-    if (wait.looks == 0) {
-      GiveTimeSlice(door);
-      if (door.platform.console.KeyPressed()) door.platform.clock.Delay(kTickMilliseconds);
-    }
-  }
-  return translator.Expire();
-}
-
-// One key from the caller, a whole sequence if it starts one. A poll nested
-// in the wait (a warning the watch writes polls input) must not take the
-// sequence's next byte, so the line is the outer poll's until it is done.
-CallerKeys ReadCallerSequence(Door& door) {
+void TakeCallerKeys(Door& door, const CallerKeys& got) {
   DoorState& s = door.state;
-  s.callerSequenceOpen = true;
-  CallerKeyTranslator translator;
-  CallerKeys got;
-  try {
-    got = translator.Feed(ReceiveByte(door));
-    while (translator.open() != CallerSequence::None) got = AwaitNextByte(door, translator);
-  } catch (...) {
-    s.callerSequenceOpen = false;
-    throw;
-  }
-  s.callerSequenceOpen = false;
-  return got;
-}
-
-void ReadCallerKey(Door& door) {
-  DoorState& s = door.state;
-  if (s.localMode || s.callerSequenceOpen || !HasRoomForKeys(s.remoteKeys) || !ByteWaiting(door)) return;
-  const CallerKeys got = ReadCallerSequence(door);
   if (got.plain && s.pauseKeys.contains(static_cast<char>(got.keys[0]))) {
     Pause(door);
   } else {
     s.remoteKeys += got.keys;
+  }
+}
+
+// One key from the caller: the bytes the line has delivered are fed until a
+// key is complete. A sequence they leave unfinished stays open with its
+// deadline, and the next poll goes on with it (or takes it as it stands once
+// the deadline has passed): nothing here waits.
+void ReadCallerKey(Door& door) {
+  DoorState& s = door.state;
+  if (s.localMode || !HasRoomForKeys(s.remoteKeys)) return;
+  CallerKeyTranslator& translator = s.callerKeys;
+  Clock& clock = door.platform.clock;
+  while (ByteReceived(door)) {
+    const CallerKeys got = translator.Feed(ReceiveByte(door));
+    if (translator.open() == CallerSequence::None) {
+      s.callerSequenceDue.reset();
+      TakeCallerKeys(door, got);
+      return;
+    }
+    const SequenceWait wait = WaitFor(translator.open());
+    s.callerSequenceDue.reset();
+    if (wait.limited) s.callerSequenceDue = clock.Elapsed() + nanoseconds(wait.longest);
+  }
+  if (s.callerSequenceDue && clock.Elapsed() >= *s.callerSequenceDue) {
+    s.callerSequenceDue.reset();
+    TakeCallerKeys(door, translator.Expire());
   }
 }
 
@@ -195,7 +184,7 @@ std::uint8_t GetKey(Door& door) {
   DoorState& s = door.state;
   if (!s.started) {
     Console& console = door.platform.console;
-    while (!console.KeyPressed()) GiveTimeSlice(door);
+    while (!console.KeyPressed()) WaitForLocalInput(door);
     return console.ReadKey();
   }
   // A hook run by the poll may itself have taken the key it found.
@@ -228,7 +217,12 @@ void DoorDelay(Door& door, std::uint16_t milliseconds) {
   std::int32_t previous = clock.Ticks();
   while (elapsed < ticks) {
     PollKeys(door);
+    // The end is a deadline of this wait only: a wait nested in the poll (a
+    // hook that reads a key) must not wake for it, since nothing there ends
+    // the delay.
+    door.state.delayEndTick = static_cast<std::int32_t>(static_cast<std::uint32_t>(previous) + ticks - elapsed);
     GiveTimeSlice(door);
+    door.state.delayEndTick.reset();
     const std::int32_t now = clock.Ticks();
     elapsed += TicksBetween(previous, now);
     previous = now;

@@ -80,6 +80,6 @@ void WriteStatusRow(Door& door, std::uint8_t row, const Text& text) {
 
 std::uint8_t WaitForLocalKey(Door& door) {
   Console& console = door.platform.console;
-  while (!console.KeyPressed()) GiveTimeSlice(door);
+  while (!console.KeyPressed()) WaitForLocalInput(door);
   return console.ReadKey();
 }

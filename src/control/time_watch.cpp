@@ -11,8 +11,6 @@
 #include "util/text_ops.h"
 
 namespace {
-// Above this a time left has gone below zero in 16 bits.
-constexpr std::uint16_t kHighestTimeLeft = 60000;
 constexpr std::uint8_t kBlink = 0x80;
 constexpr std::uint8_t kTimeLeftColumn = 22, kWantsChatColumn = 56, kClockColumn = 67;
 constexpr int kTextTimeUp = 64, kTextTimeWarning = 65, kTextMinutes = 40;

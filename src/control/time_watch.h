@@ -5,11 +5,9 @@
 
 #include <cstdint>
 
-class Door;
+#include "util/timer_ticks.h"
 
-// One minute of the caller's time (and of inactivity) in timer ticks; the
-// PC's 1092.4 rounded down, as the BBS counts it.
-inline constexpr std::uint16_t kTicksPerMinute = 1092;
+class Door;
 
 // Adds the ticks since the previous call to the idle and minute counts. The
 // first call, and a call after the count went back, only records the count.

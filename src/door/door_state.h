@@ -4,9 +4,12 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "control/caller_key_translation.h"
 #include "door/bbs_files.h"
 #include "door/exit_info.h"
 #include "platform/files.h"
@@ -105,9 +108,13 @@ struct DoorState {
   Text pauseKeys;
   std::uint16_t idleTicks = 0;
   std::uint16_t idleMark = 0;
-  // Set while a poll reads a caller's multi-byte sequence, so a poll nested in
-  // that wait (a warning written by the watch) leaves the line to it.
-  bool callerSequenceOpen = false;
+  // The caller's key sequence read so far, and when an unfinished one is
+  // taken as it stands (on the clock's elapsed time; none: only its next
+  // byte, or the call's end, finishes it).
+  CallerKeyTranslator callerKeys;
+  std::optional<std::chrono::nanoseconds> callerSequenceDue;
+  // The tick at which a DoorDelay ends, while it sleeps towards it.
+  std::optional<std::int32_t> delayEndTick;
 
   // Time and carrier watch: ticks are the PC timer's, 1092 to the minute.
   std::int32_t lastTick = 0;

@@ -67,8 +67,10 @@ void AttachServer::Service() {
 }
 
 void AttachServer::AcceptWaiting() {
-  // A look first: an accept that finds nobody still costs the kernel a
-  // socket made and thrown away, and this runs at every poll of the door.
+  // Only when the door's wait saw someone knock: an accept that finds nobody
+  // still costs the kernel a socket made and thrown away, and even a look
+  // costs a system call at every poll of the door.
+  if (!waitSet_.TakeWoken(listenFd_)) return;
   pollfd waiting{listenFd_, POLLIN, 0};
   if (poll(&waiting, 1, 0) <= 0) return;
   for (int i = 0; i < kAcceptsPerPoll; ++i) {
@@ -172,11 +174,15 @@ void AttachServer::Queue(const std::string& bytes) {
 void AttachServer::Flush() {
   if (!HasViewer() || queued_.empty()) return;
   const ssize_t sent = send(viewerFd_, queued_.data(), queued_.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  // What the viewer has no room for now goes when it has: the door's wait
+  // wakes for that, as a door asleep at a prompt would not look otherwise.
   if (sent > 0) {
     queued_.erase(0, static_cast<std::size_t>(sent));
     queuedSince_ = clock_();
+    waitSet_.WatchWritable(viewerFd_, !queued_.empty());
     return;
   }
+  waitSet_.WatchWritable(viewerFd_, true);
   if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
     DropViewer();
     return;
@@ -186,6 +192,7 @@ void AttachServer::Flush() {
 
 void AttachServer::DropViewer() {
   if (!HasViewer()) return;
+  waitSet_.WatchWritable(viewerFd_, false);
   waitSet_.Unwatch(viewerFd_);
   close(viewerFd_);
   viewerFd_ = -1;

@@ -107,6 +107,16 @@ std::uint16_t ChosenLink::LineStatus() { return line_ ? line_->LineStatus() : 0;
 
 bool ChosenLink::CarrierSeen() { return line_ && line_->CarrierSeen(); }
 
+bool ChosenLink::PollCarrier() { return line_ && line_->PollCarrier(); }
+
+bool ChosenLink::ByteReceived() { return line_ && line_->ByteReceived(); }
+
+bool ChosenLink::CarrierShownOnlyWhenAsked() { return line_ && line_->CarrierShownOnlyWhenAsked(); }
+
+bool ChosenLink::OutputHeldBack() { return line_ && line_->OutputHeldBack(); }
+
+std::size_t ChosenLink::OutputQueued() { return line_ ? line_->OutputQueued() : 0; }
+
 std::uint8_t ChosenLink::ReceiveByte() { return line_ ? line_->ReceiveByte() : 0; }
 
 void ChosenLink::Send(std::span<const std::uint8_t> bytes) {

@@ -32,6 +32,11 @@ class ChosenLink : public Link, public LineChoice {
   void Deinit() override;
   std::uint16_t LineStatus() override;
   bool CarrierSeen() override;
+  bool PollCarrier() override;
+  bool ByteReceived() override;
+  bool CarrierShownOnlyWhenAsked() override;
+  bool OutputHeldBack() override;
+  std::size_t OutputQueued() override;
   std::uint8_t ReceiveByte() override;
   void Send(std::span<const std::uint8_t> bytes) override;
   void Flush() override;

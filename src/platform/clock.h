@@ -1,6 +1,7 @@
 // Clock: the PC's timer tick count, the local date and time, and plain delays.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 struct LocalDateTime {
@@ -23,4 +24,19 @@ class Clock {
   virtual LocalDateTime Now() = 0;
   // The console's plain millisecond delay: nothing is polled while it runs.
   virtual void Delay(unsigned milliseconds) = 0;
+
+  // Time since the clock was made, finer than a tick and never stepping back:
+  // for deadlines shorter than a tick (the end of a caller's key sequence).
+  virtual std::chrono::nanoseconds Elapsed() { return TickLength() * Ticks(); }
+  // How long until Ticks() reaches `tick`; nothing when it already has.
+  // The idle wait sleeps this long for a deadline counted in ticks.
+  virtual std::chrono::nanoseconds UntilTick(std::int32_t tick) {
+    const std::int32_t ahead = tick - Ticks();
+    return ahead > 0 ? TickLength() * ahead : std::chrono::nanoseconds(0);
+  }
+
+ protected:
+  static constexpr std::chrono::nanoseconds TickLength() {
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / kTicksPerSecond));
+  }
 };

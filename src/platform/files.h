@@ -128,4 +128,9 @@ class Files {
   // Waits until the lock is free. The lock file is never opened or created
   // through a symbolic link.
   virtual int LockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) = 0;
+  // The same lock, but never waits: dos_error::kLockViolation while another
+  // holds it, so the caller can go on watching the call between tries.
+  virtual int TryLockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) {
+    return LockExclusive(path, lock);
+  }
 };

@@ -2,6 +2,7 @@
 // serial driver, over whichever back end the command line chose.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -19,10 +20,27 @@ class Link {
   virtual void Deinit() = 0;
   // The FOSSIL status word. Reading it is a poll: pending output is flushed first.
   virtual std::uint16_t LineStatus() = 0;
+  // The poll of every key poll: the line's carrier now, with the output
+  // written and the input read as for LineStatus, but without asking how
+  // much the kernel still has to send (a system call no key poll needs).
+  virtual bool PollCarrier() { return (LineStatus() & kCarrierDetect) != 0; }
   // The carrier as the line last saw it, without asking the line again (no
   // system call, no flush): the check made for every byte sent, so that
   // sending stays one write per poll rather than one per byte.
   virtual bool CarrierSeen() { return (LineStatus() & kCarrierDetect) != 0; }
+  // Whether a byte from the caller, read by the last status poll, is waiting:
+  // no system call, so a poll reads the line once for carrier, byte waiting
+  // and input alike.
+  virtual bool ByteReceived() { return (LineStatus() & kByteWaiting) != 0; }
+  // Whether the carrier can go without the line becoming readable (a modem's
+  // DCD), so that a waiting door must ask for it now and then.
+  virtual bool CarrierShownOnlyWhenAsked() { return false; }
+  // Whether output is held back because the line took no more at the last
+  // poll: a waiting door then looks again at the next tick.
+  virtual bool OutputHeldBack() { return false; }
+  // Bytes written but not yet on the line (ours and the kernel's), so a
+  // wait for the line to drain can tell a slow line from a stalled one.
+  virtual std::size_t OutputQueued() { return 0; }
   // One byte from the caller; callers test kByteWaiting first.
   virtual std::uint8_t ReceiveByte() = 0;
   // Queues bytes for the caller; they go out in one write when the door next

@@ -93,3 +93,6 @@ std::size_t SerialLink::KernelOutputQueued() {
 void SerialLink::PurgeKernelOutput() {
   if (fd_ >= 0) tcflush(fd_, TCOFLUSH);
 }
+
+// The device was opened non-blocking: a read with nothing there says so.
+long SerialLink::ReadSome(std::uint8_t* data, std::size_t count) { return read(fd_, data, count); }

@@ -26,11 +26,14 @@ class SerialLink : public StreamLink {
   // lowering it hangs up by closing the device: the other side sees the
   // hang-up as it would a dropped modem line.
   void SetDtr(bool raise) override;
+  // DCD can drop with nothing to read.
+  bool CarrierShownOnlyWhenAsked() override { return hasModemLines_; }
 
  protected:
   std::optional<bool> ModemCarrier() override;
   std::size_t KernelOutputQueued() override;
   void PurgeKernelOutput() override;
+  long ReadSome(std::uint8_t* data, std::size_t count) override;
 
  private:
   void CloseDevice();

@@ -90,3 +90,7 @@ long SocketLink::WriteSome(const std::uint8_t* data, std::size_t count) {
   // poll, a closed one reports EPIPE.
   return send(fd_, data, count, MSG_NOSIGNAL | MSG_DONTWAIT);
 }
+
+// The socket may be a blocking one the BBS handed over; the flag makes this
+// one read non-blocking whatever the descriptor's mode.
+long SocketLink::ReadSome(std::uint8_t* data, std::size_t count) { return recv(fd_, data, count, MSG_DONTWAIT); }

@@ -26,6 +26,7 @@ class SocketLink : public StreamLink {
   void Decode(std::span<const std::uint8_t> bytes) override;
   std::size_t KernelOutputQueued() override;
   long WriteSome(const std::uint8_t* data, std::size_t count) override;
+  long ReadSome(std::uint8_t* data, std::size_t count) override;
 
  private:
   int fd_;

@@ -61,11 +61,17 @@ bool StreamLink::CarrierNow() {
 
 bool StreamLink::CarrierSeen() { return carrier_ && !hungUp_ && !process_.HangUpSignalled(); }
 
-std::uint16_t StreamLink::LineStatus() {
-  if (!Attached()) return 0;
-  Flush();
+bool StreamLink::PollCarrier() {
+  if (!Attached()) return false;
+  WriteOut(WhenFull::KeepRest);
   ReadAvailable();
   carrier_ = CarrierNow();
+  return carrier_;
+}
+
+std::uint16_t StreamLink::LineStatus() {
+  if (!Attached()) return 0;
+  PollCarrier();
   std::uint16_t status = 0;
   if (carrier_) status |= kCarrierDetect;
   if (!received_.empty()) status |= kByteWaiting;
@@ -93,16 +99,21 @@ std::uint8_t StreamLink::ReceiveByte() {
   return byte;
 }
 
+long StreamLink::ReadSome(std::uint8_t* data, std::size_t count) {
+  pollfd ready{inFd_, POLLIN, 0};
+  const int seen = poll(&ready, 1, 0);
+  if (seen < 0) return -1;
+  if (seen > 0 && (ready.revents & POLLIN) != 0) return read(inFd_, data, count);
+  // Hung up with nothing left to read: as the end of input.
+  if (seen > 0 && (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return 0;
+  errno = EAGAIN;
+  return -1;
+}
+
 void StreamLink::ReadAvailable() {
   if (!Attached() || hungUp_ || received_.size() >= kReceiveCapacity) return;
-  pollfd ready{inFd_, POLLIN, 0};
-  if (poll(&ready, 1, 0) <= 0) return;
-  if ((ready.revents & POLLIN) == 0) {
-    if (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) MarkHungUp();
-    return;
-  }
   std::uint8_t chunk[kReadChunk];
-  ssize_t got = read(inFd_, chunk, sizeof chunk);
+  const long got = ReadSome(chunk, sizeof chunk);
   if (got > 0) {
     Decode({chunk, static_cast<std::size_t>(got)});
   } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
@@ -127,26 +138,37 @@ void StreamLink::QueueReceived(std::span<const std::uint8_t> bytes) {
 
 long StreamLink::WriteSome(const std::uint8_t* data, std::size_t count) { return write(outFd_, data, count); }
 
-void StreamLink::Flush() { WriteOut(true); }
+void StreamLink::Flush() { WriteOut(WhenFull::Wait); }
 
-void StreamLink::FlushWhatFits() { WriteOut(false); }
+void StreamLink::FlushWhatFits() { WriteOut(WhenFull::DropRest); }
 
-void StreamLink::WriteOut(bool mayWait) {
+void StreamLink::WriteOut(WhenFull whenFull) {
   if (output_.empty() || !Attached() || hungUp_) return;
   std::size_t done = 0;
+  auto lastProgress = std::chrono::steady_clock::now();
   while (done < output_.size()) {
     long wrote = WriteSome(output_.data() + done, output_.size() - done);
     if (wrote > 0) {
       done += static_cast<std::size_t>(wrote);
       kernelMaySend_ = true;
+      lastProgress = std::chrono::steady_clock::now();
     } else if (wrote < 0 && errno == EINTR) {
       if (process_.HangUpSignalled()) break;
     } else if (wrote == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!mayWait) break;
+      if (whenFull == WhenFull::KeepRest) {
+        output_.erase(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(done));
+        return;
+      }
+      if (whenFull == WhenFull::DropRest) break;
       WaitWritable();
       // The caller went, or the door is to stop, while the line was full.
       if (hungUp_) return;
       if (!CarrierNow() || process_.TerminationRequested()) break;
+      // A caller who has stopped reading would hold the door here for ever.
+      if (std::chrono::steady_clock::now() - lastProgress >= kStallLimit) {
+        MarkHungUp();
+        return;
+      }
     } else {
       // EPIPE, ECONNRESET, EIO: the other side is gone.
       MarkHungUp();
@@ -162,6 +184,11 @@ bool StreamLink::KernelStillSending() {
   if (!kernelMaySend_) return false;
   kernelMaySend_ = KernelOutputQueued() != 0;
   return kernelMaySend_;
+}
+
+std::size_t StreamLink::OutputQueued() {
+  if (!Attached() || hungUp_) return 0;
+  return output_.size() + (kernelMaySend_ ? KernelOutputQueued() : 0);
 }
 
 void StreamLink::WaitWritable() {

@@ -4,6 +4,7 @@
 // the line is gone" unless the back end has modem lines to ask.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -27,12 +28,20 @@ class StreamLink : public Link {
   StreamLink(WaitSet& waitSet, Process& process);
   ~StreamLink() override;
 
+  // One poll of the line: writes what the line takes now (the rest waits for
+  // the next poll), reads what has arrived once, and sees the carrier.
   std::uint16_t LineStatus() override;
+  bool PollCarrier() override;
+  bool ByteReceived() override { return !received_.empty(); }
+  bool OutputHeldBack() override { return !output_.empty(); }
+  std::size_t OutputQueued() override;
   std::uint8_t ReceiveByte() override;
   void Send(std::span<const std::uint8_t> bytes) override;
   // Writes out everything queued, waiting while the line is full (as FOSSIL
-  // function 01h does) until it has room, is gone, or the door is asked to stop.
+  // function 01h does) until it has room, is gone, or the door is asked to
+  // stop. A caller who takes nothing for kStallLimit is taken to have gone.
   void Flush() override;
+  static constexpr std::chrono::seconds kStallLimit{30};
   void PurgeOutput() override;
   void SetBreak(bool) override {}
   bool CarrierSeen() override;
@@ -73,11 +82,18 @@ class StreamLink : public Link {
   virtual void PurgeKernelOutput() {}
   // One write attempt: the byte count, or -1 with errno set.
   virtual long WriteSome(const std::uint8_t* data, std::size_t count);
+  // One read that never blocks: the byte count, 0 at the end of input, or -1
+  // with errno set (EAGAIN: nothing there). The input descriptor may be one
+  // that blocks (a standard input shared with the BBS), so by default the
+  // line is looked at first; a back end whose reads cannot block reads at once.
+  virtual long ReadSome(std::uint8_t* data, std::size_t count);
 
  private:
   void StopWatching();
   void ReadAvailable();
-  void WriteOut(bool mayWait);
+  // How a write of the queued output treats a line that takes no more now.
+  enum class WhenFull { Wait, KeepRest, DropRest };
+  void WriteOut(WhenFull whenFull);
   void WaitWritable();
   bool KernelStillSending();
   bool CarrierNow();

@@ -40,11 +40,22 @@ std::int32_t LinuxClock::Ticks() {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(tick_rate::TicksIn(ElapsedNanoseconds()) + 1));
 }
 
-std::chrono::nanoseconds LinuxClock::UntilNextTick() {
+std::chrono::nanoseconds LinuxClock::Elapsed() { return std::chrono::nanoseconds(ElapsedNanoseconds()); }
+
+// Ticks() is one above the whole ticks elapsed, so it reaches `tick` when
+// tick - 1 of them have passed.
+std::chrono::nanoseconds LinuxClock::UntilTick(std::int32_t tick) {
   const std::int64_t elapsed = ElapsedNanoseconds();
-  const std::int64_t next = tick_rate::NanosecondsAt(tick_rate::TicksIn(elapsed) + 1);
-  return std::chrono::nanoseconds(next > elapsed ? next - elapsed : 0);
+  const std::int64_t ticksNow = tick_rate::TicksIn(elapsed) + 1;
+  // In 32 bits, as Ticks() gives them.
+  const std::int64_t ahead =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(tick) - static_cast<std::uint32_t>(ticksNow));
+  if (ahead <= 0) return std::chrono::nanoseconds(0);
+  const std::int64_t at = tick_rate::NanosecondsAt(ticksNow - 1 + ahead);
+  return std::chrono::nanoseconds(at > elapsed ? at - elapsed : 0);
 }
+
+std::chrono::nanoseconds LinuxClock::UntilNextTick() { return UntilTick(Ticks() + 1); }
 
 LocalDateTime LinuxClock::Now() {
   timespec now{};

@@ -19,7 +19,9 @@ class LinuxClock : public Clock {
   LocalDateTime Now() override;
   void Delay(unsigned milliseconds) override;
 
-  // How long until Ticks() next advances: the idle wait's time-out.
+  std::chrono::nanoseconds Elapsed() override;
+  std::chrono::nanoseconds UntilTick(std::int32_t tick) override;
+  // How long until Ticks() next advances.
   std::chrono::nanoseconds UntilNextTick();
 
  private:

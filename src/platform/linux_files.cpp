@@ -93,6 +93,14 @@ int LinuxFiles::Rename(std::string_view from, std::string_view to) {
 }
 
 int LinuxFiles::LockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) {
+  return LockWhole(path, lock, true);
+}
+
+int LinuxFiles::TryLockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) {
+  return LockWhole(path, lock, false);
+}
+
+int LinuxFiles::LockWhole(std::string_view path, std::unique_ptr<FileHandle>& lock, bool wait) {
   lock.reset();
   std::string host;
   if (int error = HostPathFor(path, host)) return error;
@@ -107,7 +115,8 @@ int LinuxFiles::LockExclusive(std::string_view path, std::unique_ptr<FileHandle>
   whole.l_whence = SEEK_SET;
   whole.l_start = 0;
   whole.l_len = kShareLockBase;
-  while (::fcntl(fd, F_OFD_SETLKW, &whole) != 0) {
+  while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &whole) != 0) {
+    if (!wait && (errno == EAGAIN || errno == EACCES)) return dos_error::kLockViolation;
     // The door's own handlers restart the wait (SA_RESTART); a handler
     // installed without it ends the wait here only for a request to stop.
     if (errno == EINTR && !process_.TerminationRequested()) continue;

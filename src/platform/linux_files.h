@@ -34,8 +34,10 @@ class LinuxFiles : public Files {
   // Locks bytes 0 to 2^62 of the file (created when missing), so the lock
   // can also be taken on a data file without meeting its sharing locks.
   int LockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) override;
+  int TryLockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) override;
 
  private:
+  int LockWhole(std::string_view path, std::unique_ptr<FileHandle>& lock, bool wait);
   // The host path, or a DOS error for opening (an unmapped drive reads as a
   // missing path).
   int HostPathFor(std::string_view path, std::string& host);

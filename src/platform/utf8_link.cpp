@@ -14,12 +14,20 @@ bool Utf8Link::Init(std::uint16_t fossilPort) {
 void Utf8Link::Deinit() { line_->Deinit(); }
 
 std::uint16_t Utf8Link::Decode() {
-  std::uint16_t status = line_->LineStatus();
-  while (!ready_ && (status & kByteWaiting) != 0) {
-    ready_ = input_.Feed(line_->ReceiveByte());
-    if (!ready_) status = line_->LineStatus();
-  }
+  const std::uint16_t status = line_->LineStatus();
+  ByteReceived();
   return status;
+}
+
+bool Utf8Link::PollCarrier() {
+  const bool carrier = line_->PollCarrier();
+  ByteReceived();
+  return carrier;
+}
+
+bool Utf8Link::ByteReceived() {
+  while (!ready_ && line_->ByteReceived()) ready_ = input_.Feed(line_->ReceiveByte());
+  return ready_.has_value();
 }
 
 std::uint16_t Utf8Link::LineStatus() {

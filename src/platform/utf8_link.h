@@ -26,6 +26,12 @@ class Utf8Link : public Link {
   // ready for the kit: a lone first byte of a character does not count.
   std::uint16_t LineStatus() override;
   bool CarrierSeen() override { return line_->CarrierSeen(); }
+  bool PollCarrier() override;
+  // A whole character, from what the back end's last poll read.
+  bool ByteReceived() override;
+  bool CarrierShownOnlyWhenAsked() override { return line_->CarrierShownOnlyWhenAsked(); }
+  bool OutputHeldBack() override { return line_->OutputHeldBack(); }
+  std::size_t OutputQueued() override { return line_->OutputQueued(); }
   std::uint8_t ReceiveByte() override;
   void Send(std::span<const std::uint8_t> bytes) override;
   void Flush() override { line_->Flush(); }
@@ -34,8 +40,8 @@ class Utf8Link : public Link {
   void SetDtr(bool raise) override { line_->SetDtr(raise); }
 
  private:
-  // Reads from the back end until a character is complete or nothing more
-  // is waiting; returns the back end's last status. One byte is kept ready
+  // Polls the back end once and decodes what that read, until a character
+  // is complete; returns the back end's status. One byte is kept ready
   // at most, so a caller who floods the line is held back in the back end's
   // bounded queue, not here.
   std::uint16_t Decode();

@@ -65,6 +65,23 @@ void VirtualClock::SetTicks(std::int32_t ticks) { ticks_ = ticks; }
 void VirtualClock::AdvanceTicks(std::int32_t ticks) {
   ticks_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(ticks_) + static_cast<std::uint32_t>(ticks));
   ticksSinceBase_ += ticks;
+  ticksAdvanced_ += ticks;
+}
+
+// In units of a nanosecond times the tick rate, as the remainder is kept.
+std::chrono::nanoseconds VirtualClock::Elapsed() {
+  const unsigned __int128 units =
+      static_cast<unsigned __int128>(ticksAdvanced_) * tick_rate::kNanosecondsPerPeriod + tickRemainder_;
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(units / tick_rate::kTicksPerPeriod));
+}
+
+std::chrono::nanoseconds VirtualClock::UntilTick(std::int32_t tick) {
+  const std::int32_t ahead = tick - Ticks();
+  if (ahead <= 0) return std::chrono::nanoseconds(0);
+  const unsigned __int128 units =
+      static_cast<unsigned __int128>(ahead) * tick_rate::kNanosecondsPerPeriod - tickRemainder_;
+  return std::chrono::nanoseconds(
+      static_cast<std::int64_t>((units + tick_rate::kTicksPerPeriod - 1) / tick_rate::kTicksPerPeriod));
 }
 
 void VirtualClock::AdvanceMilliseconds(std::uint64_t milliseconds) {

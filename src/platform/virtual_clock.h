@@ -2,6 +2,7 @@
 // test; delays advance them instead of sleeping, so waiting code finishes at once.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "platform/clock.h"
@@ -16,6 +17,10 @@ class VirtualClock : public Clock {
   LocalDateTime Now() override;
   // Moves the clock on by the delay's length (fractions of a tick carried).
   void Delay(unsigned milliseconds) override;
+  // The time the clock has been moved on by, ticks and delays alike.
+  std::chrono::nanoseconds Elapsed() override;
+  // From the fraction of the present tick already gone.
+  std::chrono::nanoseconds UntilTick(std::int32_t tick) override;
 
   // Sets the tick count without moving the date and time (a count that wraps
   // at midnight, say). The day of the week given is ignored: it is worked out.
@@ -34,6 +39,8 @@ class VirtualClock : public Clock {
   // the ticks moved since it was set are added on reading.
   std::int64_t baseHundredths_ = 0;
   std::int64_t ticksSinceBase_ = 0;
+  // Every tick moved on since the clock was made, whatever SetTicks said.
+  std::int64_t ticksAdvanced_ = 0;
   // What is left of a nanosecond scaled by the tick rate, so that many
   // short delays add up to the right number of ticks.
   std::uint64_t tickRemainder_ = 0;

@@ -29,6 +29,7 @@ class VirtualLink : public Link {
   void SetBreak(bool on) override;                 // logs "break 1" / "break 0"
   void SetDtr(bool raise) override;                // logs "dtr 1" / "dtr 0"; lowering drops carrier
   bool CarrierSeen() override { return carrier_; }
+  bool ByteReceived() override { return !input_.empty(); }
 
   // What the caller types, in order.
   void QueueInput(std::string_view bytes);
@@ -44,6 +45,16 @@ class VirtualLink : public Link {
   // False: the status never shows the transmit buffer empty, as on a line
   // that does not drain (flow control held), so waits depend on the carrier.
   void SetDrains(bool drains) { drains_ = drains; }
+  // What the line reports as still to send (0 unless set): a test moves it
+  // to show a line that drains slowly, or leaves it to show one that stalls.
+  void SetOutputQueued(std::size_t bytes) { queued_ = bytes; }
+  std::size_t OutputQueued() override { return queued_; }
+  // A line whose carrier is a modem's DCD, and one that had no room for all
+  // the output at the last poll: both have the waiting door look again.
+  void SetModemLines(bool present) { modemLines_ = present; }
+  bool CarrierShownOnlyWhenAsked() override { return modemLines_; }
+  void SetOutputHeldBack(bool held) { heldBack_ = held; }
+  bool OutputHeldBack() override { return heldBack_; }
   // Runs at the start of every LineStatus, e.g. to drop the carrier after a
   // number of polls.
   void SetPollHook(std::function<void()> hook) { pollHook_ = std::move(hook); }
@@ -63,6 +74,9 @@ class VirtualLink : public Link {
   bool carrier_ = true;
   bool initResult_ = true;
   bool drains_ = true;
+  std::size_t queued_ = 0;
+  bool modemLines_ = false;
+  bool heldBack_ = false;
   int statusPolls_ = 0;
   int receiveCalls_ = 0;
   int sendCalls_ = 0;

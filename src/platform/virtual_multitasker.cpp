@@ -8,6 +8,11 @@ void VirtualMultitasker::GiveTimeSlice() {
   if (clock_ != nullptr) clock_->AdvanceTicks(1);
 }
 
+void VirtualMultitasker::IdleFor(std::chrono::nanoseconds longest) {
+  lastLongest_ = longest;
+  GiveTimeSlice();
+}
+
 void VirtualMultitasker::Unwatch(int fd) {
   auto found = watched_.find(fd);
   if (found != watched_.end() && --found->second <= 0) watched_.erase(found);

@@ -8,4 +8,18 @@ class WaitSet {
   virtual ~WaitSet() = default;
   virtual void Watch(int fd) = 0;
   virtual void Unwatch(int fd) = 0;
+  // Whether fd may have become readable since this was last asked: the wait
+  // found it so (or was never asked about it since it was watched). Lets a
+  // descriptor that is rarely busy (a viewer's listening socket) be looked
+  // at only when the wait saw it move. One that cannot tell says yes.
+  virtual bool TakeWoken(int fd) {
+    (void)fd;
+    return true;
+  }
+  // While on, the wait also ends when fd can take more output: for bytes
+  // queued for a reader that was slow, which the door's next poll sends.
+  virtual void WatchWritable(int fd, bool on) {
+    (void)fd;
+    (void)on;
+  }
 };

@@ -3,8 +3,11 @@
 // never touched.
 #include "term/serial_link.h"
 
+#include <optional>
+
 #include "door/door.h"
 #include "util/door_end.h"
+#include "util/timer_ticks.h"
 
 namespace {
 // Masked with this, a status of carrier-only means "carrier, output still going".
@@ -18,6 +21,52 @@ bool NoPort(const Door& door) { return door.state.fossilPort == kNoFossilPort; }
 bool SendAllowed(Door& door) {
   return !NoPort(door) && !door.state.localMode && door.platform.link.CarrierSeen();
 }
+
+// A line that has taken nothing for this long (30 s of ticks) has a caller
+// who no longer reads: waiting longer would hold the node for ever.
+constexpr std::uint32_t kDrainStallTicks = 546;
+
+// The ticks of the caller's time still to use, when the clock is using them.
+std::optional<std::uint32_t> CallersTicksLeft(const DoorState& s) {
+  const std::uint16_t minutes = s.exitInfo.get(exitinfo::timeLimit);
+  if (s.timeFrozen || minutes == 0 || minutes > kHighestTimeLeft) return std::nullopt;
+  const std::uint32_t ticks = static_cast<std::uint32_t>(minutes) * kTicksPerMinute;
+  return ticks > s.minuteTicks ? ticks - s.minuteTicks : 0;
+}
+
+// How a drain is going, looked at once a tick: whether the line still takes
+// bytes, and whether the caller's time has run out meanwhile.
+class DrainProgress {
+ public:
+  enum class Verdict { GoOn, Stalled, TimeUp };
+
+  explicit DrainProgress(Door& door)
+      : door_(door),
+        previousTick_(door.platform.clock.Ticks()),
+        queued_(door.platform.link.OutputQueued()),
+        ticksLeft_(CallersTicksLeft(door.state)) {}
+
+  Verdict Look() {
+    const std::int32_t now = door_.platform.clock.Ticks();
+    const std::uint32_t passed = now > previousTick_ ? static_cast<std::uint32_t>(now - previousTick_) : 0;
+    previousTick_ = now;
+    const std::size_t queued = door_.platform.link.OutputQueued();
+    stalledTicks_ = queued < queued_ ? 0 : stalledTicks_ + passed;
+    queued_ = queued;
+    if (ticksLeft_) {
+      *ticksLeft_ = *ticksLeft_ > passed ? *ticksLeft_ - passed : 0;
+      if (*ticksLeft_ == 0) return Verdict::TimeUp;
+    }
+    return stalledTicks_ >= kDrainStallTicks ? Verdict::Stalled : Verdict::GoOn;
+  }
+
+ private:
+  Door& door_;
+  std::int32_t previousTick_;
+  std::size_t queued_;
+  std::uint32_t stalledTicks_ = 0;
+  std::optional<std::uint32_t> ticksLeft_;
+};
 
 // Gives the time to the rest of the system until at least the next tick:
 // the time slice may end early when a key or caller byte is waiting, and the
@@ -45,9 +94,11 @@ void DeinitFossil(Door& door) {
 
 std::uint16_t LineStatus(Door& door) { return NoPort(door) ? 0 : door.platform.link.LineStatus(); }
 
-bool CarrierPresent(Door& door) { return (LineStatus(door) & Link::kCarrierDetect) != 0; }
+bool CarrierPresent(Door& door) { return !NoPort(door) && door.platform.link.PollCarrier(); }
 
 bool ByteWaiting(Door& door) { return (LineStatus(door) & Link::kByteWaiting) != 0; }
+
+bool ByteReceived(Door& door) { return !NoPort(door) && door.platform.link.ByteReceived(); }
 
 std::uint8_t ReceiveByte(Door& door) { return NoPort(door) ? 0 : door.platform.link.ReceiveByte(); }
 
@@ -64,11 +115,26 @@ void SendBytes(Door& door, std::string_view bytes) {
   door.platform.link.Send({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
-// Also gives up when the door is asked to stop: a caller whose terminal has
-// stopped reading would otherwise keep the door from ever ending.
-void WaitOutputDrained(Door& door) {
+void WaitOutputDrained(Door& door) { DrainLine(door, nullptr); }
+
+// A caller whose terminal has stopped reading would otherwise keep the door
+// from ever ending. Hung up, the line shows no carrier, so the door's next
+// watch ends the call in order; once the caller's time is up the watch ends
+// it anyway, so the wait need not outlast it.
+void DrainLine(Door& door, const std::function<bool()>& stopWaiting) {
   if (NoPort(door)) return;
+  DrainProgress progress(door);
   while ((LineStatus(door) & kDrainMask) == Link::kCarrierDetect && !door.platform.process.TerminationRequested()) {
+    if (stopWaiting && stopWaiting()) return;
+    switch (progress.Look()) {
+      case DrainProgress::Verdict::Stalled:
+        SetDtr(door, false);
+        return;
+      case DrainProgress::Verdict::TimeUp:
+        return;
+      case DrainProgress::Verdict::GoOn:
+        break;
+    }
     WaitATick(door);
   }
 }

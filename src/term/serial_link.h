@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "util/text.h"
@@ -20,11 +21,19 @@ void DeinitFossil(Door& door);
 std::uint16_t LineStatus(Door& door);
 bool CarrierPresent(Door& door);
 bool ByteWaiting(Door& door);
+// A byte the last status poll read waits: asks the line nothing.
+bool ByteReceived(Door& door);
 std::uint8_t ReceiveByte(Door& door);
 void SendByte(Door& door, std::uint8_t byte);
 void SendText(Door& door, const Text& text);
 // Any run of bytes, as one send: the carrier is looked at once for the run.
 void SendBytes(Door& door, std::string_view bytes);
+// Waits while the line has carrier and output still to send. Gives up when
+// the door is asked to stop, when the caller's time runs out meanwhile, and
+// when the line has taken nothing for 30 seconds: that caller is hung up.
 void WaitOutputDrained(Door& door);
+// The same wait, which also ends as soon as stopWaiting (asked once a tick,
+// where it may poll keys and run the watch) answers true.
+void DrainLine(Door& door, const std::function<bool()>& stopWaiting);
 void PurgeOutput(Door& door);
 void SetDtr(Door& door, bool raise);

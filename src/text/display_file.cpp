@@ -10,14 +10,12 @@
 
 #include "control/key_input.h"
 #include "door/door.h"
-#include "platform/link.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
 #include "term/serial_link.h"
 #include "text/display_paging.h"
 #include "text/display_search.h"
 #include "util/door_end.h"
-#include "util/multitasker_support.h"
 
 namespace {
 
@@ -97,16 +95,14 @@ class Display {
   }
 
   // The output still on its way out, waited for while the caller is there;
-  // a stop key ends the wait, as does a request to stop the door.
+  // a stop key ends the wait, as does a request to stop the door. Every look
+  // polls, so the watch keeps running (a key typed meanwhile, with no stop
+  // keys, waits for the ending); a line that stalls gives up.
   void WaitWhileSending() {
-    Door& door = door_;
-    for (;;) {
-      const std::uint16_t status = LineStatus(door);
-      const bool sending = (status & Link::kCarrierDetect) != 0 && (status & Link::kTransmitEmpty) == 0;
-      if (!sending || door.platform.process.TerminationRequested()) return;
-      if (!stopKeys_.empty() && StopKeyPressed(door)) return;
-      GiveTimeSlice(door);
-    }
+    DrainLine(door_, [this] {
+      const bool stopKey = StopKeyPressed(door_);
+      return !stopKeys_.empty() && stopKey;
+    });
   }
 
   std::uint8_t Ending() {

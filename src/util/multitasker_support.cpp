@@ -2,12 +2,10 @@
 #include "util/multitasker_support.h"
 
 #include "door/door.h"
-#include "term/serial_link.h"
+#include "util/wait_deadlines.h"
 
 void DetectMultitasker(Door& door) { door.state.desqviewPresent = false; }
 
-void GiveTimeSlice(Door& door) {
-  // The caller sees everything written so far before the door waits.
-  if (door.state.fossilPort != kNoFossilPort) door.platform.link.Flush();
-  door.platform.multitasker.GiveTimeSlice();
-}
+void GiveTimeSlice(Door& door) { door.platform.multitasker.IdleFor(FirstDeadline(door).in); }
+
+void WaitForLocalInput(Door& door) { door.platform.multitasker.IdleFor(Multitasker::kNoDeadline); }

@@ -10,8 +10,13 @@ class Door;
 // choose.
 void DetectMultitasker(Door& door);
 
-// Called in every pass of the door's waiting loops. Hands the idle time to
-// the platform, which sleeps until a key or a caller byte may be waiting or
-// the next timer tick is due, so a waiting door uses no processor time and
-// still answers at once.
+// The door's one wait, called in every pass of its waiting loops, each of
+// which polls keys (and so runs the watch) between two waits: sleeps until a
+// key, a caller byte or a signal may be waiting or the door's first deadline
+// is due (FirstDeadline), so a waiting door uses no processor time, wakes
+// only when something is to be done and still answers at once.
 void GiveTimeSlice(Door& door);
+// The wait of a loop that polls nothing but the local keyboard (before the
+// door has started, or a sysop's answer on the status line): the call's
+// deadlines are not its to keep, so it sleeps until a key or a signal.
+void WaitForLocalInput(Door& door);

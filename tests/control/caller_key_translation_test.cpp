@@ -89,15 +89,13 @@ TEST(CallerTranslationWait, EachOpenSequenceHasItsWait) {
   EXPECT_TRUE(t.Feed(0x1b).keys.empty());
   ASSERT_EQ(t.open(), CallerSequence::AfterEsc);
   SequenceWait afterEsc = WaitFor(t.open());
-  EXPECT_EQ(afterEsc.looks, 10);
-  EXPECT_EQ(afterEsc.pauseMs, 10u);
-  EXPECT_FALSE(afterEsc.watchEachLook);
+  EXPECT_TRUE(afterEsc.limited);
+  EXPECT_EQ(afterEsc.longest, std::chrono::milliseconds(100));
 
   EXPECT_TRUE(t.Feed('[').keys.empty());
   ASSERT_EQ(t.open(), CallerSequence::AfterBracket);
   SequenceWait afterBracket = WaitFor(t.open());
-  EXPECT_EQ(afterBracket.looks, 0) << "no limit after ESC [";
-  EXPECT_TRUE(afterBracket.watchEachLook);
+  EXPECT_FALSE(afterBracket.limited) << "no limit after ESC [";
 
   EXPECT_EQ(t.Feed('A').keys.str(), Ext(72));
   EXPECT_EQ(t.open(), CallerSequence::None);
@@ -105,8 +103,8 @@ TEST(CallerTranslationWait, EachOpenSequenceHasItsWait) {
   t.Feed(0);
   ASSERT_EQ(t.open(), CallerSequence::AfterNul);
   SequenceWait afterNul = WaitFor(t.open());
-  EXPECT_EQ(afterNul.looks, 255);
-  EXPECT_EQ(afterNul.pauseMs, 0u);
+  EXPECT_TRUE(afterNul.limited);
+  EXPECT_EQ(afterNul.longest, std::chrono::milliseconds(0)) << "only what arrived with the NUL";
 }
 
 // A translator that expired starts the next byte afresh.

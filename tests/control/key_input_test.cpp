@@ -9,6 +9,7 @@
 
 #include "control/caller_key_translation.h"
 #include "control/control_fixture.h"
+#include "util/wait_deadlines.h"
 
 namespace control_test {
 namespace {
@@ -17,9 +18,12 @@ using namespace std::string_literals;
 
 class KeyInputTest : public ControlTest {
  protected:
-  // Polls until the caller's line has nothing left to give.
+  // Polls until the caller's line has nothing left to give, then lets the
+  // time of an unfinished sequence pass, as the door's wait would.
   void PollLineEmpty() {
     for (int i = 0; i < 20 && vs.link.InputWaiting() > 0; ++i) PollKeys(door);
+    vs.clock.AdvanceMilliseconds(100);
+    PollKeys(door);
   }
   std::string Remote() const { return door.state.remoteKeys.str(); }
   std::string Local() const { return door.state.localKeys.str(); }
@@ -64,91 +68,100 @@ TEST_F(KeyInputTest, OneCallerKeyPerPoll) {
   EXPECT_EQ(vs.link.InputWaiting(), 1u);
 }
 
-// A lone ESC waits ten looks of 10 ms each, about 100 ms, then stands alone.
+// A lone ESC stands alone once 100 ms have passed without a next byte; the
+// poll that finds it unfinished returns, and the door's wait is told when
+// it falls due.
 TEST_F(KeyInputTest, LoneEscArrivesAfterAHundredMilliseconds) {
   vs.link.QueueInput("\x1b");
-  PollKeys(door);
+  EXPECT_FALSE(PollKeys(door));
+  const NextDeadline due = FirstDeadline(door);
+  EXPECT_EQ(due.kind, Deadline::CallerSequence);
+  EXPECT_EQ(due.in, std::chrono::milliseconds(100));
+  vs.clock.AdvanceMilliseconds(99);
+  EXPECT_FALSE(PollKeys(door));
+  vs.clock.AdvanceMilliseconds(1);
+  EXPECT_TRUE(PollKeys(door));
   EXPECT_EQ(Remote(), "\x1b");
-  EXPECT_EQ(vs.clock.delayedMilliseconds(), 100u);
-  EXPECT_EQ(vs.clock.delayCalls(), 10u);
+  EXPECT_EQ(vs.clock.delayCalls(), 0u) << "nothing sleeps inside the poll";
 }
 
-// ESC, then "[" 30 ms later, then "A" only after many more looks: the wait
-// after ESC "[" has no limit.
+// ESC, then "[" 30 ms later, then "A" minutes later: the wait after ESC "["
+// has no limit of its own.
 TEST_F(KeyInputTest, SplitArrivalIsOneKey) {
-  int polls = 0;
-  bool bracketSent = false;
-  vs.link.SetPollHook([&] {
-    ++polls;
-    if (vs.clock.delayedMilliseconds() == 30 && !bracketSent) {
-      vs.link.QueueInput("[");
-      bracketSent = true;
-    }
-    if (polls == 500) vs.link.QueueInput("A");
-  });
   vs.link.QueueInput("\x1b");
   PollKeys(door);
+  vs.clock.AdvanceMilliseconds(30);
+  vs.link.QueueInput("[");
+  PollKeys(door);
+  EXPECT_FALSE(door.state.callerSequenceDue.has_value()) << "no deadline after ESC [";
+  for (int i = 0; i < 500; ++i) {
+    vs.clock.AdvanceTicks(1);
+    EXPECT_FALSE(PollKeys(door));
+  }
+  vs.link.QueueInput("A");
+  EXPECT_TRUE(PollKeys(door));
   EXPECT_EQ(Remote(), Ext(72));
-  EXPECT_GE(polls, 500);
-  EXPECT_EQ(vs.clock.delayedMilliseconds(), 30u) << "no pauses after ESC [";
 }
 
-// A byte that comes on the ninth look after an ESC still belongs to it.
+// A byte that comes 90 ms after an ESC still belongs to it.
 TEST_F(KeyInputTest, EscFollowedLateWithinTheWaitIsNotAlone) {
-  bool sent = false;
-  vs.link.SetPollHook([&] {
-    if (vs.clock.delayedMilliseconds() == 90 && !sent) {
-      vs.link.QueueInput("x");
-      sent = true;
-    }
-  });
   vs.link.QueueInput("\x1b");
+  PollKeys(door);
+  vs.clock.AdvanceMilliseconds(90);
+  PollKeys(door);
+  vs.link.QueueInput("x");
   PollKeys(door);
   EXPECT_EQ(Remote(), "\x1bx");
 }
 
-// The wait after ESC "[" runs the watch on every look, so a carrier lost
-// meanwhile ends the door there.
+// The polls that follow an unfinished ESC "[" run the watch as any poll
+// does, so a carrier lost meanwhile ends the door.
 TEST_F(KeyInputTest, CarrierLostWhileWaitingForTheFinalByte) {
   int polls = 0;
   vs.link.SetPollHook([&] {
     if (++polls == 50) vs.link.SetCarrier(false);
   });
   vs.link.QueueInput("\x1b[");
-  EXPECT_EQ(EndsWith([&] { PollKeys(door); }), 0);
+  EXPECT_EQ(EndsWith([&] { GetKey(door); }), 0);
   EXPECT_TRUE(Logged("Carrier lost."));
-  EXPECT_FALSE(door.state.callerSequenceOpen);
+  EXPECT_TRUE(Remote().empty());
 }
 
-// The wait after ESC "[" sleeps between looks instead of spinning.
+// While the final byte is awaited the door sleeps in time slices like any
+// key wait, with no deadline of the sequence's own.
 TEST_F(KeyInputTest, WaitForTheFinalByteGivesAwayTimeSlices) {
-  int polls = 0;
   vs.link.SetPollHook([&] {
-    if (++polls == 40) vs.link.QueueInput("B");
+    if (vs.multitasker.calls() == 40 && vs.link.InputWaiting() == 0) vs.link.QueueInput("B");
   });
   vs.link.QueueInput("\x1b[");
-  const unsigned before = vs.multitasker.calls();
-  PollKeys(door);
-  EXPECT_EQ(Remote(), Ext(80));
-  EXPECT_GE(vs.multitasker.calls() - before, 10u);
+  EXPECT_EQ(GetKey(door), 0);
+  EXPECT_EQ(GetKey(door), 80);
+  EXPECT_EQ(vs.multitasker.calls(), 40u);
+  EXPECT_GT(vs.multitasker.lastLongest(), std::chrono::seconds(50)) << "asleep until the caller's next minute";
 }
 
-// A local key waiting wakes every time slice at once; the wait then sleeps
-// a tick per look instead, and the local key stays for later.
-TEST_F(KeyInputTest, WaitForTheFinalByteSleepsWhileALocalKeyWaits) {
-  int polls = 0;
-  vs.link.SetPollHook([&] {
-    if (++polls == 10) vs.link.QueueInput("B");
-  });
-  // The poll takes one local key before the caller's; the second waits.
-  vs.console.QueueKeys("zy");
+// The sysop's keys are read while a caller's sequence is unfinished.
+TEST_F(KeyInputTest, LocalKeysArriveWhileTheFinalByteIsAwaited) {
   vs.link.QueueInput("\x1b[");
   PollKeys(door);
-  EXPECT_EQ(Remote(), Ext(80));
-  EXPECT_EQ(door.state.localKeys, Text("z"));
-  // Beyond the ESC's 10 ms look, whole ticks were slept (none without a
-  // local key: see the split arrival above).
-  EXPECT_GE(vs.clock.delayedMilliseconds(), 10u + 3 * 55u);
+  vs.console.QueueKeys("zy");
+  EXPECT_EQ(GetKey(door), 'z');
+  EXPECT_EQ(GetKey(door), 'y');
+  vs.link.QueueInput("B");
+  EXPECT_EQ(GetKey(door), 0);
+  EXPECT_EQ(GetKey(door), 80);
+}
+
+// A caller (or line noise) that sends ESC "[" and nothing more is an idle
+// caller: warned at three minutes and disconnected at four.
+TEST_F(KeyInputTest, UnfinishedSequenceEndsForInactivity) {
+  door.state.inactivityHook = DefaultInactivityHook;
+  PollKeys(door);  // the first watch only notes the tick count
+  vs.link.QueueInput("\x1b[");
+  EXPECT_EQ(EndsWith([&] { GetKey(door); }), 0);
+  EXPECT_EQ(door.state.idleTicks, 4 * 1093);
+  EXPECT_TRUE(Logged("Keyboard inactivity timeout. User disconnected."));
+  EXPECT_EQ(door.state.exitInfo.get(exitinfo::timeLimit), 56) << "four minutes used, not the whole hour";
 }
 
 TEST_F(KeyInputTest, NulWithNothingBehindItIsDropped) {
@@ -162,21 +175,15 @@ TEST_F(KeyInputTest, NulWithNothingBehindItIsDropped) {
   EXPECT_EQ(Remote(), "q");
 }
 
-// A poll nested inside the wait after ESC "[" (here a time-left warning that
-// polls input, as the output device does) leaves the final byte to the wait.
-TEST_F(KeyInputTest, NestedPollDoesNotTakeTheSequencesFinalByte) {
+// A poll nested in a poll (here a time-left warning that polls input, as the
+// output device does) goes on with the same unfinished sequence: the key
+// comes out whole, once.
+TEST_F(KeyInputTest, NestedPollFinishesTheSameSequence) {
   door.state.timeLeftHook = [](Door& d, std::uint16_t) { PollKeys(d); };
-  int polls = 0;
-  vs.link.SetPollHook([&] {
-    if (++polls == 3) {
-      vs.link.QueueInput("D");
-      door.state.minuteTicks = 1092;  // a minute is used at the next look
-    }
-    // Should the nested poll take the "D", the wait would never end: the
-    // carrier goes instead, and the test fails with the door's end.
-    if (polls == 5000) vs.link.SetCarrier(false);
-  });
   vs.link.QueueInput("\x1b[");
+  PollKeys(door);
+  vs.link.QueueInput("D");
+  door.state.minuteTicks = 1092;  // a minute is used at the next watch
   PollKeys(door);
   EXPECT_EQ(Remote(), Ext(75));
   EXPECT_EQ(door.state.exitInfo.get(exitinfo::timeLimit), 59);

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "link_test_support.h"
@@ -18,16 +19,22 @@ using namespace std::string_literals;
 
 const std::string kOffers = "\xFF\xFB\x01\xFF\xFB\x03\xFF\xFD\x03\xFF\xFB\x00"s "\xFF\xFD\x00"s;
 
-// Counts the writes the link makes, so buffering is shown on the real socket.
+// Counts the writes and reads the link makes, so buffering is shown on the
+// real socket.
 class CountingSocketLink : public SocketLink {
  public:
   using SocketLink::SocketLink;
   int writes = 0;
+  int reads = 0;
 
  protected:
   long WriteSome(const std::uint8_t* data, std::size_t count) override {
     ++writes;
     return SocketLink::WriteSome(data, count);
+  }
+  long ReadSome(std::uint8_t* data, std::size_t count) override {
+    ++reads;
+    return SocketLink::ReadSome(data, count);
   }
 };
 
@@ -120,6 +127,34 @@ TEST_F(SocketLinkTest, AFullBufferIsWrittenWithoutWaitingForAPoll) {
   link->Send(Bytes("y"));
   EXPECT_EQ(link->writes, 1);
   EXPECT_EQ(ReadAtLeast(peer, block.size() + 1), block + "y");
+}
+
+// A poll never waits for a caller who does not read: it writes what the
+// line takes, keeps the rest for the next poll, and reads the line once.
+TEST_F(SocketLinkTest, APollWritesWhatFitsAndReadsOnce) {
+  Open(true);
+  const std::string block(StreamLink::kOutputCapacity / 2, 'x');
+  std::size_t sent = 0;
+  int polls = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (!link->OutputHeldBack() && polls < 10000) {
+    link->Send(Bytes(block));
+    sent += block.size();
+    link->PollCarrier();
+    ++polls;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "a poll waited for the caller";
+  ASSERT_TRUE(link->OutputHeldBack()) << "the socket never filled";
+  EXPECT_EQ(link->reads, polls);
+  EXPECT_EQ(link->LineStatus() & Link::kTransmitEmpty, 0);
+
+  std::string got = ReadNow(peer);
+  while (link->OutputHeldBack()) {
+    link->PollCarrier();
+    got += ReadNow(peer);
+  }
+  got += ReadNow(peer);
+  EXPECT_EQ(got, std::string(sent, 'x')) << "every byte once, in order";
 }
 
 TEST_F(SocketLinkTest, PurgeThrowsAwayWhatWasNotWritten) {

@@ -77,6 +77,41 @@ TEST_F(LinuxMultitaskerTest, GiveTimeSliceSleepsNoLongerThanTheNextTick) {
   EXPECT_GE(clock.Ticks(), before + 1);
 }
 
+// A descriptor is worth a look when first watched and after a wait that
+// found it readable; in between the wait has not seen it move.
+TEST_F(LinuxMultitaskerTest, TellsWhichDescriptorsTheWaitSawReady) {
+  multitasker.Watch(line[0]);
+  EXPECT_TRUE(multitasker.TakeWoken(line[0])) << "never waited on yet";
+  EXPECT_FALSE(multitasker.TakeWoken(line[0]));
+  EXPECT_EQ(multitasker.WaitOnce(1ms), Wake::TimedOut);
+  EXPECT_FALSE(multitasker.TakeWoken(line[0]));
+  ASSERT_EQ(::write(line[1], "k", 1), 1);
+  EXPECT_EQ(multitasker.WaitOnce(1s), Wake::Readable);
+  EXPECT_TRUE(multitasker.TakeWoken(line[0]));
+  EXPECT_FALSE(multitasker.TakeWoken(line[0])) << "told once";
+}
+
+// Room for output wakes the wait only while asked for.
+TEST_F(LinuxMultitaskerTest, WakesForRoomToWriteOnlyWhileAskedTo) {
+  EXPECT_EQ(multitasker.WaitOnce(1ms), Wake::TimedOut) << "an empty pipe's write end is not watched";
+  multitasker.WatchWritable(line[1], true);
+  EXPECT_EQ(multitasker.WaitOnce(30s), Wake::Readable);
+  multitasker.WatchWritable(line[1], false);
+  EXPECT_EQ(multitasker.WaitOnce(1ms), Wake::TimedOut);
+}
+
+// The door's wait sleeps as long as it is told, or without limit.
+TEST_F(LinuxMultitaskerTest, IdleForSleepsUntilTheDeadlineGiven) {
+  const auto start = std::chrono::steady_clock::now();
+  multitasker.IdleFor(120ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 120ms);
+  multitasker.Watch(line[0]);
+  ASSERT_EQ(::write(line[1], "k", 1), 1);
+  const auto unlimited = std::chrono::steady_clock::now();
+  multitasker.IdleFor(Multitasker::kNoDeadline);  // no limit: the readable line ends it
+  EXPECT_LT(std::chrono::steady_clock::now() - unlimited, 10s);
+}
+
 TEST(LinuxMultitaskerSignals, ASignalWakesTheWaitAtOnce) {
   EXPECT_EQ(RunInChild([] {
               LinuxProcess process("tvvantor");

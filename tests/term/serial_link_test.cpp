@@ -201,6 +201,50 @@ TEST_F(SerialLinkTest, WaitOutputDrainedGivesUpWhenTheDoorIsAskedToStop) {
   EXPECT_TRUE(link.Carrier());
 }
 
+// A line that never drains: how long the wait goes on, and whether the
+// caller is hung up at its end.
+struct StalledDrainCase {
+  const char* name;
+  std::uint16_t minutesLeft;   // 0: time not counted
+  std::uint16_t minuteTicks;   // already counted towards the next minute
+  bool timeFrozen;             // an external program runs: no minute is used
+  bool moving;                 // the line takes a byte a tick for 1000 ticks
+  int ticksWaited;
+  bool hungUp;
+};
+void PrintTo(const StalledDrainCase& c, std::ostream* os) { *os << c.name; }
+
+class StalledDrainTest : public SerialLinkTest, public ::testing::WithParamInterface<StalledDrainCase> {};
+
+TEST_P(StalledDrainTest, GivesUpInBoundedTime) {
+  const StalledDrainCase& c = GetParam();
+  UsePort(0);
+  door.state.exitInfo.set(exitinfo::timeLimit, c.minutesLeft);
+  door.state.minuteTicks = c.minuteTicks;
+  door.state.timeFrozen = c.timeFrozen;
+  link.SetDrains(false);
+  std::size_t queued = 1000;
+  link.SetOutputQueued(queued);
+  if (c.moving) {
+    link.SetPollHook([&] {
+      if (queued > 0) link.SetOutputQueued(--queued);
+      if (queued == 0) link.SetDrains(true);
+    });
+  }
+  const std::int32_t before = clock.ticks;
+  WaitOutputDrained(door);
+  EXPECT_EQ(clock.ticks - before, c.ticksWaited);
+  EXPECT_EQ(!link.Log().empty() && link.Log().back() == "dtr 0", c.hungUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StalledDrainTest,
+    ::testing::Values(StalledDrainCase{"NothingTakenFor30Seconds", 0, 0, false, false, 546, true},
+                      StalledDrainCase{"SlowButMovingLineIsWaitedFor", 0, 0, false, true, 999, false},
+                      StalledDrainCase{"CallersTimeRunsOutFirst", 1, 1000, false, false, 92, false},
+                      StalledDrainCase{"FrozenTimeIsNoLimit", 1, 1000, true, false, 546, true}),
+    [](const ::testing::TestParamInfo<StalledDrainCase>& info) { return info.param.name; });
+
 TEST_F(SerialLinkTest, InitDtrAndDeinitReachTheLineForThePort) {
   SetFossilPort(door, 2);
   InitFossil(door);

@@ -26,7 +26,8 @@ void TypeAfterPolls(DisplayDoor& d, int afterPolls, std::string keys) {
 
 TEST_F(DisplayTest, StopKeyEndsTheDisplayWithThatKey) {
   d.dir.Write("PROG/LONG.ASC", LongText());
-  TypeAfterPolls(d, 40, "s");
+  // A few polls a 128-character chunk: the key comes in a few hundred characters into the file.
+  TypeAfterPolls(d, 10, "s");
   EXPECT_EQ(d.Show("long", "sS", 0), 's');
   const std::string sent = d.Sent();
   EXPECT_LT(sent.size(), 1000u);

@@ -1,0 +1,31 @@
+// The door's deadlines: what falls due while it waits, and how long its one
+// wait may therefore sleep. Ticks are the timer's; the caller's key sequence
+// is timed on the clock's finer elapsed time.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+class Door;
+
+// The kinds of deadline a waiting door keeps.
+enum class Deadline : std::uint8_t {
+  None,             // nothing due: only input or a signal wakes the door
+  InputWaiting,     // bytes the line has delivered are still to be translated
+  CallerSequence,   // an unfinished caller key sequence is taken as it stands
+  DelayEnd,         // a DoorDelay is over
+  CallersMinute,    // the caller uses up the next minute of their time
+  Inactivity,       // the next idle minute (the warning, the disconnection)
+  StatusClock,      // the clock on status-line page 4 is redrawn
+  OutputHeldBack,   // output the line had no room for is tried again
+  CarrierLook,      // a line whose carrier shows only when asked is asked again
+};
+
+struct NextDeadline {
+  Deadline kind = Deadline::None;
+  std::chrono::nanoseconds in{0};  // from now; Multitasker::kNoDeadline for None
+};
+
+// The deadline that falls due first. Before the door has started nothing is
+// kept: only the console is read then.
+NextDeadline FirstDeadline(Door& door);
