@@ -184,6 +184,33 @@ TEST_F(DoorhostTest, ACallerBeyondTheLastNodeIsTurnedAway) {
   EXPECT_TRUE(seated.WaitFor(ListingShown)) << "the seated caller keeps the node";
 }
 
+// Callers who hang up at once, many more than there are nodes: each door
+// ends soon after it starts, so a node is free again long before the next
+// caller in the queue is taken in, and nobody is turned away.
+TEST_F(DoorhostTest, DoorsThatEndedFreeTheirNodesForTheCallersStillQueued) {
+  constexpr int kNodes = 20, kCalls = 500;
+  Doorhost host(Bbs(), {"--nodes", std::to_string(kNodes)});
+  ASSERT_NE(host.port(), 0) << host.Report();
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(host.port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (int call = 0; call < kCalls; ++call) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << call;
+    close(fd);
+  }
+  int seated = 0, turnedAway = 0, ended = 0;
+  const std::regex outcome("node \\d+: Guest \\d+ from|turned away|door ended");
+  while (seated + turnedAway < kCalls || ended < seated) {
+    const std::smatch m = host.WaitForReport(outcome);
+    ASSERT_FALSE(m.empty()) << seated << " seated, " << turnedAway << " turned away, " << ended << " ended\n"
+                            << host.Report();
+    (m.str(0) == "turned away" ? turnedAway : m.str(0) == "door ended" ? ended : seated) += 1;
+  }
+  EXPECT_EQ(turnedAway, 0) << host.Report();
+}
+
 TEST_F(DoorhostTest, SigtermStopsEveryDoorInOrder) {
   Doorhost host(Bbs(), {});
   TcpCaller first(host.port()), second(host.port());
