@@ -43,7 +43,11 @@ class DoorLifecycleTest : public ::testing::Test {
     if (withRa) env["RA"] = dir / "RA";
     return env;
   }
-  Running StartDoor(const std::map<std::string, std::string>& env) {
+  Running StartDoor(std::map<std::string, std::string> env) {
+    // Viewers are served from the test's own directory: a door of a test run
+    // beside this one (or of anyone else on the machine) on the same node would
+    // otherwise find the node's socket taken and say so.
+    env["XDG_RUNTIME_DIR"] = dir.path();
     return StartProgram({dir / "DOOR/tvvantor"}, dir / "NODE1", env);
   }
   Outcome RunDoor(bool withRa = true) { return Finish(StartDoor(Env(withRa))); }

@@ -45,7 +45,9 @@ class Doorhost {
     std::vector<std::string> argv = {DoorhostBinary(), "--bbs", bbs, "--port", "0", "--door-files",
                                      std::string(TVV_SOURCE_DIR) + "/data/door"};
     argv.insert(argv.end(), options.begin(), options.end());
-    running_ = StartProgram(argv, "", {});
+    // The doors serve their viewers from beside the BBS, not from the one
+    // directory every test (and anyone else on the machine) shares.
+    running_ = StartProgram(argv, "", {{"XDG_RUNTIME_DIR", std::filesystem::path(bbs).parent_path().string()}});
     const std::smatch port = WaitForReport(std::regex("listening on 127\\.0\\.0\\.1:(\\d+)"));
     port_ = port.empty() ? 0 : std::stoi(port[1]);
   }

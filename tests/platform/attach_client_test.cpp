@@ -282,7 +282,8 @@ TEST_F(AttachClientTest, ADoorOfAnotherUserIsNotTrusted) {
     char got;
     pollfd in{viewer, POLLIN, 0};
     if (poll(&in, 1, 5000) != 1) _exit(13);
-    _exit(recv(viewer, &got, 1, 0) == 0 ? 0 : 14);  // the viewer closed without a word
+    // The viewer closed without a word (a reset when it left the welcome unread).
+    _exit(recv(viewer, &got, 1, 0) > 0 ? 14 : 0);
   }
   close(listening[1]);
   char ready;
