@@ -222,6 +222,7 @@ struct ChannelRow {
   std::string keys;  // from the group choice to the list's Enter (and a typed channel)
   const char* stored;
 };
+void PrintTo(const ChannelRow& c, std::ostream* os) { *os << c.name; }
 
 class ChannelChoiceTest : public ListingsTest, public ::testing::WithParamInterface<ChannelRow> {};
 

@@ -16,6 +16,7 @@ struct TranslationCase {
   std::string appended;  // what reaches the caller's key buffer
   bool plain;            // the last result is an untranslated byte
 };
+void PrintTo(const TranslationCase& c, std::ostream* os) { *os << c.name; }
 
 // Feeds the bytes one at a time and collects every result, as key input does.
 struct Collected {

@@ -245,6 +245,7 @@ struct SysopCommandCase {
   const char* command;
   Words run;  // nothing when no program is run
 };
+void PrintTo(const SysopCommandCase& c, std::ostream* os) { *os << c.name; }
 
 class SysopCommandTest : public SysopKeyTest, public ::testing::WithParamInterface<SysopCommandCase> {};
 

@@ -31,6 +31,7 @@ struct ArrivalCase {
   std::string sent;
   std::string remoteKeys;
 };
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
 
 class CallerArrivalTest : public KeyInputTest, public ::testing::WithParamInterface<ArrivalCase> {};
 
@@ -250,6 +251,7 @@ struct FunctionKeyCase {
   bool frozen;
   int pageAsked;  // 0: none
 };
+void PrintTo(const FunctionKeyCase& c, std::ostream* os) { *os << "key " << int(c.code) << (c.frozen ? " frozen" : ""); }
 
 class FunctionKeyTest : public KeyInputTest, public ::testing::WithParamInterface<FunctionKeyCase> {};
 
@@ -389,6 +391,7 @@ struct PauseCase {
   std::string typed;  // the pause key, the key that ends it, then more
   std::string keysLeft;
 };
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseKeyTest : public KeyInputTest, public ::testing::WithParamInterface<PauseCase> {};
 

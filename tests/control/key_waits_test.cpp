@@ -109,6 +109,7 @@ struct HookCase {
   const char* sent;
   bool disconnect;
 };
+void PrintTo(const HookCase& c, std::ostream* os) { *os << c.minutes << " idle minutes"; }
 
 class DefaultInactivityHookTest : public ControlTest, public ::testing::WithParamInterface<HookCase> {};
 
@@ -128,6 +129,7 @@ struct DelayCase {
   std::uint16_t milliseconds;
   unsigned ticks;
 };
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.milliseconds << " ms"; }
 
 class DoorDelayTest : public ControlTest, public ::testing::WithParamInterface<DelayCase> {};
 

@@ -33,6 +33,7 @@ struct ModeCase {
   const char* contents;  // nullptr: no file
   std::uint8_t mode;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadPagingModeTest : public PagingTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -77,6 +78,7 @@ struct HoursCase {
   int hour, minute;
   bool open;
 };
+void PrintTo(const HoursCase& c, std::ostream* os) { *os << c.start << " to " << c.end << " at " << c.hour << ":" << c.minute; }
 
 class PagingHoursTest : public PagingTest, public ::testing::WithParamInterface<HoursCase> {};
 
@@ -135,6 +137,7 @@ struct KeyCase {
   std::string keys;
   const char* pageStat;  // the file afterwards
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class PagingKeyTest : public PagingTest, public ::testing::WithParamInterface<KeyCase> {};
 

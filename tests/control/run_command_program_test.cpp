@@ -20,6 +20,7 @@ struct CallerCase {
   const char* callerName;
   std::vector<std::string> nameWords;  // what *F and *L become as arguments
 };
+void PrintTo(const CallerCase& c, std::ostream* os) { *os << c.name; }
 
 class RealProgramTest : public RunCommandTest, public ::testing::WithParamInterface<CallerCase> {
  protected:

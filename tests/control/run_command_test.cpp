@@ -39,6 +39,7 @@ struct ExpansionCase {
   const char* line;
   const char* expanded;
 };
+void PrintTo(const ExpansionCase& c, std::ostream* os) { *os << c.name; }
 
 class ExpansionTest : public MetacharacterTest, public ::testing::WithParamInterface<ExpansionCase> {};
 
@@ -110,6 +111,7 @@ struct SplitCase {
   const char* parameters;
   Words words;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << testing::PrintToString(c.line); }
 
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -225,6 +227,7 @@ struct WantChatCase {
   bool leftOnDisk;  // the flag as the program leaves it
   bool after;
 };
+void PrintTo(const WantChatCase& c, std::ostream* os) { *os << testing::PrintToString(c.line); }
 
 class WantChatTest : public RunTest, public ::testing::WithParamInterface<WantChatCase> {};
 

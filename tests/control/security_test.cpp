@@ -55,6 +55,7 @@ struct LevelCase {
   std::uint16_t timeLeft;       // 10 + the tag of the record that applies
   std::uint16_t downloadLimit;  // 100 * tag + 5, the 9600 bps field
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level " << c.level; }
 
 class ApplySecurityTest : public SecurityTest, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -78,6 +79,7 @@ struct ElapsedCase {
   std::int16_t elapsed;
   std::uint16_t timeLeft;
 };
+void PrintTo(const ElapsedCase& c, std::ostream* os) { *os << c.elapsed << " minutes used"; }
 
 class TimeLeftTest : public SecurityTest, public ::testing::WithParamInterface<ElapsedCase> {};
 
@@ -99,6 +101,7 @@ struct SpeedCase {
   std::uint16_t baud;
   std::size_t offset;
 };
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.baud << " bps"; }
 
 class DownloadLimitTest : public SecurityTest, public ::testing::WithParamInterface<SpeedCase> {};
 
@@ -149,6 +152,7 @@ struct PromptCase {
   bool applied;
   std::uint16_t level;
 };
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
 
 class SecurityKeyTest : public SecurityTest, public ::testing::WithParamInterface<PromptCase> {
  protected:

@@ -59,6 +59,7 @@ struct CursorCase {
   int line;
   int expectedLine;
 };
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << "line " << c.line; }
 
 class StatusCursorTest : public StatusTest, public ::testing::WithParamInterface<CursorCase> {};
 

@@ -59,6 +59,7 @@ struct SuffixCase {
   const char* suffix;
   const char* speed;
 };
+void PrintTo(const SuffixCase& c, std::ostream* os) { *os << "suffix " << testing::PrintToString(c.suffix); }
 
 class ErrorFreeSuffixTest : public StatusTest, public ::testing::WithParamInterface<SuffixCase> {};
 
@@ -79,6 +80,7 @@ struct EmulationCase {
   bool rip, ansi, avatar;
   std::string tags;  // columns 38 to 68 of row 24
 };
+void PrintTo(const EmulationCase& c, std::ostream* os) { *os << c.name; }
 
 class EmulationTagTest : public StatusTest, public ::testing::WithParamInterface<EmulationCase> {};
 
@@ -262,6 +264,7 @@ struct AgeCase {
   int year, month, day;
   int age;
 };
+void PrintTo(const AgeCase& c, std::ostream* os) { *os << "born " << c.birth << " on " << c.year << "-" << c.month << "-" << c.day; }
 
 class CallerAgeTest : public StatusTest, public ::testing::WithParamInterface<AgeCase> {};
 

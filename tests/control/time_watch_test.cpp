@@ -45,6 +45,7 @@ struct MinuteCase {
   int minutesUsed;
   std::uint16_t ticksKept;
 };
+void PrintTo(const MinuteCase& c, std::ostream* os) { *os << c.name; }
 
 class MinuteTest : public WatchTest, public ::testing::WithParamInterface<MinuteCase> {};
 
@@ -155,6 +156,7 @@ struct AdjustCase {
   std::int16_t minutes;
   std::uint16_t timeLeftAfter;
 };
+void PrintTo(const AdjustCase& c, std::ostream* os) { *os << c.name; }
 
 class AdjustTimeTest : public WatchTest, public ::testing::WithParamInterface<AdjustCase> {};
 
@@ -192,6 +194,7 @@ struct CarrierCase {
   bool hangUpSignal;
   bool ends;
 };
+void PrintTo(const CarrierCase& c, std::ostream* os) { *os << c.name; }
 
 class CarrierTest : public ControlTest, public ::testing::WithParamInterface<CarrierCase> {};
 
@@ -223,6 +226,7 @@ struct TimeLeftCase {
   std::uint16_t minutes;
   const char* sent;
 };
+void PrintTo(const TimeLeftCase& c, std::ostream* os) { *os << c.minutes << " minutes left"; }
 
 class DefaultTimeLeftHookTest : public ControlTest, public ::testing::WithParamInterface<TimeLeftCase> {};
 

@@ -23,6 +23,7 @@ struct LineForm {
   const char* text;
   const char* line;
 };
+void PrintTo(const LineForm& c, std::ostream* os) { *os << c.name; }
 
 class LogLineFormTest : public ActivityLogTest, public ::testing::WithParamInterface<LineForm> {};
 

@@ -34,6 +34,7 @@ struct RecordRow {
   bool ansi, avatar, rip;
   std::uint8_t node;
 };
+void PrintTo(const RecordRow& c, std::ostream* os) { *os << c.name; }
 
 Door32File With(void (*change)(Door32File&)) {
   Door32File file;
@@ -225,6 +226,7 @@ struct LineRow {
   DropFileLine::Kind kind;
   int fd;
 };
+void PrintTo(const LineRow& c, std::ostream* os) { *os << c.name; }
 
 class LineTable : public ::testing::TestWithParam<LineRow> {};
 

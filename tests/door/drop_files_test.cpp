@@ -197,6 +197,7 @@ struct DorInfoCase {
   std::string contents;  // empty: no DORINFO1.DEF at all
   std::uint8_t comPort;
 };
+void PrintTo(const DorInfoCase& c, std::ostream* os) { *os << c.name; }
 
 class DorInfoTest : public DoorFixture, public ::testing::WithParamInterface<DorInfoCase> {};
 

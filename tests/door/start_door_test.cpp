@@ -21,6 +21,7 @@ struct StartFailure {
   void (*arrange)(Installation&, VirtualProcess&);
   const char* messages;
 };
+void PrintTo(const StartFailure& c, std::ostream* os) { *os << c.name; }
 
 class StartFailureTest : public DoorFixture, public ::testing::WithParamInterface<StartFailure> {};
 
@@ -250,6 +251,7 @@ struct SerialStart {
   const char* dorInfoLine;
   std::vector<std::string> linkLog;  // the link's operations up to the end of the door
 };
+void PrintTo(const SerialStart& c, std::ostream* os) { *os << c.name; }
 
 class SerialStartTest : public DoorFixture, public ::testing::WithParamInterface<SerialStart> {};
 

@@ -81,6 +81,7 @@ struct CallRow {
   bool avatar;
   const char* lineEnd;
 };
+void PrintTo(const CallRow& c, std::ostream* os) { *os << c.name; }
 
 class Door32Callers : public Door32CallTest, public ::testing::WithParamInterface<CallRow> {};
 

@@ -79,6 +79,7 @@ struct FailureRow {
   bool withRa;
   const char* message;
 };
+void PrintTo(const FailureRow& c, std::ostream* os) { *os << c.name; }
 
 class StartFailureTableTest : public DoorLifecycleTest, public ::testing::WithParamInterface<FailureRow> {};
 
@@ -194,6 +195,7 @@ struct RunTimeErrorRow {
   void (*spoil)(const TempDir&);
   int errorNumber;
 };
+void PrintTo(const RunTimeErrorRow& c, std::ostream* os) { *os << c.name; }
 
 class RunTimeErrorTest : public DoorLifecycleTest, public ::testing::WithParamInterface<RunTimeErrorRow> {};
 

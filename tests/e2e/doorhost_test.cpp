@@ -258,6 +258,7 @@ struct BadOptions {
   std::vector<std::string> args;
   const char* message;
 };
+void PrintTo(const BadOptions& c, std::ostream* os) { *os << c.name; }
 
 class DoorhostOptionsTest : public ::testing::TestWithParam<BadOptions> {};
 

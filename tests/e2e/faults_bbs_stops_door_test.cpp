@@ -25,6 +25,7 @@ struct StopRow {
   bool (*reach)(SocketCall&);
   bool stalledCaller;  // the caller reads nothing more
 };
+void PrintTo(const StopRow& c, std::ostream* os) { *os << c.name; }
 
 class BbsStopsDoorTest : public ::testing::TestWithParam<StopRow> {
  protected:

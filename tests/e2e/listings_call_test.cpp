@@ -27,6 +27,7 @@ struct CallRow {
   CallerLine line;
   CallerTerminal terminal;
 };
+void PrintTo(const CallRow& c, std::ostream* os) { *os << c.name; }
 
 class ListingsCallTest : public ::testing::TestWithParam<CallRow> {
  protected:

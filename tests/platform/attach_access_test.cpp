@@ -47,6 +47,7 @@ struct UnfitDirectoryCase {
   const char* complaint;
   bool needsRoot;
 };
+void PrintTo(const UnfitDirectoryCase& c, std::ostream* os) { *os << c.name; }
 
 class AttachUnfitDirectoryTest : public ::testing::TestWithParam<UnfitDirectoryCase> {};
 
@@ -160,6 +161,7 @@ struct ExitPathCase {
   std::function<void()> leave;
   int childResult;  // as RunInChild reports the door's own way out
 };
+void PrintTo(const ExitPathCase& c, std::ostream* os) { *os << c.name; }
 
 class AttachExitPathTest : public ::testing::TestWithParam<ExitPathCase> {};
 

@@ -175,6 +175,7 @@ struct NoDoorCase {
   void (*make)(const TempDir&);
   const char* reason;
 };
+void PrintTo(const NoDoorCase& c, std::ostream* os) { *os << c.name; }
 
 class AttachClientNoDoorTest : public AttachClientTest, public ::testing::WithParamInterface<NoDoorCase> {};
 

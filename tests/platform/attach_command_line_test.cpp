@@ -19,6 +19,7 @@ struct RejectedAttach {
   std::vector<std::string_view> args;
   const char* complaint;
 };
+void PrintTo(const RejectedAttach& c, std::ostream* os) { *os << testing::PrintToString(c.args); }
 
 class AttachCommandLineRejectedTest : public ::testing::TestWithParam<RejectedAttach> {};
 

@@ -61,6 +61,7 @@ struct BrokenStreamCase {
   const char* name;
   std::string bytes;
 };
+void PrintTo(const BrokenStreamCase& c, std::ostream* os) { *os << c.name; }
 
 class AttachBrokenStreamTest : public ::testing::TestWithParam<BrokenStreamCase> {};
 
@@ -96,6 +97,7 @@ struct ChangeCase {
   std::function<void(Screen&)> change;
   std::size_t payloadSize;  // cursor (2) + per run 3 + 2 a cell
 };
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class AttachCellsTest : public ::testing::TestWithParam<ChangeCase> {};
 
@@ -153,6 +155,7 @@ struct MalformedCellsCase {
   const char* name;
   std::string payload;
 };
+void PrintTo(const MalformedCellsCase& c, std::ostream* os) { *os << c.name; }
 
 class AttachMalformedCellsTest : public ::testing::TestWithParam<MalformedCellsCase> {};
 
@@ -182,6 +185,7 @@ struct KeysCase {
   std::string keys;
   std::string kept;
 };
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
 
 class AttachSanitiseKeysTest : public ::testing::TestWithParam<KeysCase> {};
 

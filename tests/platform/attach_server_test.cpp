@@ -180,6 +180,7 @@ struct NonsenseCase {
   const char* name;
   std::string bytes;
 };
+void PrintTo(const NonsenseCase& c, std::ostream* os) { *os << c.name; }
 
 class AttachNonsenseTest : public AttachServerTest, public ::testing::WithParamInterface<NonsenseCase> {};
 

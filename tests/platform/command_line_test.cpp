@@ -11,6 +11,7 @@ struct AcceptedCase {
   int socketFd;
   bool raw;
 };
+void PrintTo(const AcceptedCase& c, std::ostream* os) { *os << testing::PrintToString(c.args); }
 
 class AcceptedLines : public ::testing::TestWithParam<AcceptedCase> {};
 
@@ -34,6 +35,7 @@ struct RejectedCase {
   std::vector<std::string_view> args;
   const char* complaint;  // part of the message that says what was wrong
 };
+void PrintTo(const RejectedCase& c, std::ostream* os) { *os << testing::PrintToString(c.args); }
 
 class RejectedLines : public ::testing::TestWithParam<RejectedCase> {};
 

@@ -13,6 +13,7 @@ struct GlyphCase {
   char32_t codePoint;
   const char* utf8;
 };
+void PrintTo(const GlyphCase& c, std::ostream* os) { *os << "byte " << int(c.byte); }
 
 class Cp437GlyphTest : public ::testing::TestWithParam<GlyphCase> {};
 

@@ -16,6 +16,7 @@ struct KeyCase {
   std::string bytes;
   std::string codes;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class TtyKeyDecoderTest : public ::testing::TestWithParam<KeyCase> {};
 

@@ -184,6 +184,7 @@ struct GotoCase {
   int column, row;
   int expectX, expectY;
 };
+void PrintTo(const GotoCase& c, std::ostream* os) { *os << c.name; }
 
 class PcConsoleGotoTest : public ::testing::TestWithParam<GotoCase> {};
 

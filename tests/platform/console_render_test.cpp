@@ -13,6 +13,7 @@ struct AttributeCase {
   std::uint8_t attr;
   const char* sgr;
 };
+void PrintTo(const AttributeCase& c, std::ostream* os) { *os << "attribute " << int(c.attr); }
 
 class SgrTest : public ::testing::TestWithParam<AttributeCase> {};
 

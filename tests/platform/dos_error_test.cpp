@@ -14,6 +14,7 @@ struct ErrnoCase {
   bool directoryExists;
   int expected;
 };
+void PrintTo(const ErrnoCase& c, std::ostream* os) { *os << "errno " << c.errnoValue << (c.directoryExists ? " with" : " without") << " the directory"; }
 
 class DosErrorTable : public ::testing::TestWithParam<ErrnoCase> {};
 

@@ -26,6 +26,7 @@ struct ReceiveCase {
   std::string door;                 // what the door receives
   std::string wire;                 // what the codec answers
 };
+void PrintTo(const ReceiveCase& c, std::ostream* os) { *os << c.name; }
 
 class TelnetReceiveTest : public ::testing::TestWithParam<ReceiveCase> {};
 

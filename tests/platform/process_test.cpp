@@ -86,6 +86,7 @@ struct RunCase {
   std::vector<std::string> argv;
   int status;
 };
+void PrintTo(const RunCase& c, std::ostream* os) { *os << testing::PrintToString(c.argv); }
 
 class RunStatus : public ::testing::TestWithParam<RunCase> {};
 
@@ -123,6 +124,7 @@ struct SignalCase {
   bool terminates;
   bool hangsUp;
 };
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << "signal " << c.signal; }
 
 class SignalFlags : public ::testing::TestWithParam<SignalCase> {};
 

@@ -41,6 +41,7 @@ struct Row {
   std::string in;
   std::string out;
 };
+void PrintTo(const Row& c, std::ostream* os) { *os << c.name; }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
 

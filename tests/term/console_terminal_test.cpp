@@ -275,6 +275,7 @@ struct TypedKey {
   std::string typed;
   std::string codes;
 };
+void PrintTo(const TypedKey& c, std::ostream* os) { *os << c.name; }
 
 class ConsoleTerminalKeyTest : public ConsoleTerminalTest, public ::testing::WithParamInterface<TypedKey> {};
 

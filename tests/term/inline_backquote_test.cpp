@@ -7,6 +7,7 @@
 #include "inline_fixture.h"
 #include "term/inline_backquote.h"
 #include "term/inline_codes.h"
+#include "emulation_printer.h"
 
 namespace inline_test {
 namespace {
@@ -126,6 +127,7 @@ struct EmulationCase {
   std::uint8_t attributeAttr;
   std::string foregroundSent;
 };
+void PrintTo(const EmulationCase& c, std::ostream* os) { *os << EmulationName(c.emulation); }
 
 class BackquoteEmulationTest : public ::testing::TestWithParam<EmulationCase> {};
 

@@ -9,6 +9,7 @@
 #include "door/record_image.h"
 #include "inline_fixture.h"
 #include "util/door_end.h"
+#include "emulation_printer.h"
 
 namespace inline_test {
 namespace {
@@ -154,6 +155,7 @@ struct ColourItemCase {
   Emulation emulation;
   std::string sent;
 };
+void PrintTo(const ColourItemCase& c, std::ostream* os) { *os << EmulationName(c.emulation); }
 
 class ColourItemTest : public ::testing::TestWithParam<ColourItemCase> {};
 

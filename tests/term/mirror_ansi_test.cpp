@@ -14,6 +14,7 @@ struct AnsiCase {
   std::string input;
   std::function<void(Console&)> expected;
 };
+void PrintTo(const AnsiCase& c, std::ostream* os) { *os << c.name; }
 
 class AnsiMirrorTest : public ::testing::TestWithParam<AnsiCase> {};
 
@@ -124,6 +125,7 @@ struct AttributeParameterCase {
   std::uint8_t attr;
   std::uint8_t expected;
 };
+void PrintTo(const AttributeParameterCase& c, std::ostream* os) { *os << "parameter " << int(c.parameter) << " on attribute " << int(c.attr); }
 
 class AttributeParameterTest : public ::testing::TestWithParam<AttributeParameterCase> {};
 

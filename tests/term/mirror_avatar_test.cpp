@@ -18,6 +18,7 @@ struct AvatarCase {
   std::uint8_t textAttr;
   std::uint8_t remoteAttr;
 };
+void PrintTo(const AvatarCase& c, std::ostream* os) { *os << c.name; }
 
 class AvatarMirrorTest : public ::testing::TestWithParam<AvatarCase> {};
 

@@ -79,6 +79,7 @@ struct CentringCase {
   std::string statement;
   int column;  // where the statement's first character is shown
 };
+void PrintTo(const CentringCase& c, std::ostream* os) { *os << c.name; }
 
 class CentringTest : public ::testing::TestWithParam<CentringCase> {};
 
@@ -216,6 +217,7 @@ struct LineCase {
   std::string line;
   std::string echo;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadCallerLineTest : public ::testing::TestWithParam<LineCase> {};
 

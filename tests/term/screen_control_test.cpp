@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "output_fixture.h"
+#include "emulation_printer.h"
 
 namespace output_test {
 namespace {
@@ -16,6 +17,7 @@ struct AttributeCase {
   std::string sent;
   std::uint8_t remoteAfter;
 };
+void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.name; }
 
 class SendAttributeTest : public ::testing::TestWithParam<AttributeCase> {};
 
@@ -60,6 +62,7 @@ struct ColourCase {
   std::uint8_t before;
   std::uint8_t after;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
 class ColourOperationTest : public ::testing::TestWithParam<ColourCase> {};
 
@@ -136,6 +139,7 @@ struct MoveCase {
   std::string sent;
   int endColumn, endRow;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class GotoXYTest : public ::testing::TestWithParam<MoveCase> {};
 
@@ -304,6 +308,7 @@ struct RepeatCase {
   std::uint8_t count;
   std::string sent;
 };
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteRepeatedTest : public ::testing::TestWithParam<RepeatCase> {};
 

@@ -125,6 +125,7 @@ struct FlagsCase {
   int flags;
   const char* expected;
 };
+void PrintTo(const FlagsCase& c, std::ostream* os) { *os << "flags " << c.flags; }
 
 class FlagsTextTest : public testing::TestWithParam<FlagsCase> {};
 

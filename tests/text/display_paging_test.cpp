@@ -85,6 +85,7 @@ struct LineLengthCase {
   std::string shown;  // the last line shown before the prompt
   std::string notYet;
 };
+void PrintTo(const LineLengthCase& c, std::ostream* os) { *os << c.length << " characters"; }
 
 class LineLengthTest : public ::testing::TestWithParam<LineLengthCase> {};
 

@@ -140,6 +140,7 @@ struct LimitsCase {
   std::vector<std::string> options;
   int expectedDownloadLimit;
 };
+void PrintTo(const LimitsCase& c, std::ostream* os) { *os << c.name; }
 
 class LimitsTest : public ::testing::TestWithParam<LimitsCase>, protected Installation {};
 

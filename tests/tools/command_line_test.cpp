@@ -16,6 +16,7 @@ struct RefusedCase {
   std::vector<std::string> options;
   const char* messagePart;  // the message names what was wrong
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedTest : public ::testing::TestWithParam<RefusedCase>, protected Installation {};
 
@@ -93,6 +94,7 @@ struct LeftOutCase {
   const char* option;
   std::vector<std::string> absent;
 };
+void PrintTo(const LeftOutCase& c, std::ostream* os) { *os << c.option; }
 
 class LeftOutTest : public ::testing::TestWithParam<LeftOutCase>, protected Installation {};
 

@@ -21,6 +21,7 @@ struct ConfigCase {
   std::vector<std::string> options;
   std::function<void(const ConfigImage&)> check;
 };
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfigOptionTest : public ::testing::TestWithParam<ConfigCase>, protected Installation {};
 

@@ -18,6 +18,7 @@ struct ExitInfoCase {
   std::vector<std::string> options;
   std::function<void(const ExitInfoRecord&)> check;
 };
+void PrintTo(const ExitInfoCase& c, std::ostream* os) { *os << c.name; }
 
 class ExitInfoOptionTest : public ::testing::TestWithParam<ExitInfoCase>, protected Installation {};
 
@@ -137,6 +138,7 @@ struct ComCase {
   const char* com;
   const char* line4;
 };
+void PrintTo(const ComCase& c, std::ostream* os) { *os << "--com " << c.com; }
 
 class DorInfoComTest : public ::testing::TestWithParam<ComCase>, protected Installation {};
 

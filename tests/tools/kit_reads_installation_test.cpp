@@ -40,6 +40,7 @@ struct ReadCase {
   bool dosPaths;
   bool raVariable;  // the environment names the system directory
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 // A door on a platform whose files are the host's, in an installation.
 class KitOnInstallation : protected Installation {

@@ -16,6 +16,7 @@ struct DateCase {
   LocalDateTime now;
   const char* expected;
 };
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.expected; }
 
 class DateTextTest : public testing::TestWithParam<DateCase> {};
 
@@ -39,6 +40,7 @@ struct TimeCase {
   bool withHundredths;
   const char* expected;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.expected; }
 
 class TimeTextTest : public testing::TestWithParam<TimeCase> {};
 

@@ -59,6 +59,7 @@ struct ClipCase {
   int length;
   int written;  // cells that must change, counted from the column
 };
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.length << " cells at column " << c.column; }
 
 class DirectWriteClipTest : public DirectWriteTest, public testing::WithParamInterface<ClipCase> {};
 

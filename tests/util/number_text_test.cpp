@@ -12,6 +12,7 @@ struct NumberTextCase {
   std::int32_t value;
   const char* expected;
 };
+void PrintTo(const NumberTextCase& c, std::ostream* os) { *os << c.value; }
 
 class NumberTextTest : public testing::TestWithParam<NumberTextCase> {};
 
@@ -90,6 +91,7 @@ struct HexToByteCase {
   const char* input;
   int expected;
 };
+void PrintTo(const HexToByteCase& c, std::ostream* os) { *os << testing::PrintToString(c.input); }
 
 class HexToByteTest : public testing::TestWithParam<HexToByteCase> {};
 

@@ -78,7 +78,12 @@ struct TrimCase {
   std::string left, right, both;
 };
 
-void PrintTo(const TrimCase& c, std::ostream* os) { *os << testing::PrintToString(c.input); }
+// Long inputs are shown by their first characters and length, so a listing line stays readable.
+void PrintTo(const TrimCase& c, std::ostream* os) {
+  constexpr std::size_t kShown = 12;
+  *os << testing::PrintToString(c.input.substr(0, kShown));
+  if (c.input.size() > kShown) *os << "... (" << c.input.size() << " characters)";
+}
 
 class TrimTest : public testing::TestWithParam<TrimCase> {};
 
