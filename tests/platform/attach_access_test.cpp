@@ -235,6 +235,7 @@ struct NoViewerCase {
   void (*arrange)(const TempDir&, AttachServer& otherDoor);
   const char* reason;
 };
+void PrintTo(const NoViewerCase& c, std::ostream* os) { *os << c.name; }
 
 class AttachTerminalNoViewerTest : public ::testing::TestWithParam<NoViewerCase> {};
 

@@ -206,17 +206,18 @@ INSTANTIATE_TEST_SUITE_P(
 // A door is serving, but from a directory someone else could have made or
 // swapped: the viewer never connects, so nothing the sysop types can reach
 // whoever listens there.
-struct UnfitDirectoryCase {
+struct PlantedDirectoryCase {
   const char* name;
   void (*make)(const TempDir&, AttachServer&);
   const char* reason;
   bool needsRoot;
 };
+void PrintTo(const PlantedDirectoryCase& c, std::ostream* os) { *os << c.name; }
 
-class AttachClientUnfitDirectoryTest : public AttachClientTest,
-                                       public ::testing::WithParamInterface<UnfitDirectoryCase> {};
+class AttachClientPlantedDirectoryTest : public AttachClientTest,
+                                       public ::testing::WithParamInterface<PlantedDirectoryCase> {};
 
-TEST_P(AttachClientUnfitDirectoryTest, NeverConnects) {
+TEST_P(AttachClientPlantedDirectoryTest, NeverConnects) {
   if (GetParam().needsRoot && geteuid() != 0) GTEST_SKIP() << "needs root to give a directory away";
   GetParam().make(tmp, server);
   ASSERT_TRUE(server.Listening());
@@ -234,20 +235,20 @@ TEST_P(AttachClientUnfitDirectoryTest, NeverConnects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, AttachClientUnfitDirectoryTest,
-    ::testing::Values(UnfitDirectoryCase{"OpenToOthers",
+    Cases, AttachClientPlantedDirectoryTest,
+    ::testing::Values(PlantedDirectoryCase{"OpenToOthers",
                                          [](const TempDir& t, AttachServer& s) {
                                            s.Listen(t / "run", 1);
                                            chmod((t / "run").c_str(), 0755);
                                          },
                                          "is open to other users", false},
-                      UnfitDirectoryCase{"SymbolicLink",
+                      PlantedDirectoryCase{"SymbolicLink",
                                          [](const TempDir& t, AttachServer& s) {
                                            s.Listen(t / "elsewhere", 1);
                                            symlink((t / "elsewhere").c_str(), (t / "run").c_str());
                                          },
                                          "is a symbolic link", false},
-                      UnfitDirectoryCase{"AnotherUsers",
+                      PlantedDirectoryCase{"AnotherUsers",
                                          [](const TempDir& t, AttachServer& s) {
                                            s.Listen(t / "run", 1);
                                            if (chown((t / "run").c_str(), kOtherUser, kOtherUser) != 0) std::abort();
