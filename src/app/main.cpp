@@ -7,6 +7,7 @@
 #include "platform/attach_client.h"
 #include "platform/command_line.h"
 #include "platform/linux_platform.h"
+#include "platform/program_identity.h"
 
 namespace {
 constexpr int kUsageError = 2;
@@ -14,6 +15,8 @@ constexpr int kUsageError = 2;
 
 int main(int argc, char** argv) {
   const CommandLine command = ParseCommandLine(argc, argv);
+  if (command.helpAsked) return PrintAnswer(UsageText());
+  if (command.versionAsked) return PrintAnswer(VersionText());
   if (!command.ok()) {
     std::fputs(command.error.c_str(), stderr);
     if (!command.error.ends_with('\n')) std::fputc('\n', stderr);

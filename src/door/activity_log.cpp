@@ -35,7 +35,11 @@ void WriteFile(Door& door, const Text& path, Disposition disposition, std::strin
 }  // namespace
 
 Text LogFilePath(const Door& door) {
-  Text path = UpperText(door.state.bbsConfig.get(config::logPath));
+  const DoorState& s = door.state;
+  Text path = s.bbsConfig.get(config::logPath);
+  // Still the door's own default (no CONFIG.RA replaced it): the whole of it.
+  if (path == s.defaultLogPath.substr(0, config::logPath.width)) path = s.defaultLogPath;
+  path = UpperText(path);
   if (std::size_t at = path.find(Text("*N")); at != Text::npos) {
     path.erase(at, 2);
     path.insert(at, NumberText(door.state.nodeNumber));

@@ -43,6 +43,9 @@ struct DoorState {
   Text startDir;       // startDirPlain through AddBackslash
   Text bbsDir;         // BBS system directory with a trailing backslash
   Text exitInfoPath;
+  // programDir + "KEMO.LOG" whole: the configuration's log field, where the
+  // default also goes, holds 60 characters and would cut a long door directory.
+  Text defaultLogPath;
 
   // BBS and configuration.
   BbsKind bbsKind = BbsKind::None;

@@ -30,7 +30,8 @@ void ResetForStart(Door& door) {
   s.bbsConfig.Clear();
   s.modemConfig.Clear();
   // Reading CONFIG.RA replaces these defaults with the BBS's own values.
-  s.bbsConfig.set(config::logPath, (s.programDir + "KEMO.LOG").substr(0, config::logPath.width));
+  s.defaultLogPath = s.programDir + "KEMO.LOG";
+  s.bbsConfig.set(config::logPath, s.defaultLogPath.substr(0, config::logPath.width));
   s.bbsConfig.set(config::statusBackground, 7);
   s.bbsConfig.set(config::alertForeground, 7);
   s.ansiOn = true;

@@ -1,6 +1,8 @@
 // Command-line parsing as a table of options, so a later option is one row.
 #include "platform/command_line.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <climits>
 #include <set>
@@ -48,12 +50,23 @@ std::string ApplyUtf8(LineOptions& options, std::string_view) {
   return {};
 }
 
+// Checked here, so a mistyped directory is a usage error and not a missing
+// listings file in the middle of a call.
+std::string ApplyDoorDir(LineOptions& options, std::string_view value) {
+  struct stat info {};
+  if (value.empty() || ::stat(std::string(value).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return "--door-dir needs a directory, not '" + std::string(value) + "'";
+  options.doorDir = value;
+  return {};
+}
+
 constexpr Option kOptions[] = {
     {"--socket", true, ApplySocket},
     {"--raw", false, ApplyRaw},
     {"--stdio", false, ApplyStdio},
     {"--attach", true, ApplyAttach},
     {"--utf8", false, ApplyUtf8},
+    {"--door-dir", true, ApplyDoorDir},
 };
 
 const Option* FindOption(std::string_view name) {
@@ -80,13 +93,20 @@ std::string UsageText() {
          "       tvvantor --socket FD --raw  the same socket when the BBS speaks telnet itself\n"
          "       tvvantor --stdio            caller on standard input and output, raw bytes\n"
          "       tvvantor --attach NODE      watch and type on a headless door's node\n"
-         "       tvvantor ... --utf8         the caller's terminal speaks UTF-8 (any form but --attach)\n";
+         "       tvvantor ... --utf8         the caller's terminal speaks UTF-8 (any form but --attach)\n"
+         "       tvvantor ... --door-dir DIR the door's directory (display files, listings, log),\n"
+         "                                   when the binary is not in it (any form but --attach)\n"
+         "       tvvantor --help | --version\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
   CommandLine result;
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "--version") {
+      (args[i] == "--help" ? result.helpAsked : result.versionAsked) = true;
+      return result;
+    }
     const Option* option = FindOption(args[i]);
     if (option == nullptr) return Failure("unknown argument '" + std::string(args[i]) + "'");
     if (!seen.insert(option->name).second) return Failure(std::string(option->name) + " given twice");

@@ -5,6 +5,8 @@
 //   --stdio              raw bytes on standard input and output
 //   --utf8               with any of the above: the caller's terminal speaks UTF-8
 //   --attach NODE        no door: a sysop's viewer of a headless door's node
+//   --door-dir DIR       with any form of the door: its own directory
+//   --help, --version    no door: the usage or the version on standard output
 #pragma once
 
 #include <string>
@@ -19,6 +21,8 @@ struct CommandLine {
   // the usage, ready for the caller to print.
   std::string error;
   bool ok() const { return error.empty(); }
+  bool helpAsked = false;     // --help: print UsageText() and run nothing
+  bool versionAsked = false;  // --version: print VersionText() (program_identity.h) and run nothing
 };
 
 // args are the arguments after the program name.

@@ -10,6 +10,8 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/path_search.h"
+#include "platform/program_identity.h"
 #include "platform/run_program.h"
 #include "platform/signal_watch.h"
 
@@ -51,9 +53,19 @@ std::string AbsoluteProgramPath(std::string_view argv0, std::string_view startDi
   return path.empty() ? "/" : path;
 }
 
-LinuxProcess::LinuxProcess(std::string_view argv0) : lastDir_(HostCurrentDir()) {
+LinuxProcess::LinuxProcess(std::string_view argv0, std::string_view doorDir) : lastDir_(HostCurrentDir()) {
   signal_watch::Install();
+  if (!doorDir.empty()) {
+    const std::string_view name = ProgramName(argv0, "tvvantor");
+    programPath_ = AbsoluteProgramPath(std::string(doorDir) + "/" + std::string(name), lastDir_);
+    return;
+  }
   programPath_ = AbsoluteProgramPath(argv0, lastDir_);
+  if (programPath_.empty()) {
+    const std::optional<std::string> searchPath = GetEnv("PATH");
+    programPath_ = FindOnSearchPath(argv0, searchPath, lastDir_);
+  }
+  // Started by a name no directory of PATH holds (exec with a made-up argv[0]).
   if (programPath_.empty()) programPath_ = ExecutablePath();
 }
 

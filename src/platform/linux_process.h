@@ -10,8 +10,10 @@
 class LinuxProcess : public Process {
  public:
   // argv0 is the path the program was started by. Installs the signal
-  // handlers (signal_watch.h) and notes the start directory.
-  explicit LinuxProcess(std::string_view argv0);
+  // handlers (signal_watch.h) and notes the start directory. A doorDir
+  // (--door-dir) stands in for the program's own directory: the program
+  // path is then argv0's name in it.
+  explicit LinuxProcess(std::string_view argv0, std::string_view doorDir = {});
 
   std::string CurrentDir() override;
   int ChangeDir(std::string_view dosPath) override;
@@ -31,6 +33,5 @@ class LinuxProcess : public Process {
 
 // argv[0] made absolute against startDir without resolving links ("./door"
 // becomes "<startDir>/door"); empty when argv0 has no slash, because the
-// shell then found the program on PATH and only the executable's own path
-// says where it is.
+// shell then found the program on PATH (path_search.h).
 std::string AbsoluteProgramPath(std::string_view argv0, std::string_view startDir);

@@ -14,7 +14,9 @@ class Process {
   virtual std::string CurrentDir() = 0;               // host path, no trailing slash
   virtual int ChangeDir(std::string_view dosPath) = 0; // DOS error number, 0 on success
   virtual std::optional<std::string> GetEnv(std::string_view name) = 0;
-  // The path the program was started by, made absolute (links not resolved).
+  // The path the program was started by, made absolute (links not resolved);
+  // under a door directory named on the command line, its name in that
+  // directory. The kit's program directory is this path's directory.
   virtual std::string ProgramPath() = 0;
 
   // Runs a program without a shell: argv[0] is looked up on PATH when it has

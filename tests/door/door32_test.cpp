@@ -4,6 +4,8 @@
 // nothing written back at the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "door/door32_call.h"
 #include "door/door32_detect.h"
 #include "door/door32_fixture.h"
@@ -146,6 +148,23 @@ TEST_F(Door32Test, StartsAsTheFurtherDetectorWithTheKitsDefaults) {
   EXPECT_FALSE(inst.dir.Exists("NODE1/EXITINFO.BBS"));
   EXPECT_EQ(inst.dir.Read("NODE1/DOOR32.SYS"), Door32File{}.Text());
   EXPECT_FALSE(inst.dir.Exists("NODE1/UserDoes.2"));
+}
+
+// The default log keeps the whole door directory: cut to the configuration
+// field's 60 characters it would name a file in the directory above.
+TEST_F(Door32Test, DefaultLogInALongDoorDirectory) {
+  const std::string deep = "DOOR/a-door-directory-deep-enough-that-its-path-passes-sixty-characters";
+  ASSERT_GT((inst.dir / deep).size() + std::string("/KEMO.LOG").size(), config::logPath.width);
+  inst.dir.MakeDir(deep);
+  vp.process().SetProgramPath(inst.dir / deep + "/tvvantor");
+  WriteDoor32({});
+  EXPECT_EQ(Run([](Door& d) {
+              StartDoor(d);
+              WriteLogLine(d, "in the door");
+            }),
+            0);
+  EXPECT_EQ(inst.dir.Read(deep + "/KEMO.LOG"), "> 25-Dec 14:05:09 RA02 in the door\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inst.DoorDir()), {}), 1);
 }
 
 TEST_F(Door32Test, RemoteAccessIsStillTriedFirst) {

@@ -43,19 +43,20 @@ class DoorLifecycleTest : public ::testing::Test {
     if (withRa) env["RA"] = dir / "RA";
     return env;
   }
-  Running StartDoor(std::map<std::string, std::string> env) {
+  Running StartDoor(std::map<std::string, std::string> env, const std::vector<std::string>& argv = {}) {
     // Viewers are served from the test's own directory: a door of a test run
     // beside this one (or of anyone else on the machine) on the same node would
     // otherwise find the node's socket taken and say so.
     env["XDG_RUNTIME_DIR"] = dir.path();
-    return StartProgram({dir / "DOOR/tvvantor"}, dir / "NODE1", env);
+    return StartProgram(argv.empty() ? std::vector<std::string>{dir / "DOOR/tvvantor"} : argv, dir / "NODE1", env);
   }
   Outcome RunDoor(bool withRa = true) { return Finish(StartDoor(Env(withRa))); }
   // Starts the door, waits until it has logged the caller's entry (it then
   // waits for keys on the listing), and stops it with the signal as a BBS
   // or a sysop would.
-  Outcome RunDoorAndStop(int signal, const std::map<std::string, std::string>& env) {
-    Running door = StartDoor(env);
+  Outcome RunDoorAndStop(int signal, const std::map<std::string, std::string>& env,
+                         const std::vector<std::string>& argv = {}) {
+    Running door = StartDoor(env, argv);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (Log().find("User Enters vOSK's Tv-Vantor") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, StartFailureTableTest,
     ::testing::Values(FailureRow{"NoConfig", {"--no-config"}, true, "No BBS system detected, halting !"},
                       FailureRow{"ConfigOnlyInRaButRaUnset", {}, false, "No BBS system detected, halting !"},
-                      FailureRow{"Version01FF", {"--version", "0x01FF"}, true, "Incompatible Remote Access version"}),
+                      FailureRow{"Version01FF", {"--config-version", "0x01FF"}, true, "Incompatible Remote Access version"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class StopSignalTest : public DoorLifecycleTest, public ::testing::WithParamInterface<int> {};
@@ -156,6 +157,15 @@ TEST_F(DoorLifecycleTest, DosPathsInTheConfiguration) {
   EXPECT_NE(Log().find("User Enters vOSK's Tv-Vantor"), std::string::npos);
   EXPECT_TRUE(std::regex_match(ExitInfo().substr(kTimeOfCreation, 6), kWrittenTime));
   EXPECT_FALSE(dir.Exists("RA/SEMA/UserDoes.1"));
+}
+
+// A binary installed apart from the door's directory (the build's own here,
+// with no listings beside it) finds the listings through --door-dir.
+TEST_F(DoorLifecycleTest, DoorDirectoryFromTheCommandLine) {
+  Setup({});
+  Outcome run = RunDoorAndStop(SIGTERM, Env(), {TVV_DOOR_BINARY, "--door-dir", dir / "DOOR"});
+  EXPECT_EQ(run.exitCode, 0) << run.standardError;
+  EXPECT_TRUE(std::regex_match(Log(), std::regex(LogLine("User Enters vOSK's Tv-Vantor")))) << Log();
 }
 
 TEST_F(DoorLifecycleTest, MissingExitInfo) {

@@ -37,9 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Argv0, ProgramPaths,
 
 // Every LinuxProcess below lives in a child: it installs signal handlers
 // that would otherwise stay in the test runner.
-TEST(LinuxProcess, ProgramPathFallsBackToTheExecutableWhenArgv0HasNoSlash) {
+TEST(LinuxProcess, ProgramPathFallsBackToTheExecutableWhenPathHoldsNoSuchProgram) {
   EXPECT_EQ(RunInChild([] {
-              LinuxProcess process("tvvantor");
+              LinuxProcess process("tvvantor-on-no-path");
               const std::string path = process.ProgramPath();
               if (path.empty() || path.front() != '/') return 1;
               return path.find("test_platform") != std::string::npos ? 0 : 2;

@@ -46,12 +46,12 @@ const ConfigCase kConfigCases[] = {
          EXPECT_EQ(c.get(PagingEnd(day)).str(), "22:00");
        }
      }},
-    {"OldVersion", {"--version", "0x01FF"}, [](const ConfigImage& c) {
+    {"OldVersion", {"--config-version", "0x01FF"}, [](const ConfigImage& c) {
        EXPECT_EQ(c.get(config::version), 0x01FF);
        EXPECT_EQ(c.bytes()[0], 0xFF);
        EXPECT_EQ(c.bytes()[1], 0x01);
      }},
-    {"VersionWithoutPrefix", {"--version", "20a"}, [](const ConfigImage& c) {
+    {"VersionWithoutPrefix", {"--config-version", "20a"}, [](const ConfigImage& c) {
        EXPECT_EQ(c.get(config::version), 0x020A);
      }},
     {"SingleLine", {"--single-line"}, [](const ConfigImage& c) { EXPECT_FALSE(c.get(config::multiLine)); }},

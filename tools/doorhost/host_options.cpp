@@ -6,16 +6,19 @@
 #include <functional>
 #include <optional>
 
-const char kHostUsage[] =
-    "usage: doorhost --bbs DIR [options]\n"
+std::string HostUsage(std::string_view program) {
+  return "usage: " + std::string(program) + " --bbs DIR [options]\n" +
     "  --port N         TCP port on 127.0.0.1 (default 2323; 0: any free port)\n"
     "  --bbs DIR        the sample BBS installation, written at start\n"
-    "  --door BINARY    the door (default: tvvantor beside doorhost)\n"
-    "  --ra-setup BIN   the fixture writer (default: ra-setup beside doorhost)\n"
+    "  --door BINARY    the door (default: tvvantor beside this program)\n"
+    "  --ra-setup BIN   the fixture writer (default: ra-setup beside this program,\n"
+    "                   tvvantor-ra-setup when installed)\n"
     "  --door-files DIR display and listings files, copied in when the door\n"
     "                   directory has no listing yet\n"
     "  --nodes N        nodes offered, 1 to 255 (default 100)\n"
-    "  --time-left MIN  minutes each guest caller may stay (default 60)\n";
+    "  --time-left MIN  minutes each guest caller may stay (default 60)\n"
+    "       " + std::string(program) + " --help | --version\n";
+}
 
 namespace {
 
@@ -81,11 +84,16 @@ const OptionRow* FindOption(const std::string& name) {
 
 }  // namespace
 
-HostCommandLine ParseHostCommandLine(const std::vector<std::string>& args, const std::string& programDir) {
+HostCommandLine ParseHostCommandLine(const std::vector<std::string>& args, const std::string& programDir,
+                                     const std::string& raSetupName) {
   HostCommandLine line;
   for (std::size_t i = 0; i < args.size() && line.error.empty(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       line.help = true;
+      return line;
+    }
+    if (args[i] == "--version") {
+      line.version = true;
       return line;
     }
     const std::size_t equals = args[i].find('=');
@@ -109,6 +117,6 @@ HostCommandLine ParseHostCommandLine(const std::vector<std::string>& args, const
   if (line.error.empty() && line.options.bbsDir.empty()) line.error = "--bbs DIR is required";
   const std::string beside = programDir.empty() ? std::string(".") : programDir;
   if (line.options.doorBinary.empty()) line.options.doorBinary = beside + "/tvvantor";
-  if (line.options.raSetupBinary.empty()) line.options.raSetupBinary = beside + "/ra-setup";
+  if (line.options.raSetupBinary.empty()) line.options.raSetupBinary = beside + "/" + raSetupName;
   return line;
 }

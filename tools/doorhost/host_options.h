@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct HostOptions {
@@ -18,12 +19,16 @@ struct HostOptions {
 struct HostCommandLine {
   HostOptions options;
   bool help = false;
+  bool version = false;
   // Empty when the arguments were understood; otherwise what was wrong.
   std::string error;
 };
 
 // args are the arguments after the program name; programDir is the directory
-// doorhost was started from, where the default door and fixture writer live.
-HostCommandLine ParseHostCommandLine(const std::vector<std::string>& args, const std::string& programDir);
+// doorhost was started from, where the default door and fixture writer live
+// (the fixture writer named raSetupName: installed, it is tvvantor-ra-setup).
+HostCommandLine ParseHostCommandLine(const std::vector<std::string>& args, const std::string& programDir,
+                                     const std::string& raSetupName = "ra-setup");
 
-extern const char kHostUsage[];
+// program: the name doorhost was started by.
+std::string HostUsage(std::string_view program);

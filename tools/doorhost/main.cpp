@@ -10,6 +10,7 @@
 
 #include "door_host.h"
 #include "host_options.h"
+#include "platform/program_identity.h"
 
 extern char** environ;
 
@@ -27,17 +28,25 @@ std::string ProgramDir(const char* argv0) {
   return ec ? std::string(".") : self.parent_path().string();
 }
 
+// Installed, the tools carry the package's name in front: tvvantor-doorhost
+// finds tvvantor-ra-setup beside it, a build tree's doorhost ra-setup.
+std::string RaSetupBeside(std::string_view program) {
+  const std::string_view own = "doorhost";
+  const std::string_view prefix = program.ends_with(own) ? program.substr(0, program.size() - own.size()) : "";
+  return std::string(prefix) + "ra-setup";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const HostCommandLine line =
-      ParseHostCommandLine(std::vector<std::string>(argv + 1, argv + argc), ProgramDir(argc > 0 ? argv[0] : nullptr));
-  if (line.help) {
-    std::fputs(kHostUsage, stdout);
-    return 0;
-  }
+  const char* argv0 = argc > 0 ? argv[0] : nullptr;
+  const std::string program(ProgramName(argv0 ? argv0 : "", "doorhost"));
+  const HostCommandLine line = ParseHostCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                                    ProgramDir(argv0), RaSetupBeside(program));
+  if (line.help) return PrintAnswer(HostUsage(program));
+  if (line.version) return PrintAnswer(VersionText(program));
   if (!line.error.empty()) {
-    std::fprintf(stderr, "doorhost: %s\n%s", line.error.c_str(), kHostUsage);
+    std::fprintf(stderr, "%s: %s\n%s", program.c_str(), line.error.c_str(), HostUsage(program).c_str());
     return kExitUsage;
   }
   std::vector<std::string> environment;

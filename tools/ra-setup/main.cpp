@@ -9,12 +9,15 @@
 #include "errors.h"
 #include "installation.h"
 #include "options.h"
+#include "platform/program_identity.h"
 
 namespace {
 
+std::string_view program = "ra-setup";
+
 int Fail(const char* message, int code) {
-  std::fprintf(stderr, "ra-setup: %s\n", message);
-  if (code == ra_setup::kExitUsage) std::fputs(ra_setup::kUsage, stderr);
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), message);
+  if (code == ra_setup::kExitUsage) std::fputs(ra_setup::UsageText(program).c_str(), stderr);
   return code;
 }
 
@@ -22,12 +25,11 @@ int Fail(const char* message, int code) {
 
 int main(int argc, char** argv) {
   using namespace ra_setup;
+  program = ProgramName(argc > 0 ? argv[0] : "", program);
   try {
     CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (line.help) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
+    if (line.help) return PrintAnswer(UsageText(program));
+    if (line.version) return PrintAnswer(VersionText(program));
     line.settings.rootDir = AbsoluteDirectory(line.settings.rootDir);
     const Plan plan = BuildPlan(line.settings);
     ApplyPlan(plan);

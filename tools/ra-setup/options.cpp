@@ -14,9 +14,12 @@
 
 namespace ra_setup {
 
-const char kUsage[] =
-    "usage: ra-setup DIR [options]\n"
-    "Writes a sample BBS installation for one caller into DIR (see README.md).\n";
+std::string UsageText(std::string_view program) {
+  return "usage: " + std::string(program) + " DIR [options]\n" +
+         "Writes a sample BBS installation for one caller into DIR; its README and the\n"
+         "manual page list the options.\n"
+         "       " + std::string(program) + " --help | --version\n";
+}
 
 namespace {
 
@@ -70,7 +73,7 @@ std::uint16_t ParseHexWord(const std::string& text) {
   unsigned long value = std::strtoul(digits.c_str(), &end, 16);
   if (digits.empty() || *end != '\0' || errno == ERANGE || value > 0xFFFF ||
       digits.find_first_of("+- ") != std::string::npos) {
-    throw UsageError("--version takes a hexadecimal word such as 0x0200, not \"" + text + "\"");
+    throw UsageError("--config-version takes a hexadecimal word such as 0x0200, not \"" + text + "\"");
   }
   return static_cast<std::uint16_t>(value);
 }
@@ -182,7 +185,7 @@ const std::vector<Option>& Options() {
        }},
       {"--multi-line", false, Flag(&Settings::multiLine, true)},
       {"--single-line", false, Flag(&Settings::multiLine, false)},
-      {"--version", true, [](Settings& s, const std::string& v) { s.version = ParseHexWord(v); }},
+      {"--config-version", true, [](Settings& s, const std::string& v) { s.version = ParseHexWord(v); }},
       {"--log", true, [](Settings& s, const std::string& v) { s.logPath = v; }},
       {"--short-log", false, Flag(&Settings::shortLog, true)},
       {"--semaphore", true, [](Settings& s, const std::string& v) { s.semaphoreDir = v; }},
@@ -256,6 +259,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       result.help = true;
+      return result;
+    }
+    if (arg == "--version") {
+      result.version = true;
       return result;
     }
     if (!arg.starts_with("--")) {

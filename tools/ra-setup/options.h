@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings.h"
@@ -11,11 +12,13 @@ namespace ra_setup {
 struct CommandLine {
   Settings settings;  // rootDir as given, not yet absolute
   bool help = false;
+  bool version = false;
 };
 
 // Throws UsageError for anything it cannot take.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-extern const char kUsage[];
+// program: the name ra-setup was started by (it is installed as tvvantor-ra-setup).
+std::string UsageText(std::string_view program);
 
 }  // namespace ra_setup
