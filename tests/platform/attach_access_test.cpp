@@ -1,7 +1,8 @@
 // Who may reach a node's viewer socket and when it is there: the directory's
 // checks, another user refused (by the file modes and, should those ever be
 // opened, by the peer's credentials), the socket removed on the ways out that
-// skip destructors, and the headless terminal's choice of directory.
+// skip destructors, and the headless terminal's choice of directory (and
+// what it says when it has none, or another door has the node).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
