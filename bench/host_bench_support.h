@@ -92,6 +92,8 @@ class Caller {
     for (;;) {
       const std::size_t at = data_.find(text, from);
       if (at != std::string::npos) return at + text.size();
+      // Only what arrives next can complete it: a long output is searched once.
+      if (data_.size() >= text.size()) from = std::max(from, data_.size() - text.size() + 1);
       if (Clock::now() >= deadline || !ReadSome(50)) return std::string::npos;
     }
   }

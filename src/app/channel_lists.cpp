@@ -2,6 +2,7 @@
 #include "app/channel_lists.h"
 
 #include <array>
+#include <string_view>
 
 #include "app/listings_draw.h"
 #include "app/listings_menu.h"
@@ -44,18 +45,41 @@ constexpr std::array<ChannelEntry, 5> kOther = {{
 
 constexpr int kChannelFieldColumn = 17;
 constexpr int kChannelFieldRow = 15;
+constexpr const char* kChannelLabel = "Channel :";
 
-void DrawEntry(Door& door, const ChannelList& list, std::size_t position, const char* label, bool highlighted) {
-  DrawChoice(door, list.column, list.firstRow + static_cast<int>(position), label, highlighted);
+// A plain-text caller's list is one row of its own, under the form's
+// labels: the redraw labels one after the other, three columns apart, a
+// blank between the two columns that take the highlight's brackets.
+constexpr int kPlainListColumn = 4;
+constexpr int kPlainEntryGap = 3;
+
+int ColumnOf(const Door& door, const ChannelList& list, std::size_t position) {
+  if (!DrawsTopDown(door)) return list.column;
+  int column = kPlainListColumn;
+  for (std::size_t n = 0; n < position; ++n) {
+    column += static_cast<int>(std::string_view(list.entries[n].redrawLabel).size()) + kPlainEntryGap;
+  }
+  return column;
 }
 
-void DrawWholeList(Door& door, const ChannelList& list) {
+void DrawEntry(Door& door, const ChannelList& list, std::size_t position, const char* label, bool highlighted) {
+  DrawChoice(door, ColumnOf(door, list, position), list.firstRow + static_cast<int>(position), label, highlighted);
+}
+
+// Entries drawn left to right, as a plain-text caller's cursor can pass
+// to the right only by writing blanks over what it passes.
+void DrawWholeList(Door& door, const ChannelList& list, std::size_t highlighted) {
   for (std::size_t n = 0; n < list.entries.size(); ++n) {
-    DrawEntry(door, list, n, list.entries[n].firstLabel, n == list.startPosition);
+    const ChannelEntry& entry = list.entries[n];
+    DrawEntry(door, list, n, DrawsTopDown(door) ? entry.redrawLabel : entry.firstLabel, n == highlighted);
   }
 }
 
 std::size_t MoveHighlight(Door& door, const ChannelList& list, std::size_t from, std::size_t to) {
+  if (DrawsTopDown(door)) {
+    DrawWholeList(door, list, to);
+    return to;
+  }
   DrawEntry(door, list, from, list.entries[from].redrawLabel, false);
   DrawEntry(door, list, to, list.entries[to].redrawLabel, true);
   return to;
@@ -73,7 +97,8 @@ std::size_t ChoosePosition(Door& door, const ChannelList& list) {
 }
 
 void StoreChannel(Door& door, const ChannelEntry& chosen, NewProgramme& entry) {
-  GotoXY(door, kChannelFieldColumn, kChannelFieldRow);
+  StartLabelledRow(door, kChannelLabel);
+  MoveTo(door, kChannelFieldColumn, kChannelFieldRow);
   SetForeground(door, kWhite);
   SetBackground(door, kBlack);
   if (chosen.storedName == nullptr) {
@@ -92,6 +117,7 @@ const ChannelList kSkyList = {57, 17, kSky, 0};
 const ChannelList kOtherList = {59, 17, kOther, 0};
 
 void ChooseChannel(Door& door, const ChannelList& list, NewProgramme& entry) {
-  DrawWholeList(door, list);
+  StartOwnRow(door);
+  DrawWholeList(door, list, list.startPosition);
   StoreChannel(door, list.entries[ChoosePosition(door, list)], entry);
 }

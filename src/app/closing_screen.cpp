@@ -2,6 +2,7 @@
 #include "app/closing_screen.h"
 
 #include "app/closing_logo.h"
+#include "app/listings_draw.h"
 #include "control/key_input.h"
 #include "door/activity_log.h"
 #include "term/door_output.h"
@@ -27,9 +28,15 @@ void DrawLogo(Door& door) {
   SetForeground(door, kWhite);
   int row = kRowAboveLogo;
   for (const Text& line : ClosingLogo()) {
-    GotoXY(door, kLogoColumn, ++row);
-    DoorWrite(door, line.view());
+    StartOwnRow(door);
+    WriteAt(door, kLogoColumn, ++row, line.view());
   }
+}
+
+void DrawTitle(Door& door) {
+  SetForeground(door, kLightGreen);
+  StartOwnRow(door);
+  WriteAt(door, kTitleColumn, kTitleRow, kClosingTitle);
 }
 
 // The first k characters, ending in the same column each time, so the text
@@ -38,8 +45,7 @@ void GrowCredit(Door& door) {
   const int length = static_cast<int>(kClosingCredit.size());
   for (int k = 1; k <= length; ++k) {
     SetForeground(door, kYellow);
-    GotoXY(door, kCreditEndColumn + 1 - k, kCreditRow);
-    DoorWrite(door, kClosingCredit.substr(0, static_cast<std::size_t>(k)));
+    WriteAt(door, kCreditEndColumn + 1 - k, kCreditRow, kClosingCredit.substr(0, static_cast<std::size_t>(k)));
     DoorDelay(door, k == length ? kFinalPause : kStepPause);
   }
 }
@@ -48,11 +54,22 @@ void GrowCredit(Door& door) {
 
 void ShowClosingScreen(Door& door) {
   ClearScreen(door);
-  DrawLogo(door);
-  SetForeground(door, kLightGreen);
-  GotoXY(door, kTitleColumn, kTitleRow);
-  DoorWrite(door, kClosingTitle);
+  if (DrawsTopDown(door)) {
+    // Nothing cleared the screen: a blank row sets the closing screen off,
+    // and its rows come in order, the title above the logo and the credit
+    // on a row of its own below.
+    StartOwnRow(door);
+    DoorWriteLine(door);
+    DrawTitle(door);
+    DrawLogo(door);
+    StartOwnRow(door);
+  } else {
+    DrawLogo(door);
+    DrawTitle(door);
+  }
   GrowCredit(door);
+  // The BBS goes on at the start of a row.
+  StartOwnRow(door);
   WriteLogLine(door, "User Quits vOSK's Tv-Vantor");
   EndDoor(0);
 }

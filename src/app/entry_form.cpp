@@ -13,15 +13,26 @@
 #include "term/door_output.h"
 #include "term/screen_control.h"
 #include "text/display_file.h"
+#include "util/door_end.h"
 
 using namespace listings_colour;
 
 namespace {
 
+// A typed field: where a positioned caller types it, beside the display
+// file's label, and the label of a plain-text caller's row for it.
+struct FormField {
+  int row;
+  const char* plainLabel;
+};
+
 constexpr int kFieldColumn = 17;
-constexpr int kTitleRow = 13;
-constexpr int kDayRow = 16;
-constexpr int kTimeRow = 17;
+constexpr FormField kTitleField = {13, "Title   :"};
+constexpr FormField kDayField = {16, "Day     :"};
+constexpr FormField kTimeField = {17, "Time    :"};
+// A plain-text caller's menus follow labels of their own too.
+constexpr const char* kGroupLabel = "Group   :";
+constexpr const char* kDropSaveLabel = "Entry   :";
 constexpr int kNoticeColumn = 40;
 constexpr int kNoticeRow = 1;
 
@@ -29,11 +40,9 @@ constexpr std::uint16_t kConfirmPause = 50;
 constexpr std::uint16_t kSlidePause = 50;
 constexpr std::uint16_t kNoticePause = 1000;
 
-// "SATeLiTE" slides from its menu place to the left, one column a step; its
-// trailing blank wipes the column it leaves.
+// "SATeLiTE" slides from its menu place to that of "TEReSTRiAL", one column
+// a step; its trailing blank wipes the column it leaves.
 constexpr const char* kSlidingWord = "SATeLiTE ";
-constexpr int kSlideFromColumn = 55;
-constexpr int kSlideToColumn = 44;
 
 // The line typed at the cursor (echoed by the line input), cut to the field.
 Text ReadField(Door& door, std::size_t length) {
@@ -42,15 +51,18 @@ Text ReadField(Door& door, std::size_t length) {
   return line;
 }
 
-Text ReadFieldAt(Door& door, int row, std::size_t length) {
-  GotoXY(door, kFieldColumn, row);
+Text ReadFieldAt(Door& door, const FormField& field, std::size_t length) {
+  StartLabelledRow(door, field.plainLabel);
+  MoveTo(door, kFieldColumn, field.row);
   return ReadField(door, length);
 }
 
 void SlideSatelliteWord(Door& door) {
   SetBackground(door, kBlack);
   SetForeground(door, kLightGreen);
-  for (int column = kSlideFromColumn; column >= kSlideToColumn; --column) {
+  const int from = ColumnOf(door, kGroupMenu.second);
+  const int to = ColumnOf(door, kGroupMenu.first);
+  for (int column = from; column >= to; --column) {
     WriteAt(door, column, kGroupMenu.second.row, kSlidingWord);
     DoorDelay(door, kSlidePause);
   }
@@ -59,6 +71,7 @@ void SlideSatelliteWord(Door& door) {
 void ShowNotice(Door& door, const char* notice) {
   SetBackground(door, kBlack);
   SetForeground(door, kYellow);
+  StartOwnRow(door);
   WriteAt(door, kNoticeColumn, kNoticeRow, notice);
   DoorDelay(door, kNoticePause);
 }
@@ -68,17 +81,18 @@ void ShowNotice(Door& door, const char* notice) {
 ScreenState ShowEntryForm(Door& door, ListingsSession& session) {
   DisplayFile(door, "Tvchan", Text(), 0);
   SetForeground(door, kWhite);
-  session.entry.title = ReadFieldAt(door, kTitleRow, kTitleLength);
+  session.entry.title = ReadFieldAt(door, kTitleField, kTitleLength);
   return ScreenState::GroupChoice;
 }
 
 ScreenState ChooseGroup(Door& door, ListingsSession&) {
+  StartLabelledRow(door, kGroupLabel);
   if (ChooseFromMenu(door, kGroupMenu)) {
     SlideSatelliteWord(door);
     return ScreenState::SatelliteKind;
   }
   const MenuWord& terrestrial = kGroupMenu.first;
-  DrawConfirmed(door, terrestrial.column, terrestrial.row, terrestrial.label);
+  DrawConfirmed(door, ColumnOf(door, terrestrial), terrestrial.row, terrestrial.label);
   DoorDelay(door, kConfirmPause);
   return ScreenState::TerrestrialList;
 }
@@ -87,13 +101,13 @@ ScreenState ChooseSatelliteKind(Door& door, ListingsSession&) {
   const MenuWord& sky = kSatelliteMenu.first;
   const MenuWord& other = kSatelliteMenu.second;
   if (!ChooseFromMenu(door, kSatelliteMenu)) {
-    DrawConfirmed(door, sky.column, sky.row, sky.label);
-    WriteAt(door, other.column, other.row, "     ");
+    DrawConfirmed(door, ColumnOf(door, sky), sky.row, sky.label);
+    WriteAt(door, ColumnOf(door, other), other.row, "     ");
     return ScreenState::SkyList;
   }
   SetBackground(door, kBlack);
-  WriteAt(door, sky.column, sky.row, "   ");
-  DrawConfirmed(door, other.column, other.row, other.label);
+  WriteAt(door, ColumnOf(door, sky), sky.row, "   ");
+  DrawConfirmed(door, ColumnOf(door, other), other.row, other.label);
   return ScreenState::OtherList;
 }
 
@@ -114,18 +128,26 @@ ScreenState ChooseOtherChannel(Door& door, ListingsSession& session) {
 
 ScreenState ReadDayAndTime(Door& door, ListingsSession& session) {
   // White on black, as the channel field left it.
-  session.entry.day = ReadFieldAt(door, kDayRow, kDayLength);
-  session.entry.time = ReadFieldAt(door, kTimeRow, kTimeLength);
+  session.entry.day = ReadFieldAt(door, kDayField, kDayLength);
+  session.entry.time = ReadFieldAt(door, kTimeField, kTimeLength);
   return ScreenState::DropOrSave;
 }
 
 ScreenState DropOrSave(Door& door, ListingsSession& session) {
+  StartLabelledRow(door, kDropSaveLabel);
   if (!ChooseFromMenu(door, kDropSaveMenu)) {
     ShowNotice(door, "DaTA DR0PPeD.....");
     return ScreenState::Listing;
   }
   WriteLogLine(door, "User Adds Program To vOSK's Tv-Vantor");
-  ShowNotice(door, "SAViNG T0 DiSK......");
+  try {
+    ShowNotice(door, "SAViNG T0 DiSK......");
+  } catch (const DoorEnded&) {
+    // Confirmed is confirmed: a caller who leaves during the pause still
+    // gets the entry the log line announces.
+    SaveNewProgramme(door, session.entry, session.listing);
+    throw;
+  }
   SaveNewProgramme(door, session.entry, session.listing);
   return ScreenState::Listing;
 }

@@ -43,11 +43,11 @@ void DrawColumn(Door& door, const ShownColumn& shown, const ListingColumn& texts
 
 // A plain-text caller's cursor cannot go back up, so column after column
 // would leave every column but the first below the listing: the entries
-// go row by row instead, which ends in the same screen.
+// go row by row instead, each on a row of its own under the headings.
 void DrawRows(Door& door, const Listing& listing) {
   for (std::size_t n = 0; n < kListingEntries; ++n) {
     for (const ShownColumn& shown : kShownColumns) {
-      GotoXY(door, shown.column, kFirstEntryRow + static_cast<int>(n));
+      MoveTo(door, shown.column, kFirstEntryRow + static_cast<int>(n));
       DoorWrite(door, LiteralText((listing.*shown.texts)[n]));
     }
     DoorWriteLine(door);
@@ -60,6 +60,15 @@ void DrawListing(Door& door, const Listing& listing) {
     return;
   }
   for (const ShownColumn& shown : kShownColumns) DrawColumn(door, shown, listing.*shown.texts);
+}
+
+// A plain-text caller's menu cannot be redrawn above the welcome line: it
+// is redrawn over the line's row instead, the rest of that row wiped, and
+// the line goes on in the row below.
+void MoveWelcomeLineDown(Door& door) {
+  if (!DrawsTopDown(door)) return;
+  ClearToEol(door);
+  StartOwnRow(door);
 }
 
 bool IsArrow(std::uint8_t key) { return key == kUp || key == kDown || key == kLeft || key == kRight; }
@@ -78,6 +87,7 @@ ScreenState ShowListing(Door& door, ListingsSession& session) {
 ScreenState ChooseLeaveOrWrite(Door& door, ListingsSession& session) {
   bool write = false;
   DrawMenu(door, kMainMenu, write);
+  StartOwnRow(door);
   session.marquee = Text(kWelcomeMarquee);
   for (;;) {
     ScrollMarqueeUntilKey(door, session.marquee);
@@ -85,9 +95,9 @@ ScreenState ChooseLeaveOrWrite(Door& door, ListingsSession& session) {
     std::uint8_t key;
     do {
       key = GetKey(door);
-      if (ApplyMenuKey(door, kMainMenu, key, write) == MenuAnswer::Confirmed) {
-        return write ? ScreenState::EntryForm : ScreenState::Closing;
-      }
+      const MenuAnswer answer = ApplyMenuKey(door, kMainMenu, key, write);
+      if (answer == MenuAnswer::Confirmed) return write ? ScreenState::EntryForm : ScreenState::Closing;
+      if (answer == MenuAnswer::Changed) MoveWelcomeLineDown(door);
     } while (!IsArrow(key));
   }
 }

@@ -33,11 +33,13 @@ constexpr std::array<ColumnFile, 4> kColumnFiles = {{
 
 // Held for the whole of a load or a save. The lock is the operating
 // system's record lock, which every node on this machine and on others
-// sharing the directory over a network file system sees.
-std::unique_ptr<FileHandle> TakeListingsLock(Door& door) {
-  std::unique_ptr<FileHandle> lock;
-  CheckIo(door.platform.files.LockExclusive(ListingsPath(door, kListingsLockName).view(), lock));
-  return lock;
+// sharing the directory over a network file system sees. It lies beside the
+// title file, or beside the file the title file links to, so doors sharing
+// one listing through links take turns through one lock.
+int LockListings(Door& door, std::unique_ptr<FileHandle>& lock) {
+  const std::string path = door.platform.files.BesideFinalTarget(
+      ListingsPath(door, kColumnFiles[0].name).view(), kListingsLockName);
+  return door.platform.files.LockExclusive(path, lock);
 }
 
 void ReadColumn(Door& door, const ColumnFile& file, ListingColumn& into) {
@@ -74,10 +76,15 @@ std::string ColumnBytes(const ListingColumn& column) {
   return bytes;
 }
 
-void WriteTemporary(Door& door, const ColumnFile& file, const ListingColumn& column) {
+// The temporary lies beside the file the listing file's name finally points
+// at, so a listing the sysop shares through links stays shared.
+void WriteTemporary(Door& door, const ColumnFile& file, const ListingColumn& column,
+                    std::vector<ReplacementFile>& made) {
   std::unique_ptr<FileHandle> handle;
-  CheckIo(door.platform.files.Open(ListingsPath(door, file.temporaryName).view(), Access::Write, Share::DenyAll,
-                                   Disposition::CreateOrTruncate, handle));
+  ReplacementFile replacement;
+  CheckIo(door.platform.files.CreateReplacement(ListingsPath(door, file.name).view(), file.temporaryName,
+                                                replacement, handle));
+  made.push_back(replacement);
   const std::string bytes = ColumnBytes(column);
   CheckIo(handle->Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
   // On the disk before the rename, so a crash cannot put an empty file in
@@ -85,26 +92,22 @@ void WriteTemporary(Door& door, const ColumnFile& file, const ListingColumn& col
   CheckIo(handle->Sync());
 }
 
-void RemoveTemporaries(Door& door) {
-  for (const ColumnFile& file : kColumnFiles) {
-    door.platform.files.Delete(ListingsPath(door, file.temporaryName).view());
-  }
-}
-
-void WriteAllTemporaries(Door& door, const Listing& listing) {
+// In the order of kColumnFiles.
+std::vector<ReplacementFile> WriteAllTemporaries(Door& door, const Listing& listing) {
+  std::vector<ReplacementFile> made;
   try {
-    for (const ColumnFile& file : kColumnFiles) WriteTemporary(door, file, listing.*file.column);
+    for (const ColumnFile& file : kColumnFiles) WriteTemporary(door, file, listing.*file.column, made);
   } catch (const DoorEnded&) {
     // The run-time error still ends the door; only the half-done copies go.
-    RemoveTemporaries(door);
+    for (const ReplacementFile& replacement : made) door.platform.files.Delete(replacement.temporary);
     throw;
   }
+  return made;
 }
 
-void PutTemporariesInPlace(Door& door) {
-  for (const ColumnFile& file : kColumnFiles) {
-    CheckIo(door.platform.files.Rename(ListingsPath(door, file.temporaryName).view(),
-                                       ListingsPath(door, file.name).view()));
+void PutTemporariesInPlace(Door& door, const std::vector<ReplacementFile>& made) {
+  for (const ReplacementFile& replacement : made) {
+    CheckIo(door.platform.files.Rename(replacement.temporary, replacement.target));
   }
 }
 
@@ -117,16 +120,16 @@ void LoadListings(Door& door, Listing& listing) {
   // the door may not write in (no lock file can be made there) still shows
   // the listing: nobody can be saving into it.
   std::unique_ptr<FileHandle> lock;
-  door.platform.files.LockExclusive(ListingsPath(door, kListingsLockName).view(), lock);
+  LockListings(door, lock);
   ReadAllColumns(door, listing);
 }
 
 void SaveNewProgramme(Door& door, const NewProgramme& entry, Listing& listing) {
-  const auto lock = TakeListingsLock(door);
+  std::unique_ptr<FileHandle> lock;
+  CheckIo(LockListings(door, lock));
   Listing onDisk;
   ReadAllColumns(door, onDisk);
   const Listing updated = WithEntryOnTop(onDisk, entry);
-  WriteAllTemporaries(door, updated);
-  PutTemporariesInPlace(door);
+  PutTemporariesInPlace(door, WriteAllTemporaries(door, updated));
   listing = updated;
 }

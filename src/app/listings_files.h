@@ -8,8 +8,8 @@
 
 class Door;
 
-// The lock file beside the listings files that every node takes before it
-// reads or rewrites them.
+// The lock file that every node takes before it reads or rewrites the
+// listings files: beside TvProg.Dat, or beside the file it links to.
 inline constexpr const char* kListingsLockName = "TvVantor.Lck";
 
 // Fills the listing from the four files. A line longer than its column keeps

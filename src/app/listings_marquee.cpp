@@ -16,7 +16,7 @@ void ScrollMarqueeUntilKey(Door& door, Text& marquee) {
   for (;;) {
     SetBackground(door, kBlack);
     SetForeground(door, kYellow);
-    GotoXY(door, kMarqueeColumn, kMarqueeRow);
+    MoveTo(door, kMarqueeColumn, kMarqueeRow);
     if (PollKeys(door)) return;
     DoorWrite(door, marquee.substr(1).view());
     DoorDelay(door, kStepPause);

@@ -20,6 +20,7 @@ struct MenuWord {
   const char* label;
   int column;
   int row;
+  int plainColumn;  // its place on the one row a plain-text caller sees the menu on
 };
 
 struct TwoWayMenu {
@@ -34,13 +35,19 @@ extern const TwoWayMenu kGroupMenu;      // "TEReSTRiAL" / "SATeLiTE"
 extern const TwoWayMenu kSatelliteMenu;  // "Sky" / "Other"
 extern const TwoWayMenu kDropSaveMenu;   // "QUiT?" / "SaVE?"
 
+// Where the word is drawn for this caller.
+int ColumnOf(const Door& door, const MenuWord& word);
+
 // Both words, the chosen one highlighted, the first drawn first.
 void DrawMenu(Door& door, const TwoWayMenu& menu, bool secondChosen);
 
-enum class MenuAnswer { Ignored, Moved, Confirmed };
+// Moved: a move key that kept the choice; Changed: one that changed it.
+enum class MenuAnswer { Ignored, Moved, Changed, Confirmed };
 
-// Acts on one key: a move key changes the choice and redraws both words
-// (even when the choice stays), Enter confirms, every other key is ignored.
+// Acts on one key: a move key sets the choice and redraws both words (even
+// when the choice stays, except for a plain-text caller, whose menu may
+// have to take a row of its own to be redrawn), Enter confirms, every other
+// key is ignored.
 MenuAnswer ApplyMenuKey(Door& door, const TwoWayMenu& menu, std::uint8_t key, bool& secondChosen);
 
 // Draws the menu with the first word chosen and reads keys until Enter;

@@ -1,29 +1,47 @@
 // Entry point: the command line names how the BBS hands over the caller's
 // line; everything else the door finds from the BBS's files.
 #include <cstdio>
+#include <string_view>
 
 #include "app/main_block.h"
 #include "door/door.h"
 #include "platform/attach_client.h"
 #include "platform/command_line.h"
+#include "platform/connect_back.h"
 #include "platform/linux_platform.h"
 #include "platform/program_identity.h"
+#include "platform/start_failure_log.h"
 
 namespace {
 constexpr int kUsageError = 2;
+// No caller to serve: the BBS is told so, unlike the ends of a call (0).
+constexpr int kConnectFailed = 1;
+
+std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandLine command = ParseCommandLine(argc, argv);
+  const char* argv0 = argc > 0 ? argv[0] : "tvvantor";
+  CommandLine command = ParseCommandLine(argc, argv);
   if (command.helpAsked) return PrintAnswer(UsageText());
   if (command.versionAsked) return PrintAnswer(VersionText());
   if (!command.ok()) {
     std::fputs(command.error.c_str(), stderr);
     if (!command.error.ends_with('\n')) std::fputc('\n', stderr);
+    AppendStartFailureLog(ProgramPathFor(argv0, command.options.doorDir), FirstLine(command.error));
     return kUsageError;
   }
   if (command.options.attachNode != 0) return RunAttachClient(command.options.attachNode);
-  LinuxPlatform platform(command.options, argc > 0 ? argv[0] : "tvvantor");
+  if (command.options.connect) {
+    const ConnectResult connected = ConnectBack(*command.options.connect);
+    if (connected.fd < 0) {
+      TellStartFailure(connected.problem);
+      AppendStartFailureLog(ProgramPathFor(argv0, command.options.doorDir), connected.problem);
+      return kConnectFailed;
+    }
+    command.options.socketFd = connected.fd;
+  }
+  LinuxPlatform platform(command.options, argv0);
   Door door(platform.platform());
   return RunDoor(door, MainBlock);
 }

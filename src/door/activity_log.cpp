@@ -1,5 +1,6 @@
 // Writing the activity log and the node activity file. Every line is its own
-// open, write and close, so nodes sharing one log interleave whole lines.
+// open, write and close; the log is opened for appending and each line goes
+// in one write, so nodes sharing one log interleave whole lines.
 #include "door/activity_log.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "door/door.h"
 #include "platform/files.h"
+#include "term/inline_backquote.h"
 #include "text/month_names.h"
 #include "util/text_ops.h"
 
@@ -16,19 +18,22 @@ constexpr std::size_t kLogDateLength = 6;  // "25-Dec" of "25-Dec-97"
 constexpr std::size_t kActivityLength = 70;
 
 // The month name is the caller's language's (the built-in one while no
-// language file is open).
+// language file is open), without the colour code the language may give it:
+// the log is read as plain text, and a code would push the name out of the
+// six characters kept.
 Text LogDate(Door& door) {
-  return FormatDateInLanguage(door, DateText(door.platform.clock), kDayMonthNameYear).substr(0, kLogDateLength);
+  const TextLookup language = LanguageTexts(door);
+  const TextLookup plainNames = [&language](int number) { return StripBackquoteCodes(language(number)); };
+  return FormatDate(door, DateText(door.platform.clock), kDayMonthNameYear, plainNames).substr(0, kLogDateLength);
 }
 
-// Writes the bytes in one write; errors are ignored by design.
+// Writes the line and its end in one write; errors are ignored by design.
 void WriteFile(Door& door, const Text& path, Disposition disposition, std::string_view line) {
   std::unique_ptr<FileHandle> file;
   if (door.platform.files.Open(path.view(), Access::Write, Share::Compatibility, disposition, file) !=
       dos_error::kNone) {
     return;
   }
-  if (disposition == Disposition::OpenOrCreate && file->SeekEnd() != dos_error::kNone) return;
   std::string bytes = std::string(line) + "\r\n";
   file->Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
@@ -63,7 +68,7 @@ std::string LogLineText(Door& door, const Text& text) {
 }
 
 void WriteLogLine(Door& door, const Text& text) {
-  WriteFile(door, LogFilePath(door), Disposition::OpenOrCreate, LogLineText(door, text));
+  WriteFile(door, LogFilePath(door), Disposition::AppendOrCreate, LogLineText(door, text));
 }
 
 void WriteActivity(Door& door, const Text& text) {

@@ -4,7 +4,6 @@
 #include "door/console_message.h"
 
 #include "door/door.h"
-#include "term/door_output.h"
 
 void WriteConsole(Door& door, std::string_view bytes) { door.platform.console.Write(bytes); }
 
@@ -15,5 +14,5 @@ void WriteConsoleLine(Door& door, std::string_view bytes) {
 
 void WriteFinalMessage(Door& door, std::string_view bytes) {
   door.platform.console.SetMessagesToStandardError(true);
-  DoorWrite(door, bytes);
+  WriteConsole(door, bytes);
 }

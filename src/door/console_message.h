@@ -11,8 +11,8 @@ class Door;
 void WriteConsole(Door& door, std::string_view bytes);
 // The text and a line end (CR LF).
 void WriteConsoleLine(Door& door, std::string_view bytes);
-// A message the door ends with right after it: through the program's output
-// (the caller sees it too once the output device is installed), and copied
-// to standard error by a headless console even then, so the BBS's log shows
-// why the door ended.
+// A message the door ends with right after it, for the sysop and the BBS's
+// log: whole to the local console, and copied to standard error by a
+// headless console. Never through the caller's line, which the exit handler
+// has released by then.
 void WriteFinalMessage(Door& door, std::string_view bytes);

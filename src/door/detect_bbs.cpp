@@ -4,9 +4,12 @@
 #include "door/detect_bbs.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "door/console_message.h"
 #include "door/door.h"
+#include "door/door32_detect.h"
 #include "door/dos_paths.h"
 #include "door/record_file.h"
 #include "platform/files.h"
@@ -35,6 +38,18 @@ bool ReadConfigFile(Door& door, const Text& startName, const Text& bbsName, Imag
   return true;
 }
 
+// The reason and the places looked in, for the sysop.
+std::string WhatWasNotFound(Door& door) {
+  const DoorState& s = door.state;
+  const std::string door32 = "no DOOR32.SYS naming a caller at " + Door32Path(door).str();
+  if (!s.namedDoor32.empty()) return "No BBS system detected: " + door32;
+  const std::optional<std::string> ra = door.platform.process.GetEnv("RA");
+  const std::string configPlaces =
+      s.startDir.str() + " or " + (ra && !ra->empty() ? *ra + " (RA)" : "the directory RA names (RA is not set)");
+  if (s.configLoaded) return "Incompatible Remote Access version: CONFIG.RA in " + configPlaces + " is older than 2.00";
+  return "No BBS system detected: no CONFIG.RA in " + configPlaces + ", and " + door32;
+}
+
 // The further detectors of the table, in order, after Remote Access.
 void RunFurtherDetectors(Door& door) {
   DoorState& s = door.state;
@@ -48,7 +63,7 @@ void RunFurtherDetectors(Door& door) {
 }  // namespace
 
 bool FileExistsHere(Door& door, const Text& fileName, const Text& envName) {
-  if (EntryExists(door, fileName)) return true;
+  if (EntryExists(door, door.state.startDir + fileName)) return true;
   return EntryExists(door, AddBackslash(EnvironmentText(door, envName)) + fileName);
 }
 
@@ -73,7 +88,8 @@ void ReadBbsConfig(Door& door) {
 void DetectBbs(Door& door) {
   DoorState& s = door.state;
   s.bbsKind = BbsKind::None;
-  if (FileExistsHere(door, "Config.RA", "RA")) {
+  // A DOOR32.SYS named on the command line is the BBS's word on this call.
+  if (s.namedDoor32.empty() && FileExistsHere(door, "Config.RA", "RA")) {
     s.bbsKind = BbsKind::RemoteAccess;
     Text ra = EnvironmentText(door, "RA");
     if (!ra.empty()) s.bbsDir = AddBackslash(ra);
@@ -84,6 +100,7 @@ void DetectBbs(Door& door) {
     s.detectorIndex = 0;
     WriteConsoleLine(door, s.configLoaded ? " \xfe Incompatible Remote Access version"
                                           : " \xfe No BBS system detected, halting !");
+    door.platform.process.ReportStartFailure(WhatWasNotFound(door));
     EndDoor(0);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "door/door_state.h"
 #include "platform/platform.h"
+#include "term/output_road.h"
 
 class Door {
  public:
@@ -13,6 +14,8 @@ class Door {
 
   Platform& platform;
   DoorState state;
+  // The interpreters of the output road, each with its state between writes.
+  OutputRoad road;
 };
 
 // Runs the application's main block inside the door: initialises the kit,

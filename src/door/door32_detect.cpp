@@ -20,10 +20,14 @@ void RegisterDoor32Detector(Door& door) {
   s.detectorCount = static_cast<std::int16_t>(kDoor32DetectorEntry);
 }
 
+Text Door32Path(Door& door) {
+  const DoorState& s = door.state;
+  return s.namedDoor32.empty() ? s.startDir + "DOOR32.SYS" : s.namedDoor32;
+}
+
 bool DetectDoor32(Door& door) {
   std::unique_ptr<FileHandle> file;
-  if (OpenFirstForReading(door, {door.state.startDir + "DOOR32.SYS"}, Share::DenyWrite, file) != dos_error::kNone)
-    return false;
+  if (OpenFirstForReading(door, {Door32Path(door)}, Share::DenyWrite, file) != dos_error::kNone) return false;
   const Door32Call call = ParseDoor32(ReadTextLines(*file, kDoor32Lines, kLongestLine));
   file.reset();
   // A file without a caller describes no call: the door has nobody to serve.

@@ -10,9 +10,6 @@
 #include "door/bbs_files.h"
 #include "door/exit_info.h"
 #include "platform/files.h"
-#include "term/inline_state.h"
-#include "term/mirror_ansi.h"
-#include "term/mirror_avatar.h"
 #include "text/language_record.h"
 #include "util/text.h"
 
@@ -40,7 +37,11 @@ struct DoorState {
   // Directories and paths, each ending in a separator where the name says so.
   Text programDir;     // the program's directory, ending with its separator
   Text startDirPlain;  // current directory at start, no trailing separator
-  Text startDir;       // startDirPlain through AddBackslash
+  // Where the BBS's files for this node are read: startDirPlain through
+  // AddBackslash, or the directory --drop-file names when the BBS starts
+  // the door in the door's own directory.
+  Text startDir;
+  Text namedDoor32;    // --drop-file's DOOR32.SYS when it named the file itself; Remote Access is then not looked for
   Text bbsDir;         // BBS system directory with a trailing backslash
   Text exitInfoPath;
   // programDir + "KEMO.LOG" whole: the configuration's log field, where the
@@ -124,20 +125,16 @@ struct DoorState {
   bool avatarInsert = false;
   // NODE<n>.RA was shown but could not be deleted: it is not shown again.
   bool nodeMessagesKept = false;
+  // Its lines are being shown: a clear screen among them shows none again.
+  bool showingNodeMessages = false;
 
   // Door output device: whether it carries the write statements yet, and the
   // keys that stop output (a NUL in front: output is stopped).
   bool doorDeviceInstalled = false;
   Text stopKeys;
 
-  // Local screen mirror: each interpreter's state between characters.
-  AvatarMirrorState avatarMirror;
-  AnsiMirrorState ansiMirror;
-
-  // Inline codes and text-file display: the expander's collecting state, and
-  // whether a display runs (a display started meanwhile is nested) with the
-  // paging it was given.
-  InlineCodeState inlineCodes;
+  // Text-file display: whether a display runs (a display started meanwhile
+  // is nested) with the paging it was given.
   bool displayActive = false;
   std::uint8_t displayPaging = 0;
 

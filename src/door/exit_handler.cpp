@@ -40,8 +40,24 @@ void WriteRecordBack(Door& door) {
   WriteExitInfo(door);
 }
 
-// Everything between a started door's end and its last step.
-void ShutDownCall(Door& door, const DoorEnded& ending, int& exitCode) {
+// A record that cannot be written back ends the door there (the write-back
+// has said why). The exit code stays the one the door had, so a run-time
+// error still reaches the BBS as one; an orderly end takes the write-back's.
+bool WroteRecordBack(Door& door, int& exitCode) {
+  try {
+    WriteRecordBack(door);
+    return true;
+  } catch (const DoorEnded& stop) {
+    if (exitCode == 0) exitCode = stop.exitCode;
+    return false;
+  }
+}
+
+// Everything between a started door's end and its last step; false when the
+// write-back ended the door, which leaves out the steps after it but still
+// removes the activity file: the door is over, and other nodes must not see
+// this node in it.
+bool ShutDownCall(Door& door, const DoorEnded& ending, int& exitCode) {
   DoorState& s = door.state;
   // The record goes back with the page in use when the handler started.
   const std::uint8_t statusPage = s.exitInfo.get(exitinfo::statusLine);
@@ -57,9 +73,13 @@ void ShutDownCall(Door& door, const DoorEnded& ending, int& exitCode) {
     if (!s.localMode) DeinitFossil(door);
   });
   BeforeWriteBack(exitCode, [&] { CloseLanguage(door); });
-  WriteRecordBack(door);
+  if (!WroteRecordBack(door, exitCode)) {
+    RemoveActivity(door);
+    return false;
+  }
   if (DoorDeviceInstalled(door)) RemoveDoorDevice(door);
   RemoveActivity(door);
+  return true;
 }
 
 void ReturnToStartDir(Door& door) {
@@ -77,11 +97,10 @@ std::string RunTimeErrorText(const DoorEnded& ending) {
 int DoorExitHandler(Door& door, const DoorEnded& ending) {
   int exitCode = ending.exitCode;
   try {
-    if (door.state.started) ShutDownCall(door, ending, exitCode);
+    if (door.state.started && !ShutDownCall(door, ending, exitCode)) return exitCode;
     ReturnToStartDir(door);
   } catch (const DoorEnded& inner) {
-    // The write-back ended the door, or the last step failed: either way
-    // the handler is over, and it is not run again.
+    // The last step failed: the handler is over, and it is not run again.
     return inner.exitCode;
   }
   return exitCode;

@@ -15,6 +15,7 @@ class Door;
 std::string RunTimeErrorText(const DoorEnded& ending);
 
 // Runs the handler for this ending and returns the exit code: the ending's
-// own, or 0 when the write-back ended the door, or the error number of a
+// own (that of a run-time error even when the write-back then ended the
+// door), or the write-back's after an orderly end, or the error number of a
 // run-time error inside the handler (which is not run a second time).
 int DoorExitHandler(Door& door, const DoorEnded& ending);

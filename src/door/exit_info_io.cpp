@@ -17,6 +17,7 @@ void ReadExitInfo(Door& door) {
   std::unique_ptr<FileHandle> file;
   if (OpenFirstForReading(door, {s.exitInfoPath}, Share::DenyWrite, file) != dos_error::kNone) {
     WriteConsoleLine(door, "\xfe Error opening EXITINFO.BBS! (READ)");
+    door.platform.process.ReportStartFailure("Error opening EXITINFO.BBS! (READ): " + s.exitInfoPath.str());
     EndDoor(0);
   }
   ReadBlock(*file, s.exitInfo.bytes());

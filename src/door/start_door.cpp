@@ -8,6 +8,7 @@
 #include "door/door.h"
 #include "door/dos_paths.h"
 #include "door/drop_files.h"
+#include "door/named_drop_file.h"
 #include "term/door_device.h"
 #include "term/screen_control.h"
 #include "term/serial_link.h"
@@ -79,6 +80,7 @@ void StartCall(Door& door) {
 }  // namespace
 
 void StartDoor(Door& door) {
+  UseNamedDropFile(door);
   ResetForStart(door);
   DetectBbs(door);
   // Direct screen writes and snow checking have no meaning for a console

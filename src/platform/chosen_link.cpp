@@ -4,8 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/console.h"
+#include "platform/process.h"
 #include "platform/link_factory.h"
+#include "platform/link_serial.h"
 #include "platform/link_stdio.h"
 #include "platform/utf8_link.h"
 
@@ -38,28 +42,50 @@ bool ChosenLink::TakeDropFileLine(const DropFileLine& line) {
 
 std::unique_ptr<Link> ChosenLink::Build() {
   LineOptions chosen = commandLine_;
+  std::string namedBy;
   if (commandLine_.kind == LineKind::Serial && dropFile_) {
+    namedBy = ", named by DOOR32.SYS,";
     switch (dropFile_->kind) {
       case DropFileLine::Kind::Socket:
-        // The BBS hands over the caller's telnet connection itself: the door speaks telnet on it.
+        // The BBS hands over the caller's connection; --raw says it has
+        // handled telnet on it already, as some do.
         chosen.kind = LineKind::Socket;
         chosen.socketFd = dropFile_->fd;
-        chosen.raw = false;
         break;
       case DropFileLine::Kind::Stdio:
         chosen.kind = LineKind::Stdio;
         break;
       case DropFileLine::Kind::Descriptor:
+        lineTried_ = "descriptor " + std::to_string(dropFile_->fd) + namedBy + " is not open for reading and writing";
         return std::make_unique<StdioLink>(dropFile_->fd, dropFile_->fd, waitSet_, process_);
     }
   }
+  switch (chosen.kind) {
+    case LineKind::Socket:
+      lineTried_ = "the socket on descriptor " + std::to_string(chosen.socketFd) + namedBy +
+                   " is not a connected stream socket";
+      break;
+    case LineKind::Stdio:
+      lineTried_ = "standard input and output" + namedBy + " are not both open";
+      break;
+    case LineKind::Serial:
+      break;  // the port is known when the line is opened
+  }
   return MakeLink(chosen, waitSet_, process_);
+}
+
+std::string ChosenLink::LineTried(std::uint16_t fossilPort) const {
+  if (!lineTried_.empty()) return lineTried_;
+  const std::string device = SerialLink::DevicePath(fossilPort, process_);
+  if (device.empty()) return "DORINFO1.DEF names no COM port (or is missing)";
+  return "COM" + std::to_string(fossilPort + 1) + " (" + device + ") does not open as a terminal line";
 }
 
 bool ChosenLink::Init(std::uint16_t fossilPort) {
   if (!line_) {
     line_ = Build();
     if (commandLine_.utf8) line_ = std::make_unique<Utf8Link>(std::move(line_));
+    if (commandLine_.utf8Keys) line_ = std::make_unique<Utf8Link>(std::move(line_), Utf8Link::Coded::KeysOnly);
   }
   // The console draws on and reads the terminal of standard input; that is
   // the caller's now. With --stdio it never took it in the first place.
@@ -68,7 +94,9 @@ bool ChosenLink::Init(std::uint16_t fossilPort) {
   const bool callerOnStandardStreams =
       commandLine_.kind == LineKind::Serial && dropFile_ && dropFile_->kind == DropFileLine::Kind::Stdio;
   if (callerOnStandardStreams && !console_.Headless()) console_.Suspend();
-  return line_->Init(fossilPort);
+  if (line_->Init(fossilPort)) return true;
+  process_.ReportStartFailure("Unable to initialize fossil driver!!: " + LineTried(fossilPort));
+  return false;
 }
 
 void ChosenLink::Deinit() {

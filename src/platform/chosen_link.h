@@ -2,12 +2,14 @@
 // back end is built when the door first opens the line: the command line's
 // choice (--socket, --stdio) when there is one, otherwise the drop file's
 // (LineChoice), otherwise the serial line of DORINFO1.DEF; with --utf8 the
-// UTF-8 translation is put around it. Until then, and in a local call that
-// never opens the line, every operation is neutral.
+// UTF-8 translation is put around it (with --utf8-keys, for the keys only).
+// Until then, and in a local call that never opens the line, every
+// operation is neutral. A line that does not open is reported to the sysop.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/line_choice.h"
 #include "platform/line_options.h"
@@ -39,6 +41,8 @@ class ChosenLink : public Link, public LineChoice {
 
  private:
   std::unique_ptr<Link> Build();
+  // Which line would not open and why, for the sysop.
+  std::string LineTried(std::uint16_t fossilPort) const;
   bool CallerOnStandardStreams() const;
 
   LineOptions commandLine_;
@@ -47,4 +51,5 @@ class ChosenLink : public Link, public LineChoice {
   Console& console_;
   std::optional<DropFileLine> dropFile_;
   std::unique_ptr<Link> line_;
+  std::string lineTried_;  // set by Build, except for a serial line
 };

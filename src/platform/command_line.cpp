@@ -60,12 +60,44 @@ std::string ApplyDoorDir(LineOptions& options, std::string_view value) {
   return {};
 }
 
+std::string ApplyUtf8Keys(LineOptions& options, std::string_view) {
+  options.utf8Keys = true;
+  return {};
+}
+
+// HOST:PORT, the host a name or an address (an IPv6 one in brackets).
+std::string ApplyConnect(LineOptions& options, std::string_view value) {
+  const std::string problem = "--connect needs HOST:PORT, not '" + std::string(value) + "'";
+  const std::size_t colon = value.rfind(':');
+  if (colon == std::string_view::npos) return problem;
+  std::string_view host = value.substr(0, colon);
+  const std::string_view portText = value.substr(colon + 1);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  int port = 0;
+  const auto [end, failure] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+  if (host.empty() || portText.empty() || failure != std::errc() || end != portText.data() + portText.size() ||
+      port < 1 || port > 65535)
+    return problem;
+  options.kind = LineKind::Socket;
+  options.connect = ConnectTarget{std::string(host), static_cast<std::uint16_t>(port)};
+  return {};
+}
+
+std::string ApplyDropFile(LineOptions& options, std::string_view value) {
+  if (value.empty()) return "--drop-file needs the path of DOOR32.SYS or of the drop files' directory";
+  options.dropFile = std::string(value);
+  return {};
+}
+
 constexpr Option kOptions[] = {
     {"--socket", true, ApplySocket},
     {"--raw", false, ApplyRaw},
     {"--stdio", false, ApplyStdio},
     {"--attach", true, ApplyAttach},
     {"--utf8", false, ApplyUtf8},
+    {"--utf8-keys", false, ApplyUtf8Keys},
+    {"--connect", true, ApplyConnect},
+    {"--drop-file", true, ApplyDropFile},
     {"--door-dir", true, ApplyDoorDir},
 };
 
@@ -77,9 +109,15 @@ const Option* FindOption(std::string_view name) {
 
 // The combinations the options do not allow.
 std::string CheckCombination(const std::set<std::string_view>& seen) {
-  if (seen.count("--socket") && seen.count("--stdio")) return "--socket and --stdio cannot be used together";
-  if (seen.count("--raw") && !seen.count("--socket")) return "--raw only goes with --socket";
   if (seen.count("--attach") && seen.size() > 1) return "--attach goes alone";
+  if (seen.count("--socket") + seen.count("--stdio") + seen.count("--connect") > 1)
+    return "--socket, --stdio and --connect cannot be used together: each names the caller's line";
+  // Standard input and output carry raw bytes already; without a line
+  // option, --raw is for the socket a drop file names.
+  if (seen.count("--raw") && seen.count("--stdio"))
+    return "--raw only goes with --socket, --connect or a drop file's socket, not with --stdio";
+  if (seen.count("--utf8") && seen.count("--utf8-keys"))
+    return "--utf8 and --utf8-keys cannot be used together: --utf8 already reads the caller's keys as UTF-8";
   return {};
 }
 
@@ -88,14 +126,18 @@ CommandLine Failure(const std::string& what) { return {LineOptions{}, "tvvantor:
 }  // namespace
 
 std::string UsageText() {
-  return "usage: tvvantor                    serial line from DORINFO1.DEF\n"
-         "       tvvantor --socket FD        caller on an inherited, connected telnet socket\n"
-         "       tvvantor --socket FD --raw  the same socket when the BBS speaks telnet itself\n"
-         "       tvvantor --stdio            caller on standard input and output, raw bytes\n"
-         "       tvvantor --attach NODE      watch and type on a headless door's node\n"
-         "       tvvantor ... --utf8         the caller's terminal speaks UTF-8 (any form but --attach)\n"
-         "       tvvantor ... --door-dir DIR the door's directory (display files, listings, log),\n"
-         "                                   when the binary is not in it (any form but --attach)\n"
+  return "usage: tvvantor                      the line the drop file names, or the serial line of DORINFO1.DEF\n"
+         "       tvvantor --socket FD          caller on an inherited, connected telnet socket\n"
+         "       tvvantor --stdio              caller on standard input and output, raw bytes\n"
+         "       tvvantor --connect HOST:PORT  connect to the port the BBS offers; telnet on it\n"
+         "       tvvantor --attach NODE        watch and type on a headless door's node\n"
+         "       tvvantor ... --raw            the BBS speaks telnet itself on the socket (not with --stdio)\n"
+         "       tvvantor ... --drop-file PATH DOOR32.SYS, or the directory of the drop files, when the\n"
+         "                                     door is not started in the node's directory\n"
+         "       tvvantor ... --utf8           the caller's terminal speaks UTF-8 (any form but --attach)\n"
+         "       tvvantor ... --utf8-keys      only the caller's keys come in UTF-8: the BBS converts the output\n"
+         "       tvvantor ... --door-dir DIR   the door's directory (display files, listings, log),\n"
+         "                                     when the binary is not in it (any form but --attach)\n"
          "       tvvantor --help | --version\n";
 }
 

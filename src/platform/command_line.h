@@ -5,6 +5,10 @@
 //   --stdio              raw bytes on standard input and output
 //   --utf8               with any of the above: the caller's terminal speaks UTF-8
 //   --attach NODE        no door: a sysop's viewer of a headless door's node
+//   --connect HOST:PORT  connect to the port the BBS offers, telnet on it
+//   --raw                with any socket (--socket, --connect, the drop file's): no telnet
+//   --drop-file PATH     DOOR32.SYS, or the drop files' directory, when not started there
+//   --utf8-keys          only the caller's keys come in UTF-8; the BBS converts the output
 //   --door-dir DIR       with any form of the door: its own directory
 //   --help, --version    no door: the usage or the version on standard output
 #pragma once

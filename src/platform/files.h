@@ -41,6 +41,9 @@ enum class Disposition {
   OpenExisting,      // fail with 2 when missing
   CreateOrTruncate,  // as DOS "rewrite"
   OpenOrCreate,      // as "append": keep contents, create when missing
+  // As OpenOrCreate, and every write lands at the end of the file as it is
+  // at that moment, so processes sharing a log never overwrite each other.
+  AppendOrCreate,
 };
 
 class FileHandle {
@@ -64,6 +67,13 @@ struct DirEntry {
   std::uint64_t size = 0;
 };
 
+// A new copy of a file, written under a temporary name and then renamed over
+// the file it replaces. Both are host paths.
+struct ReplacementFile {
+  std::string target;     // the file the path finally names, through any symbolic links
+  std::string temporary;  // beside the target, on its file system
+};
+
 namespace dos_attr {
 inline constexpr std::uint8_t kReadOnly = 0x01;
 inline constexpr std::uint8_t kHidden = 0x02;
@@ -83,12 +93,28 @@ class Files {
   // directory, every existing component matched regardless of letter case.
   // Empty when the path is empty or names a drive with no mapping.
   virtual std::string Resolve(std::string_view path) = 0;
+  // The host path of `name` in the directory of the file `path` finally
+  // names through symbolic links (the path's own directory when it is no
+  // link or names nothing): where what belongs with a shared file lies.
+  // Empty when the path cannot be resolved.
+  virtual std::string BesideFinalTarget(std::string_view path, std::string_view name) = 0;
 
   virtual int Open(std::string_view path, Access access, Share share, Disposition disposition,
                    std::unique_ptr<FileHandle>& out) = 0;
   virtual int Delete(std::string_view path) = 0;
   // Replaces `to` by `from` in one step (both in the same directory).
   virtual int Rename(std::string_view from, std::string_view to) = 0;
+
+  // Creates the temporary that will replace the file `path` names, open for
+  // writing. It lies beside the file's final target (so a link the sysop
+  // made to share the file stays a link) and has that file's permission
+  // bits whatever the umask. A leftover of the same name goes first, and the
+  // temporary is made new, never through a link planted under its name.
+  // Fails with 5 when the door may not write the file (no write permission,
+  // or read-only as a directory search reports it), as rewriting it in
+  // place would; renaming and deleting the temporary are the caller's.
+  virtual int CreateReplacement(std::string_view path, std::string_view temporaryName,
+                                ReplacementFile& replacement, std::unique_ptr<FileHandle>& out) = 0;
 
   // The first entry matching a name pattern (DOS wildcards * and ?, letter
   // case ignored) whose attributes fit the mask, as DOS find-first does:
@@ -99,6 +125,7 @@ class Files {
   // A lock held by this process on a whole file for as long as the returned
   // handle lives, shared by every process (and machine) that opens the same
   // file: the way nodes take turns at a read-and-rewrite of shared files.
-  // Waits until the lock is free.
+  // Waits until the lock is free. The lock file is never opened or created
+  // through a symbolic link.
   virtual int LockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) = 0;
 };

@@ -24,6 +24,7 @@ int OpenFlags(Access access, Disposition disposition) {
   int flags = O_CLOEXEC | (access == Access::Read && disposition == Disposition::OpenExisting ? O_RDONLY : O_RDWR);
   // Never O_TRUNC: truncating waits until the sharing check has passed.
   if (disposition != Disposition::OpenExisting) flags |= O_CREAT;
+  if (disposition == Disposition::AppendOrCreate) flags |= O_APPEND;
   return flags;
 }
 
@@ -95,7 +96,9 @@ int LinuxFiles::LockExclusive(std::string_view path, std::unique_ptr<FileHandle>
   lock.reset();
   std::string host;
   if (int error = HostPathFor(path, host)) return error;
-  const int fd = OpenRetrying(host, O_RDWR | O_CREAT | O_CLOEXEC);
+  // Every node's user may write the directory: a link planted under the
+  // lock's name must not make the door create a file where it points.
+  const int fd = OpenRetrying(host, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return OpenErrorFor(errno, host, IoOperation::Open);
   auto handle = std::make_unique<LinuxFileHandle>(fd, true, true);
 

@@ -5,7 +5,7 @@
 #include "platform/console_factory.h"
 
 LinuxPlatform::LinuxPlatform(const LineOptions& options, std::string_view argv0)
-    : process_(argv0, options.doorDir),
+    : process_(argv0, options.doorDir, options.dropFile),
       clock_(process_),
       files_(process_),
       multitasker_(clock_),

@@ -14,6 +14,7 @@
 #include "platform/program_identity.h"
 #include "platform/run_program.h"
 #include "platform/signal_watch.h"
+#include "platform/start_failure_log.h"
 
 namespace {
 
@@ -53,20 +54,38 @@ std::string AbsoluteProgramPath(std::string_view argv0, std::string_view startDi
   return path.empty() ? "/" : path;
 }
 
-LinuxProcess::LinuxProcess(std::string_view argv0, std::string_view doorDir) : lastDir_(HostCurrentDir()) {
-  signal_watch::Install();
+std::string ProgramPathFor(std::string_view argv0, std::string_view doorDir) {
+  const std::string startDir = HostCurrentDir();
   if (!doorDir.empty()) {
     const std::string_view name = ProgramName(argv0, "tvvantor");
-    programPath_ = AbsoluteProgramPath(std::string(doorDir) + "/" + std::string(name), lastDir_);
-    return;
+    return AbsoluteProgramPath(std::string(doorDir) + "/" + std::string(name), startDir);
   }
-  programPath_ = AbsoluteProgramPath(argv0, lastDir_);
-  if (programPath_.empty()) {
-    const std::optional<std::string> searchPath = GetEnv("PATH");
-    programPath_ = FindOnSearchPath(argv0, searchPath, lastDir_);
+  std::string path = AbsoluteProgramPath(argv0, startDir);
+  if (path.empty()) {
+    const char* searchPath = std::getenv("PATH");
+    path = FindOnSearchPath(argv0, searchPath ? std::optional<std::string>(searchPath) : std::nullopt, startDir);
   }
   // Started by a name no directory of PATH holds (exec with a made-up argv[0]).
-  if (programPath_.empty()) programPath_ = ExecutablePath();
+  return path.empty() ? ExecutablePath() : path;
+}
+
+LinuxProcess::LinuxProcess(std::string_view argv0, std::string_view doorDir, std::string dropFile)
+    : lastDir_(HostCurrentDir()), programPath_(ProgramPathFor(argv0, doorDir)), dropFile_(std::move(dropFile)) {
+  signal_watch::Install();
+}
+
+LinuxProcess::~LinuxProcess() {
+  for (const std::string& reason : startFailures_) TellStartFailure(reason);
+}
+
+std::optional<std::string> LinuxProcess::DropFilePath() {
+  if (dropFile_.empty()) return std::nullopt;
+  return dropFile_;
+}
+
+void LinuxProcess::ReportStartFailure(std::string_view reason) {
+  AppendStartFailureLog(programPath_, reason);
+  startFailures_.emplace_back(reason);
 }
 
 std::string LinuxProcess::CurrentDir() {

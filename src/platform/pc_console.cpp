@@ -3,6 +3,8 @@
 // relative to the window.
 #include "platform/pc_console.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -10,16 +12,49 @@ constexpr std::uint8_t kBell = 0x07;
 constexpr std::uint8_t kBackspace = 0x08;
 constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kCarriageReturn = 0x0D;
+
+bool HandledByConsole(std::uint8_t ch) {
+  return ch == kBell || ch == kBackspace || ch == kLineFeed || ch == kCarriageReturn;
+}
 }  // namespace
 
 PcConsole::PcConsole(std::unique_ptr<ConsoleTerminal> terminal) : terminal_(std::move(terminal)) {}
 
 void PcConsole::Write(std::string_view bytes) {
-  for (char byte : bytes) Put(static_cast<std::uint8_t>(byte));
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto ch = static_cast<std::uint8_t>(bytes[at]);
+    if (HandledByConsole(ch)) {
+      PutControl(ch);
+      ++at;
+    } else {
+      at += PutGlyphs(bytes.substr(at));
+    }
+  }
   if (messagesToStandardError_) CopyMessage(bytes);
 }
 
-void PcConsole::Put(std::uint8_t ch) {
+// The glyphs from the start of bytes up to the next control character or the
+// window's right edge, as one run of cells; how many were put.
+std::size_t PcConsole::PutGlyphs(std::string_view bytes) {
+  const auto room = static_cast<std::size_t>(right_ - column_ + 1);
+  std::size_t count = 0;
+  Cell* cells = &screen_.at(column_, row_);
+  while (count < room && count < bytes.size()) {
+    const auto ch = static_cast<std::uint8_t>(bytes[count]);
+    if (HandledByConsole(ch)) break;
+    cells[count++] = Cell{ch, attr_};
+  }
+  column_ += static_cast<int>(count);
+  // The PC console wraps as soon as the right edge is passed, scrolling
+  // at once when that was the window's last cell.
+  if (column_ > right_) {
+    column_ = left_;
+    LineFeed();
+  }
+  return count;
+}
+
+void PcConsole::PutControl(std::uint8_t ch) {
   switch (ch) {
     case kBell:
       terminal_->Bell();
@@ -34,13 +69,7 @@ void PcConsole::Put(std::uint8_t ch) {
       column_ = left_;
       return;
     default:
-      screen_.at(column_, row_) = Cell{ch, attr_};
-      // The PC console wraps as soon as the right edge is passed, scrolling
-      // at once when that was the window's last cell.
-      if (++column_ > right_) {
-        column_ = left_;
-        LineFeed();
-      }
+      return;
   }
 }
 
@@ -53,18 +82,36 @@ void PcConsole::LineFeed() {
 }
 
 void PcConsole::FillRow(int row, int fromColumn) {
-  for (int column = fromColumn; column <= right_; ++column) screen_.at(column, row) = Cell{' ', attr_};
+  if (fromColumn > right_) return;
+  std::fill(&screen_.at(fromColumn, row), &screen_.at(right_, row) + 1, Cell{' ', attr_});
+}
+
+// A window of the whole width moves its rows as one block; a narrower one
+// row by row.
+void PcConsole::MoveRows(int fromRow, int toRow, int rows) {
+  if (rows <= 0) return;
+  const int width = right_ - left_ + 1;
+  if (width == Screen::kColumns) {
+    std::memmove(screen_.RowCells(toRow), screen_.RowCells(fromRow), sizeof(Cell) * Screen::kColumns * rows);
+    return;
+  }
+  auto moveRow = [&](int i) {
+    std::memmove(&screen_.at(left_, toRow + i), &screen_.at(left_, fromRow + i), sizeof(Cell) * width);
+  };
+  if (toRow < fromRow) {
+    for (int i = 0; i < rows; ++i) moveRow(i);
+  } else {
+    for (int i = rows - 1; i >= 0; --i) moveRow(i);
+  }
 }
 
 void PcConsole::ScrollUpFrom(int fromRow) {
-  for (int row = fromRow; row < bottom_; ++row)
-    for (int column = left_; column <= right_; ++column) screen_.at(column, row) = screen_.at(column, row + 1);
+  MoveRows(fromRow + 1, fromRow, bottom_ - fromRow);
   FillRow(bottom_, left_);
 }
 
 void PcConsole::ScrollDownFrom(int fromRow) {
-  for (int row = bottom_; row > fromRow; --row)
-    for (int column = left_; column <= right_; ++column) screen_.at(column, row) = screen_.at(column, row - 1);
+  MoveRows(fromRow, fromRow + 1, bottom_ - fromRow);
   FillRow(fromRow, left_);
 }
 

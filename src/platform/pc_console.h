@@ -51,7 +51,10 @@ class PcConsole : public Console {
   const ConsoleTerminal& terminal() const { return *terminal_; }
 
  private:
-  void Put(std::uint8_t ch);
+  // Bell, backspace, line feed or carriage return; nothing for any other byte.
+  void PutControl(std::uint8_t ch);
+  std::size_t PutGlyphs(std::string_view bytes);
+  void MoveRows(int fromRow, int toRow, int rows);
   void LineFeed();
   void FillRow(int row, int fromColumn);
   // Moves the window's rows from..bottom up by one (the last becomes blank).

@@ -18,6 +18,12 @@ class Process {
   // under a door directory named on the command line, its name in that
   // directory. The kit's program directory is this path's directory.
   virtual std::string ProgramPath() = 0;
+  // --drop-file's PATH as given: the BBS's drop file, or their directory,
+  // when the door is not started in the node's directory.
+  virtual std::optional<std::string> DropFilePath() = 0;
+  // Tells the sysop why the door ends before the call (with what was
+  // tried): standard error and the start-up log beside the program.
+  virtual void ReportStartFailure(std::string_view reason) = 0;
 
   // Runs a program without a shell: argv[0] is looked up on PATH when it has
   // no slash. Returns its exit status, or -1 when it could not be started.

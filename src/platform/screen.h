@@ -19,6 +19,9 @@ class Screen {
 
   Cell& at(int column, int row) { return cells_[row * kColumns + column]; }
   const Cell& at(int column, int row) const { return cells_[row * kColumns + column]; }
+  // The first cell of a row; the rows below follow it in one block, so
+  // moving whole rows is one copy.
+  Cell* RowCells(int row) { return &cells_[row * kColumns]; }
   // The characters of one row as code page 437 bytes, trailing blanks kept.
   std::string RowText(int row) const;
   friend bool operator==(const Screen&, const Screen&) = default;

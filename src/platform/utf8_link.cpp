@@ -1,7 +1,7 @@
 // Utf8Link: UTF-8 on the wire, code page 437 for the kit.
 #include "platform/utf8_link.h"
 
-Utf8Link::Utf8Link(std::unique_ptr<Link> line) : line_(std::move(line)) {}
+Utf8Link::Utf8Link(std::unique_ptr<Link> line, Coded coded) : line_(std::move(line)), coded_(coded) {}
 
 // A line opened again starts clean: a character or sequence cut off by the
 // last close is not finished with bytes of the new session.
@@ -35,6 +35,10 @@ std::uint8_t Utf8Link::ReceiveByte() {
 }
 
 void Utf8Link::Send(std::span<const std::uint8_t> bytes) {
+  if (coded_ == Coded::KeysOnly) {
+    line_->Send(bytes);
+    return;
+  }
   encoded_.clear();
   output_.Feed(bytes, encoded_);
   if (encoded_.empty()) return;

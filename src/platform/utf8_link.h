@@ -3,6 +3,8 @@
 // sending and reading code page 437 bytes, so its byte logic and the sysop's
 // screen are the same as for any other caller; only the bytes on the wire
 // differ (see Utf8Output and Utf8Input for which bytes become characters).
+// For a BBS that converts the door's output to UTF-8 itself but passes the
+// caller's keys on as typed (--utf8-keys), only the keys are decoded.
 #pragma once
 
 #include <memory>
@@ -15,7 +17,8 @@
 
 class Utf8Link : public Link {
  public:
-  explicit Utf8Link(std::unique_ptr<Link> line);
+  enum class Coded { BothWays, KeysOnly };
+  explicit Utf8Link(std::unique_ptr<Link> line, Coded coded = Coded::BothWays);
 
   bool Init(std::uint16_t fossilPort) override;
   void Deinit() override;
@@ -38,6 +41,7 @@ class Utf8Link : public Link {
   std::uint16_t Decode();
 
   std::unique_ptr<Link> line_;
+  Coded coded_;
   Utf8Output output_;
   Utf8Input input_;
   std::optional<std::uint8_t> ready_;  // a code page 437 byte not yet taken by the kit

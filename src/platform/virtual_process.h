@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class VirtualProcess : public Process {
   int ChangeDir(std::string_view dosPath) override;
   std::optional<std::string> GetEnv(std::string_view name) override;
   std::string ProgramPath() override { return programPath_; }
+  std::optional<std::string> DropFilePath() override { return dropFilePath_; }
+  void ReportStartFailure(std::string_view reason) override { startFailures_.emplace_back(reason); }
   // Records argv and returns the status set by SetRunStatus (0 unless set).
   int Run(const std::vector<std::string>& argv) override;
   bool TerminationRequested() override { return terminationRequested_; }
@@ -28,6 +31,7 @@ class VirtualProcess : public Process {
   void SetEnv(const std::string& name, std::string value) { env_[name] = std::move(value); }
   void UnsetEnv(const std::string& name) { env_.erase(name); }
   void SetProgramPath(std::string path) { programPath_ = std::move(path); }
+  void SetDropFilePath(std::string path) { dropFilePath_ = std::move(path); }
   void SetRunStatus(int status) { runStatus_ = status; }
   void SetTerminationRequested(bool on) { terminationRequested_ = on; }
   void SetHangUpSignalled(bool on) { hangUpSignalled_ = on; }
@@ -35,6 +39,8 @@ class VirtualProcess : public Process {
   // Every argv given to Run, oldest first, and the directory each ran in.
   const std::vector<std::vector<std::string>>& runs() const { return runs_; }
   const std::vector<std::string>& runDirs() const { return runDirs_; }
+  // Every start-up failure reported, oldest first.
+  const std::vector<std::string>& startFailures() const { return startFailures_; }
 
  private:
   std::string currentDir_;
@@ -45,4 +51,6 @@ class VirtualProcess : public Process {
   bool hangUpSignalled_ = false;
   std::vector<std::vector<std::string>> runs_;
   std::vector<std::string> runDirs_;
+  std::optional<std::string> dropFilePath_;
+  std::vector<std::string> startFailures_;
 };

@@ -1,17 +1,19 @@
-// The door output device: chunks of write statements through the local
-// mirrors and the inline codes to the caller and the local screen; the line
-// input; the stop keys. Columns count from 1.
+// The door output device: chunks of write statements along the output road
+// (the local mirrors and the inline codes) to the caller and the local
+// screen, a run at a time; the line input; the stop keys. Columns count
+// from 1.
 #include "term/door_device.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "control/caller_key_translation.h"
 #include "control/key_input.h"
 #include "door/door.h"
 #include "term/door_output.h"
 #include "term/inline_codes.h"
-#include "term/mirror_ansi.h"
-#include "term/mirror_avatar.h"
+#include "term/output_road.h"
 #include "term/screen_control.h"
 #include "term/serial_link.h"
 #include "util/multitasker_support.h"
@@ -63,10 +65,10 @@ std::size_t VisibleLength(Door& door, std::string_view chunk) {
   // Measuring must not leave a collection open: a code such as 0Bh "!" would
   // otherwise start collecting here and take the line's own text when the
   // chunk is written.
-  const InlineCodeState collecting = door.state.inlineCodes;
+  const InlineExpander collecting = door.road.expander;
   ExpandInformationCodes(door, text, kUserInfoCode);
   ExpandInformationCodes(door, text, kSystemInfoCode);
-  door.state.inlineCodes = collecting;
+  door.road.expander = collecting;
   text.truncate(text.find('\n'));
   text.truncate(text.find('\r'));
   return text.length();
@@ -98,19 +100,20 @@ bool TakeStopKey(Door& door) {
   return true;
 }
 
-// A stop key takes effect from the next character on.
-void CheckStopKeys(Door& door) {
+// The keys waiting when a chunk of `characters` goes out are taken as if
+// they came one with each character: at most one for each. A stop key stops
+// the output from the character after the one it came with, whose place is
+// returned. Looked at once a chunk, so a run goes out whole up to that place.
+std::optional<std::size_t> TakeKeysDuring(Door& door, std::size_t characters) {
   DoorState& s = door.state;
-  if (s.stopKeys.empty() || !PollKeys(door)) return;
-  if (TakeStopKey(door)) s.stopKeys.insert(0, Text::OfChar('\0'));
-}
-
-void ProcessCharacter(Door& door, char ch) {
-  const Text passed = MirrorAvatar(door, ch);
-  Text expanded;
-  for (std::size_t i = 0; i < passed.length(); ++i) expanded += ExpandCode(door, static_cast<char>(passed[i]));
-  SendText(door, expanded);
-  for (std::size_t i = 0; i < expanded.length(); ++i) MirrorAnsi(door, static_cast<char>(expanded[i]));
+  for (std::size_t at = 0; at < characters; ++at) {
+    if (s.stopKeys.empty() || !PollKeys(door)) return std::nullopt;
+    if (TakeStopKey(door)) {
+      s.stopKeys.insert(0, Text::OfChar('\0'));
+      return at;
+    }
+  }
+  return std::nullopt;
 }
 }  // namespace
 
@@ -147,20 +150,29 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
   const std::string_view copy(buffer.data(), n);
 
   if (firstOfStatement && RequestsCentring(copy)) CentreLine(door, copy);
-  for (char ch : copy) {
-    if (OutputStopped(door.state)) continue;
-    CheckStopKeys(door);
-    ProcessCharacter(door, ch);
+  if (OutputStopped(door.state)) return;
+  const std::optional<std::size_t> stopAt = TakeKeysDuring(door, copy.size());
+  // The character a stop key came with is still shown.
+  std::string_view rest = stopAt ? copy.substr(0, *stopAt + 1) : copy;
+  while (!rest.empty()) {
+    // Output stopped meanwhile, by a stop key seen in a nested write.
+    if (!stopAt && OutputStopped(door.state)) return;
+    rest.remove_prefix(TakeAlongRoad(door, rest));
   }
 }
 
 Text ReadCallerLine(Door& door) {
   Text line;
   for (;;) {
-    const std::uint8_t key = GetKey(door);
+    std::uint8_t key = GetKey(door);
     if (key == 0) {
-      GetKey(door);  // an extended key's code: ignored with it
-    } else if (key == '\r') {
+      // Most terminals send DEL for Backspace, which the key table makes the
+      // Del key; with no cursor to delete under, it rubs out too. Other
+      // extended keys are ignored with their code.
+      if (GetKey(door) != keycode::kDel) continue;
+      key = '\b';
+    }
+    if (key == '\r') {
       DoorWriteLine(door);
       return line;
     } else if (key == '\b') {

@@ -139,12 +139,6 @@ BackquoteStep StepBackquoteCode(Text& buffer, char ch) {
   return step;
 }
 
-Text FeedBackquoteCode(Door& door, Text& buffer, char ch) {
-  BackquoteStep step = StepBackquoteCode(buffer, ch);
-  if (step.complete) CarryOutBackquoteCode(door, step.letter, step.argument);
-  return step.shown;
-}
-
 void CarryOutBackquoteCode(Door& door, char letter, const Text& argument) {
   for (const CodeHandler& handler : kHandlers) {
     if (handler.letter == letter) {

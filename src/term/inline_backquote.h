@@ -25,9 +25,6 @@ struct BackquoteStep {
 };
 BackquoteStep StepBackquoteCode(Text& buffer, char ch);
 
-// The same step with a complete code carried out; returns what to show.
-Text FeedBackquoteCode(Door& door, Text& buffer, char ch);
-
 // Carries out the complete code `letter` (upper case) with its argument.
 void CarryOutBackquoteCode(Door& door, char letter, const Text& argument);
 

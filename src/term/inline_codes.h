@@ -1,23 +1,61 @@
-// The inline-code expander the door output device runs on every character:
-// backquote codes, the control-character codes of the BBS's text files, and
-// the collections they open. Its state survives between write statements, so
-// a code may arrive split across several.
+// The inline-code expander: backquote codes, the control-character codes of
+// the BBS's text files, and the collections they open. It owns its
+// collecting state, which survives between write statements, so a code may
+// arrive split across several; what a complete code asks of the door is
+// handed back as an action for the output device to carry out.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
+#include "term/inline_action.h"
+#include "term/inline_state.h"
 #include "util/text.h"
 
 class Door;
 
-// The text to show in place of ch: the character itself, nothing while a
-// code is being collected or after one that only acts, a code's expansion,
-// or the characters of a code that turned out to be invalid. The result is
-// shown as it stands, not expanded again.
+// One character's effect: the text to show in its place (the character
+// itself, nothing while a code is being collected, or the characters of a
+// code that turned out to be invalid), or the action of a code that is
+// complete. Never both.
+struct InlineStep {
+  Text shown;
+  InlineAction action;
+};
+
+class InlineExpander {
+ public:
+  // How many bytes from the start of text pass through unchanged: no code is
+  // open and none of them starts one.
+  std::size_t PassesThrough(std::string_view text) const;
+  // No code is open: the next character is taken on its own.
+  bool Idle() const;
+  // commandsAllowed: whether the BBS lets texts run commands (18h).
+  InlineStep Step(char ch, bool commandsAllowed);
+
+  const InlineCodeState& state() const { return state_; }
+  // Another node's message: see ForeignTextScope.
+  bool foreignText() const { return state_.foreignText; }
+  void SetForeignText(bool on) { state_.foreignText = on; }
+
+ private:
+  InlineStep Collect(char ch, bool commandsAllowed);
+  InlineStep StepControl(char ch, bool commandsAllowed);
+  InlineStep StepSingle(char ch, bool commandsAllowed);
+
+  InlineCodeState state_;
+};
+
+// One character through the door's expander with its action carried out at
+// once: what to show in place of ch. The result is shown as it stands, not
+// expanded again.
 Text ExpandCode(Door& door, char ch);
 
 // While one lives, what the door writes is another node's message: its codes
-// colour and move as any, but the command code (18h) and the file code
-// (0Bh "!") are not carried out, and a command or file name left open
-// before neither takes its characters nor ends.
+// colour, move and clear as any, but none that acts on the call is carried
+// out (ActsOnTheCall: hang-up, waits, pauses, files, commands), and a
+// command or file name left open before neither takes its characters nor
+// ends.
 class ForeignTextScope {
  public:
   explicit ForeignTextScope(Door& door);

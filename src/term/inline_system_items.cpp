@@ -58,22 +58,8 @@ Text HangUp(Door& door) {
   if (!door.state.localMode) SetDtr(door, false);
   return {};
 }
-Text OpenColour(Door& door) {
-  door.state.inlineCodes.colourCollect.Start();
-  return {};
-}
 Text ClearLine(Door& door) {
   ClearToEol(door);
-  return {};
-}
-Text OpenTextNumber(Door& door) {
-  door.state.inlineCodes.textNumberCollect.Start();
-  return {};
-}
-// Another node's message may not name a file for this node to show.
-Text OpenFileName(Door& door) {
-  InlineCodeState& codes = door.state.inlineCodes;
-  if (!codes.foreignText) codes.fileNameCollect.Start();
   return {};
 }
 
@@ -88,8 +74,7 @@ constexpr SystemItemHandler kItems[] = {
     {'G', Weekday},       {'S', ShortWeekday},  {'H', UserCount},      {'I', TimeOfDay},
     {'J', Today},         {'M', Elapsed},       {'N', DoubleZero},     {'P', DoubleZero},
     {'O', TimeLimit},     {'R', BaudRate},      {'V', EventStart},     {'W', Node},
-    {'X', HangUp},        {'[', OpenColour},    {'\\', ClearLine},     {']', OpenTextNumber},
-    {'!', OpenFileName},
+    {'X', HangUp},        {'\\', ClearLine},
 };
 
 }  // namespace

@@ -120,13 +120,22 @@ void NextParameter(AnsiMirrorState& m) {
 // the cell in column 80 is lost.
 void ShowCharacter(Door& door, char ch) {
   Console& console = LocalConsole(door);
-  if (door.state.avatarInsert && kConsoleControls.find(ch) == std::string_view::npos) {
+  if (kConsoleControls.find(ch) == std::string_view::npos) {
     Screen& screen = console.screen();
     const int row = console.WhereY() - 1;
     for (int column = kColumns - 1; column > console.WhereX() - 1; --column)
       screen.at(column, row) = screen.at(column - 1, row);
   }
   console.Write(std::string_view(&ch, 1));
+}
+
+void ShowRun(Door& door, std::string_view run) {
+  if (run.empty()) return;
+  if (!door.state.avatarInsert) {
+    LocalConsole(door).Write(run);
+    return;
+  }
+  for (char ch : run) ShowCharacter(door, ch);
 }
 
 // True while the sequence stays open.
@@ -181,15 +190,17 @@ std::uint8_t ApplyAttributeParameter(std::uint8_t attr, std::uint8_t remoteAttr,
   return attr;
 }
 
-void MirrorAnsi(Door& door, char ch) {
-  AnsiMirrorState& m = door.state.ansiMirror;
-  if (ch == kEsc) {
-    m.ansiEscape = true;
-    return;
+void AnsiMirror::Feed(Door& door, std::string_view text) {
+  AnsiMirrorState& m = state_;
+  while (!text.empty()) {
+    if (!m.ansiEscape) {
+      const std::string_view run = text.substr(0, text.find(kEsc));
+      ShowRun(door, run);
+      text.remove_prefix(run.size());
+      if (text.empty()) return;
+    }
+    const char ch = text.front();
+    text.remove_prefix(1);
+    m.ansiEscape = ch == kEsc || Interpret(door, m, ch);
   }
-  if (!m.ansiEscape) {
-    ShowCharacter(door, ch);
-    return;
-  }
-  m.ansiEscape = Interpret(door, m, ch);
 }

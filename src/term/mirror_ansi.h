@@ -1,10 +1,12 @@
 // The local ANSI mirror: interprets ANSI escape sequences in what the door
 // sent to the caller on the local screen and writes every other character to
-// the local console. Cursor positions count from 1, as on the console.
+// the local console, a run at a time. Cursor positions count from 1, as on
+// the console.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 class Door;
 
@@ -25,8 +27,16 @@ struct AnsiMirrorState {
   std::uint8_t savedRow = 1;
 };
 
-// Feeds one character of the text sent to the caller.
-void MirrorAnsi(Door& door, char ch);
+class AnsiMirror {
+ public:
+  // Takes all of the text sent to the caller; a sequence left open at its
+  // end goes on with the next text.
+  void Feed(Door& door, std::string_view text);
+  const AnsiMirrorState& state() const { return state_; }
+
+ private:
+  AnsiMirrorState state_;
+};
 
 // The attribute after one parameter of an ANSI "m" sequence; remoteAttr is
 // the caller's attribute, whose foreground parameter 25 takes.

@@ -7,25 +7,18 @@
 #include <string>
 
 #include "door/door.h"
-#include "term/door_output.h"
 #include "term/screen_control.h"
 #include "term/serial_link.h"
 #include "util/text_ops.h"
 
 namespace {
-constexpr std::uint8_t kFormFeed = 0x0C;
 constexpr std::uint8_t kCommand = 0x16;
 constexpr std::uint8_t kRepeat = 0x19;
 constexpr std::uint8_t kPatternRepeat = 0x19;  // after kCommand
-constexpr std::uint8_t kCyanOnBlack = 0x03;
 constexpr int kColumns = 80;
 // A pattern repeat is complete at its length byte + 4, and the sequence is
 // collected in a Text of 255: a longer pattern could never complete.
 constexpr std::uint8_t kLongestPattern = Text::kMaxLength - 4;
-// A pattern may hold a pattern repeat of its own, which runs again when the
-// pattern is written out; deeper nesting multiplies the output by up to 255
-// at every level, so a third level is not carried out.
-constexpr std::uint8_t kMaxPatternDepth = 2;
 
 using Handler = void (*)(Door&, const Text& seq);
 
@@ -136,77 +129,69 @@ const AvatarCommand* FindCommand(std::uint8_t code) {
   return nullptr;
 }
 
-void FormFeed(Door& door) {
-  SendText(door, "\x16\x01\x03");
-  SetBothAttributes(door, kCyanOnBlack);
-  LocalConsole(door).ClrScr();
-  door.state.avatarInsert = false;
-}
-
 void RepeatCharacter(Door& door, const Text& seq) {
   LocalConsole(door).Write(RepeatChar(static_cast<char>(Byte(seq, 1)), Byte(seq, 2)).view());
 }
 
-// Written as a statement of its own, so both screens get the text and any
-// sequences in it are interpreted again; the sequence itself is not sent.
-void PatternRepeat(Door& door, const Text& seq) {
-  AvatarMirrorState& m = door.state.avatarMirror;
-  if (m.patternDepth >= kMaxPatternDepth) return;
-  const std::string_view pattern = seq.view().substr(3, Byte(seq, 2));
-  std::string text;
-  for (int i = 0; i < Byte(seq, seq.length() - 1); ++i) text += pattern;
-  struct DepthGuard {
-    std::uint8_t& depth;
-    explicit DepthGuard(std::uint8_t& d) : depth(d) { ++depth; }
-    ~DepthGuard() { --depth; }
-  } guard(m.patternDepth);
-  DoorWrite(door, text);
-}
-
-// The sequence is taken out of the mirror before it is carried out: carrying
-// it out may write output that runs through the mirror again.
-Text Complete(Door& door, Handler carryOut, bool send) {
-  const Text seq = door.state.avatarMirror.avatarSeq;
-  door.state.avatarMirror.avatarSeq = Text();
-  carryOut(door, seq);
-  if (send) SendText(door, seq);
-  return {};
-}
-
-Text PassOn(Door& door) {
-  const Text seq = door.state.avatarMirror.avatarSeq;
-  door.state.avatarMirror.avatarSeq = Text();
-  return seq;
-}
-
-Text CommandSequence(Door& door) {
-  const Text& seq = door.state.avatarMirror.avatarSeq;
-  const std::size_t length = seq.length();
-  if (length < 2) return {};
-  if (Byte(seq, 1) == kPatternRepeat) {
-    if (length == 3 && Byte(seq, 2) > kLongestPattern) return PassOn(door);
-    if (length > 3 && length == Byte(seq, 2) + 4u) return Complete(door, PatternRepeat, false);
-    return {};
-  }
-  const AvatarCommand* command = FindCommand(Byte(seq, 1));
-  if (command == nullptr) return PassOn(door);  // not an AVATAR command: shown as text
-  if (length < command->length) return {};
-  if (command->insertOff) door.state.avatarInsert = false;
-  return Complete(door, command->carryOut, true);
-}
+// A form feed is no AVATAR sequence: the expander clears the screen for it as
+// the caller's own emulation and settings want.
+bool StartsSequence(std::uint8_t byte) { return byte == kCommand || byte == kRepeat; }
 }  // namespace
 
-Text MirrorAvatar(Door& door, char ch) {
-  Text& seq = door.state.avatarMirror.avatarSeq;
-  const auto byte = static_cast<std::uint8_t>(ch);
-  if (seq.empty() && byte != kFormFeed && byte != kCommand && byte != kRepeat) return Text::OfChar(ch);
-  seq += ch;
-  switch (Byte(seq, 0)) {
-    case kFormFeed:
-      return Complete(door, [](Door& d, const Text&) { FormFeed(d); }, true);
-    case kRepeat:
-      return seq.length() == 3 ? Complete(door, RepeatCharacter, true) : Text();
-    default:
-      return CommandSequence(door);
+std::size_t AvatarMirror::PassesThrough(std::string_view text) const {
+  if (!seq_.empty()) return 0;
+  std::size_t n = 0;
+  while (n < text.size() && !StartsSequence(static_cast<std::uint8_t>(text[n]))) ++n;
+  return n;
+}
+
+AvatarMirror::Step AvatarMirror::Finish(Outcome outcome) {
+  Step step{outcome, seq_};
+  seq_ = Text();
+  return step;
+}
+
+AvatarMirror::Step AvatarMirror::Take(char ch) {
+  seq_ += ch;
+  if (Byte(seq_, 0) == kRepeat) return seq_.length() == 3 ? Finish(Outcome::Complete) : Step{};
+  return CommandStep();
+}
+
+AvatarMirror::Step AvatarMirror::CommandStep() {
+  const std::size_t length = seq_.length();
+  if (length < 2) return {};
+  if (Byte(seq_, 1) == kPatternRepeat) {
+    if (length == 3 && Byte(seq_, 2) > kLongestPattern) return Finish(Outcome::NotACommand);
+    if (length > 3 && length == Byte(seq_, 2) + 4u) return Finish(Outcome::Complete);
+    return {};
   }
+  const AvatarCommand* command = FindCommand(Byte(seq_, 1));
+  if (command == nullptr) return Finish(Outcome::NotACommand);  // shown as text
+  if (length < command->length) return {};
+  return Finish(Outcome::Complete);
+}
+
+bool IsPatternRepeat(const Text& sequence) {
+  return sequence.length() > 3 && Byte(sequence, 0) == kCommand && Byte(sequence, 1) == kPatternRepeat;
+}
+
+std::string RepeatedPattern(const Text& sequence) {
+  const std::string_view pattern = sequence.view().substr(3, Byte(sequence, 2));
+  std::string text;
+  const int times = Byte(sequence, sequence.length() - 1);
+  text.reserve(pattern.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) text += pattern;
+  return text;
+}
+
+void CarryOutAvatarSequence(Door& door, const Text& seq) {
+  if (Byte(seq, 0) == kRepeat) {
+    RepeatCharacter(door, seq);
+  } else {
+    const AvatarCommand* command = FindCommand(Byte(seq, 1));
+    if (command == nullptr) return;
+    if (command->insertOff) door.state.avatarInsert = false;
+    command->carryOut(door, seq);
+  }
+  SendText(door, seq);
 }

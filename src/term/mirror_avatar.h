@@ -1,25 +1,54 @@
-// The local AVATAR mirror: recognises form feed, AVATAR repeat and the AVATAR
-// command sequences in the door's raw output, carries each complete one out
-// on the local screen and sends it to the caller itself. Cursor positions
-// count from 1, as on the console.
+// The local AVATAR mirror: recognises AVATAR repeat and the AVATAR command
+// sequences in the door's raw output. The mirror collects; the
+// output device has each complete sequence carried out on the local screen
+// and sent to the caller (CarryOutAvatarSequence), or, for a pattern repeat,
+// writes the pattern as a statement of its own. Cursor positions count from
+// 1, as on the console.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "util/text.h"
 
 class Door;
 
-// What the mirror keeps between characters, so a sequence split across two
-// writes goes on where it stopped.
-struct AvatarMirrorState {
-  Text avatarSeq;  // the sequence being collected; empty when none is open
+class AvatarMirror {
+ public:
+  enum class Outcome : std::uint8_t {
+    Collecting,   // the byte was taken into the sequence; nothing to pass on
+    Complete,     // sequence: the whole sequence, to carry out
+    NotACommand,  // sequence: an introducer and a byte that is no command, passed on as text
+  };
+  struct Step {
+    Outcome outcome = Outcome::Collecting;
+    Text sequence;
+  };
+
+  // How many bytes from the start of text pass on unchanged: no sequence is
+  // open and none of them starts one.
+  std::size_t PassesThrough(std::string_view text) const;
+  // Takes one byte that does not pass through.
+  Step Take(char ch);
+
+  const Text& sequence() const { return seq_; }
   // How many pattern repeats (16h 19h) are being written out, one inside the
-  // other; bounds their nesting (see MirrorAvatar).
+  // other; the output device bounds their nesting with it.
   std::uint8_t patternDepth = 0;
+
+ private:
+  Step CommandStep();
+  Step Finish(Outcome outcome);
+
+  Text seq_;  // the sequence being collected; empty when none is open
 };
 
-// Feeds one raw output character. Returns the text to pass on: the character
-// itself, nothing while a sequence is collected or after one was carried out,
-// or the two characters of an introducer that is no AVATAR command.
-Text MirrorAvatar(Door& door, char ch);
+// A pattern repeat is not sent: its pattern is written out as a statement.
+bool IsPatternRepeat(const Text& sequence);
+// The pattern of a complete pattern repeat, as many times as it asks.
+std::string RepeatedPattern(const Text& sequence);
+// Carries a complete sequence other than a pattern repeat out on the local
+// screen and sends it to the caller.
+void CarryOutAvatarSequence(Door& door, const Text& sequence);

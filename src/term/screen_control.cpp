@@ -256,14 +256,23 @@ void ClearScreen(Door& door) {
 
 void ShowNodeMessages(Door& door) {
   DoorState& s = door.state;
-  if (!s.bbsConfig.get(config::multiLine) || s.nodeMessagesKept) return;
+  if (!s.bbsConfig.get(config::multiLine) || s.nodeMessagesKept || s.showingNodeMessages) return;
   const Text path = NodeMessagesPath(door);
   std::unique_ptr<FileHandle> file;
   if (door.platform.files.Open(path.view(), Access::Read, Share::DenyNone, Disposition::OpenExisting, file) != 0)
     return;
   const std::vector<Text> lines = ReadTextLines(*file, static_cast<std::size_t>(-1), Text::kMaxLength);
   file.reset();
-  for (const Text& line : lines) ShowNodeMessageLine(door, line);
+  {
+    // A message may clear the screen, which would show the file again from
+    // inside itself.
+    struct Showing {
+      bool& flag;
+      explicit Showing(bool& f) : flag(f) { flag = true; }
+      ~Showing() { flag = false; }
+    } showing(s.showingNodeMessages);
+    for (const Text& line : lines) ShowNodeMessageLine(door, line);
+  }
   // A file that stays (read-only, or the directory is) would come back on
   // every clear screen; it has been shown once, which is enough.
   if (door.platform.files.Delete(path.view()) != 0) {

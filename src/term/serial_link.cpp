@@ -57,9 +57,11 @@ void SendByte(Door& door, std::uint8_t byte) {
   if (SendAllowed(door)) door.platform.link.Send({&byte, 1});
 }
 
-void SendText(Door& door, const Text& text) {
-  if (text.empty() || !SendAllowed(door)) return;
-  door.platform.link.Send({reinterpret_cast<const std::uint8_t*>(text.data()), text.length()});
+void SendText(Door& door, const Text& text) { SendBytes(door, text.view()); }
+
+void SendBytes(Door& door, std::string_view bytes) {
+  if (bytes.empty() || !SendAllowed(door)) return;
+  door.platform.link.Send({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 // Also gives up when the door is asked to stop: a caller whose terminal has

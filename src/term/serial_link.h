@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "util/text.h"
 
@@ -22,6 +23,8 @@ bool ByteWaiting(Door& door);
 std::uint8_t ReceiveByte(Door& door);
 void SendByte(Door& door, std::uint8_t byte);
 void SendText(Door& door, const Text& text);
+// Any run of bytes, as one send: the carrier is looked at once for the run.
+void SendBytes(Door& door, std::string_view bytes);
 void WaitOutputDrained(Door& door);
 void PurgeOutput(Door& door);
 void SetDtr(Door& door, bool raise);

@@ -1,12 +1,12 @@
-// DisplayFile: opening the file, showing it in reads of 128 bytes with the
+// DisplayFile: opening the file, showing it 128 bytes at a time with the
 // page count and the "more" prompt, and the ending that takes the key which
 // stopped it. Only the outermost display sets and clears stop keys and
 // flushes keys; a nested one (started from an inline code) runs inside it.
 #include "text/display_file.h"
 
-#include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "control/key_input.h"
 #include "door/door.h"
@@ -21,7 +21,11 @@
 
 namespace {
 
-constexpr std::size_t kReadSize = 128;
+// The door shows a file in pieces of this many bytes, each a write of its
+// own, checking the stop keys between them; the file itself is read in
+// large blocks, so a big screen costs few reads.
+constexpr std::size_t kPieceSize = 128;
+constexpr std::size_t kBlockSize = 64 * 1024;
 
 class Display {
  public:
@@ -54,15 +58,21 @@ class Display {
   }
 
  private:
-  bool AtEnd() const { return position_ >= size_; }
+  bool AtEnd() const { return position_ >= size_ && unshown_.empty(); }
 
   void Fill() {
+    if (unshown_.empty()) ReadBlock();
+    pending_ = unshown_.substr(0, kPieceSize);
+    unshown_.remove_prefix(pending_.size());
+  }
+
+  void ReadBlock() {
     std::size_t got = 0;
-    CheckIo(file_->Read(buffer_, got));
+    CheckIo(file_->Read(block_, got));
     // A file that ends before its size said (shortened meanwhile) ends here.
     if (got == 0) size_ = position_;
     position_ += got;
-    pending_ = std::string_view(reinterpret_cast<const char*>(buffer_.data()), got);
+    unshown_ = std::string_view(reinterpret_cast<const char*>(block_.data()), got);
   }
 
   void Show(std::size_t count) {
@@ -117,8 +127,9 @@ class Display {
   std::uint16_t pageLength_ = 0;
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
-  std::array<std::uint8_t, kReadSize> buffer_{};
-  std::string_view pending_;
+  std::vector<std::uint8_t> block_ = std::vector<std::uint8_t>(kBlockSize);
+  std::string_view unshown_;  // of the block: what no piece has taken yet
+  std::string_view pending_;  // the piece being shown
   PageCounter page_;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 namespace {
 
 const char* const kFileNames[] = {"TvProg.Dat", "Tvchan.Dat", "TvTime.Dat", "TvDay.Dat"};
+const char* const kTemporaryNames[] = {"TvProg.Tmp", "Tvchan.Tmp", "TvTime.Tmp", "TvDay.Tmp"};
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string bytes;
@@ -69,6 +71,8 @@ class ListingsFilesTest : public ::testing::Test {
   static NewProgramme Entry(const std::string& tag) {
     return {Text("Title " + tag), Text("Ch" + tag), Text("D" + tag), Text("T" + tag)};
   }
+
+  void ExpectConcurrentSavesKeepRowsWhole(const std::vector<std::string>& programDirs, int saves);
 
   TempDir dir;
   VirtualPlatform vp;
@@ -232,6 +236,129 @@ TEST_F(ListingsFilesTest, LeftoverTemporaryDoesNotLeakIntoTheFiles) {
   EXPECT_EQ(dir.Read("TvProg.Dat").substr(0, 9), "Title X\r\n");
 }
 
+namespace fs = std::filesystem;
+
+// Every node's user may write the program directory, so a link planted under
+// a temporary's name or the lock's must not make the door write, create or
+// rename anything through it.
+TEST_F(ListingsFilesTest, PlantedTemporaryLinksAreNotWrittenThrough) {
+  struct Plant {
+    const char* name;
+    bool targetExists;
+  };
+  for (const Plant plant : {Plant{"ToAFile", true}, Plant{"Dangling", false}}) {
+    SCOPED_TRACE(plant.name);
+    TempDir elsewhere;
+    if (plant.targetExists) elsewhere.Write("victim", "precious\n");
+    WriteSample();
+    for (const char* temporary : kTemporaryNames) {
+      fs::remove(dir / temporary);
+      fs::create_symlink(elsewhere / "victim", dir / temporary);
+    }
+    SaveNewProgramme(door, Entry("X"), listing);
+    if (plant.targetExists) {
+      EXPECT_EQ(elsewhere.Read("victim"), "precious\n");
+    } else {
+      EXPECT_FALSE(elsewhere.Exists("victim"));
+    }
+    for (const char* name : kFileNames) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;
+    }
+    EXPECT_EQ(dir.Read("TvProg.Dat").substr(0, 9), "Title X\r\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "TvDay.Tmp")));
+  }
+}
+
+// A lock file planted as a link to somewhere else is not created there: the
+// listing still shows, and a save fails without changing anything.
+TEST_F(ListingsFilesTest, PlantedLockLinkIsNotFollowed) {
+  TempDir elsewhere;
+  WriteSample();
+  fs::create_symlink(elsewhere / "created", dir / kListingsLockName);
+  LoadListings(door, listing);
+  EXPECT_EQ(listing.titles[0], Text("Title 1"));
+  const std::string before = Snapshot();
+  EXPECT_GT(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 0);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(elsewhere.Exists("created"));
+}
+
+// A sysop shares one listing between doors by linking the four files to it:
+// a save writes the shared files and leaves the links as links.
+TEST_F(ListingsFilesTest, LinkedListingFilesStayLinksToTheSharedListing) {
+  TempDir shared;
+  const std::vector<std::pair<const char*, std::string>> contents = {{"TvProg.Dat", Lines(Numbered("Title "))},
+                                                                     {"Tvchan.Dat", Lines(Numbered("Chan "))},
+                                                                     {"TvTime.Dat", Lines(Numbered("T"))},
+                                                                     {"TvDay.Dat", Lines(Numbered("D"))}};
+  for (const auto& [name, bytes] : contents) {
+    shared.Write(name, bytes);
+    fs::create_symlink(shared / name, dir / name);
+  }
+  SaveNewProgramme(door, Entry("X"), listing);
+  for (const char* name : kFileNames) {
+    EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+    EXPECT_EQ(fs::read_symlink(dir / name), fs::path(shared / name)) << name;
+  }
+  EXPECT_EQ(shared.Read("TvProg.Dat").substr(0, 18), "Title X\r\nTitle 1\r\n");
+  EXPECT_EQ(shared.Read("TvDay.Dat").substr(0, 8), "DX\r\nD1\r\n");
+  for (const fs::path& left : {fs::path(dir.path()), fs::path(shared.path())}) {
+    for (const auto& entry : fs::directory_iterator(left)) {
+      EXPECT_NE(entry.path().extension(), ".Tmp") << entry.path();
+    }
+  }
+}
+
+struct ModeCase {
+  const char* name;
+  mode_t mode;
+  mode_t umask;
+};
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class ListingsFileModeTest : public ListingsFilesTest, public ::testing::WithParamInterface<ModeCase> {};
+
+// A replaced file keeps the permission bits it had, whatever the umask the
+// BBS starts the door with.
+TEST_P(ListingsFileModeTest, ReplacedFileKeepsItsPermissionBits) {
+  WriteSample();
+  for (const char* name : kFileNames) fs::permissions(dir / name, fs::perms(GetParam().mode));
+  const mode_t previous = ::umask(GetParam().umask);
+  SaveNewProgramme(door, Entry("X"), listing);
+  ::umask(previous);
+  for (const char* name : kFileNames) {
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, GetParam().mode) << name;
+  }
+  EXPECT_EQ(dir.Read("TvTime.Dat").substr(0, 4), "TX\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ListingsFileModeTest,
+                         ::testing::Values(ModeCase{"GroupReadsUnderUmask077", 0640, 077},
+                                           ModeCase{"GroupWritesUnderUmask022", 0664, 022},
+                                           ModeCase{"OwnerOnlyUnderUmask0", 0600, 0},
+                                           ModeCase{"OthersReadUnderUmask027", 0604, 027}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A listing file the door may not write is a failed save, as rewriting it in
+// place would be: access denied, and all four files as they were.
+TEST_F(ListingsFilesTest, ReadOnlyListingFileFailsTheSaveWithAccessDenied) {
+  for (const char* readOnly : kFileNames) {
+    SCOPED_TRACE(readOnly);
+    WriteSample();
+    fs::permissions(dir / readOnly, fs::perms(0444));
+    const std::string before = Snapshot();
+    EXPECT_EQ(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 5);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(fs::status(dir / readOnly).permissions(), fs::perms(0444));
+    for (const char* temporary : kTemporaryNames) {
+      EXPECT_FALSE(dir.Exists(temporary)) << temporary;
+    }
+    fs::permissions(dir / readOnly, fs::perms(0644));
+  }
+}
+
 // The files are found whatever the letter case on disk, as the BBS's files are.
 TEST_F(ListingsFilesTest, FilesAreFoundRegardlessOfLetterCase) {
   dir.Write("TVPROG.DAT", Lines({"upper"}));
@@ -245,24 +372,23 @@ TEST_F(ListingsFilesTest, FilesAreFoundRegardlessOfLetterCase) {
   EXPECT_EQ(dir.Read("TVPROG.DAT").substr(0, 16), "Title X\r\nupper\r\n");
 }
 
-// Several processes saving as fast as they can: every row stays one
-// process's entry and each keeps its newest saves, newest first. Without
-// the shared lock, rows mix fields of different savers within a few saves.
-TEST_F(ListingsFilesTest, ConcurrentSavesFromSeveralProcessesKeepRowsWhole) {
-  constexpr int kProcesses = 4;
-  constexpr int kSaves = 40;
+// Several processes saving as fast as they can, each from the program
+// directory it is given: every row stays one process's entry and each keeps
+// its newest saves, newest first, in the listing `dir` holds. Without a lock
+// shared by all, rows mix fields of different savers within a few saves.
+void ListingsFilesTest::ExpectConcurrentSavesKeepRowsWhole(const std::vector<std::string>& programDirs, int saves) {
   WriteSample();
   std::vector<pid_t> children;
-  for (int p = 1; p <= kProcesses; ++p) {
+  for (int p = 1; p <= static_cast<int>(programDirs.size()); ++p) {
     const pid_t child = fork();
     if (child == 0) {
       int status = 0;
       try {
         VirtualPlatform own(dir.path());
         Door saver(own.platform());
-        saver.state.programDir = door.state.programDir;
+        saver.state.programDir = Text(programDirs[static_cast<std::size_t>(p - 1)] + "/");
         Listing seen;
-        for (int k = 1; k <= kSaves; ++k) {
+        for (int k = 1; k <= saves; ++k) {
           SaveNewProgramme(saver, Entry(std::to_string(p) + "-" + std::to_string(k)), seen);
         }
       } catch (...) {
@@ -290,9 +416,26 @@ TEST_F(ListingsFilesTest, ConcurrentSavesFromSeveralProcessesKeepRowsWhole) {
     kept[std::stoi(m[1])].push_back(std::stoi(m[2]));
   }
   for (const auto& [process, numbers] : kept) {
-    for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], kSaves - static_cast<int>(i)) << process;
+    for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], saves - static_cast<int>(i)) << process;
   }
   for (const char* name : kFileNames) EXPECT_EQ(SplitCount(dir.Read(name)), kListingEntries) << name;
+}
+
+TEST_F(ListingsFilesTest, ConcurrentSavesFromSeveralProcessesKeepRowsWhole) {
+  ExpectConcurrentSavesKeepRowsWhole({dir.path(), dir.path(), dir.path(), dir.path()}, 40);
+}
+
+// Doors in two directories sharing the listing through links take turns
+// through one lock, the one beside the shared files.
+TEST_F(ListingsFilesTest, DoorsSharingTheListingThroughLinksTakeTurns) {
+  TempDir first, second;
+  for (const TempDir* door : {&first, &second}) {
+    for (const char* name : kFileNames) fs::create_symlink(dir / name, *door / name);
+  }
+  ExpectConcurrentSavesKeepRowsWhole({first.path(), second.path(), first.path(), second.path()}, 15);
+  EXPECT_TRUE(dir.Exists(kListingsLockName));
+  EXPECT_FALSE(first.Exists(kListingsLockName));
+  for (const char* name : kFileNames) EXPECT_TRUE(fs::is_symlink(first / name)) << name;
 }
 
 }  // namespace

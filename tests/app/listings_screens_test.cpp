@@ -187,6 +187,24 @@ TEST_F(ListingsTest, TerrestrialListWrapsAndSaveShowsTheEntryOnTop) {
   EXPECT_THAT(listing.RowText(21), Not(HasSubstr("Wildlife")));
 }
 
+// Once SaVE? is confirmed the entry is saved, even when the caller hangs up
+// during the notice's pause: the log line and the listing agree.
+TEST_F(ListingsTest, HangUpDuringTheSavingPauseStillSavesTheEntry) {
+  caller.Type(std::string(kRight) + kEnter);
+  caller.Type("Newsnight\r");
+  caller.Type(std::string(kEnter) + kEnter + "Friday\r22:30\r");
+  caller.Type(std::string(kRight) + kEnter, 2);  // SaVE?
+  caller.HangUp(4);                              // during the notice's pause
+  EXPECT_EQ(RunListingsDoor(), 0);
+  EXPECT_EQ(Shown(caller.ScreenAt(4), 40, 1, 20), "SAViNG T0 DiSK......");
+  EXPECT_EQ(LogCount("User Adds Program To vOSK's Tv-Vantor"), 1u);
+  EXPECT_EQ(LogCount("Carrier lost."), 1u);
+  EXPECT_EQ(FirstLine("TvProg.Dat"), "Newsnight");
+  EXPECT_EQ(FirstLine("Tvchan.Dat"), "Channel 5");
+  EXPECT_EQ(FirstLine("TvDay.Dat"), "Friday");
+  EXPECT_EQ(FirstLine("TvTime.Dat"), "22:30");
+}
+
 TEST_F(ListingsTest, SatelliteSlidesLeftAndOffersSkyOrOther) {
   caller.Type(std::string(kRight) + kEnter);
   caller.Type("T\r");

@@ -1,6 +1,13 @@
 // The activity log's line forms and file names, and the node activity file.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "door/activity_log.h"
 #include "door/door_fixture.h"
 
@@ -91,6 +98,44 @@ TEST_F(ActivityLogTest, NodeLogInTheSameDirectory) {
   door.state.nodeNumber = 3;
   WriteLogLine(door, "hello");
   EXPECT_EQ(inst.dir.Read("RA/Node3.Log"), "old\r\n> 25-Dec 14:05:09 RA03 hello\r\n");
+}
+
+// Nodes sharing one log, each writing as fast as it can: every line arrives
+// once and whole. A log written at a position found beforehand loses lines
+// and tears them as soon as two writers meet.
+TEST_F(ActivityLogTest, NodesAppendingAtOnceLoseAndTearNoLine) {
+  constexpr int kNodes = 8;
+  constexpr int kLines = 300;
+  // Each node's lines are filled with its own letter, so a torn line shows.
+  const auto text = [](int node, int n) {
+    return "line " + std::to_string(n) + " " + std::string(60, static_cast<char>('a' + node));
+  };
+  std::vector<pid_t> children;
+  for (int node = 1; node <= kNodes; ++node) {
+    const pid_t child = fork();
+    if (child == 0) {
+      door.state.nodeNumber = static_cast<std::uint8_t>(node);
+      for (int n = 1; n <= kLines; ++n) WriteLogLine(door, Text(text(node, n)));
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::multiset<std::string> written;
+  std::istringstream log(inst.Log());
+  for (std::string line; std::getline(log, line);) written.insert(line);
+  std::multiset<std::string> expected;
+  for (int node = 1; node <= kNodes; ++node) {
+    for (int n = 1; n <= kLines; ++n) {
+      expected.insert("> 25-Dec 14:05:09 RA0" + std::to_string(node) + " " + text(node, n) + "\r");
+    }
+  }
+  EXPECT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected) << "lines lost or torn";
 }
 
 TEST_F(ActivityLogTest, UnwritableLogIsIgnored) {

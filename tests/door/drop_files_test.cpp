@@ -119,24 +119,28 @@ TEST_F(DropFilesTest, WriteBackWhenTheFileIsGoneReportsAndCreatesNothing) {
   EXPECT_EQ(Messages(), "Error while opening: " + inst.NodeDir() + "/EXITINFO.BBS (Write)\n" +
                             "Please check this out and run again.\n");
   EXPECT_FALSE(inst.dir.Exists("NODE1/EXITINFO.BBS"));
-  // The handler stopped at the write-back: the activity file stays.
-  EXPECT_TRUE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
+  // The handler stopped at the write-back, but the door is over: other nodes
+  // must not see this node in it.
+  EXPECT_FALSE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
 }
 
-// On a remote call the message is a write of the program, so the caller sees
-// it too, and the three bells ring at the caller's end.
-TEST_F(DropFilesTest, WriteBackFailureReachesTheCaller) {
+// On a remote call the line is already released when the write-back fails:
+// the message is for the sysop and the BBS's log, and reaches them whole
+// however long the path, without the caller's line being taken for lost.
+TEST_F(DropFilesTest, WriteBackFailureGoesWholeToTheConsoleOnly) {
+  static const std::string kGone = inst.NodeDir() + "/" + std::string(150, 'x') + "/EXITINFO.BBS";
   inst.exitInfo.set(exitinfo::baudRate, 19200);
   inst.WriteAll();
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
-              d.platform.files.Delete(d.state.exitInfoPath.view());
+              d.state.exitInfoPath = Text(kGone);
             }),
             0);
-  const std::string sent = vp.link().TakeSent();
-  EXPECT_NE(sent.find("Error while opening: "), std::string::npos) << sent;
-  EXPECT_NE(sent.find(" (Write)\r\nPlease check this out and run again.\r\n\a\a\a"), std::string::npos) << sent;
-  EXPECT_NE(Messages().find("Please check this out and run again."), std::string::npos);
+  EXPECT_EQ(vp.link().TakeSent().find("Error while opening"), std::string::npos);
+  EXPECT_NE(Messages().find("Error while opening: " + kGone + " (Write)\nPlease check this out and run again.\n"),
+            std::string::npos)
+      << Messages();
+  EXPECT_EQ(inst.Log().find("Carrier lost."), std::string::npos) << inst.Log();
 }
 
 // Another process holds EXITINFO.BBS open at the end (the BBS reading it

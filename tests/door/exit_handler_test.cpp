@@ -94,19 +94,20 @@ TEST_F(ExitHandlerTest, OrderlyEndsLogNothingAndExitWithZero) {
   }
 }
 
-// A failed write-back ends the door at once with exit code 0, even after a
-// run-time error: the activity file stays and the directory is not changed.
-TEST_F(ExitHandlerTest, FailedWriteBackEndsWithZeroEvenAfterARunTimeError) {
+// A failed write-back ends the door at once, but after a run-time error the
+// BBS still sees that error's number, not success, and other nodes no longer
+// see this node in the door; the directory is not changed back.
+TEST_F(ExitHandlerTest, FailedWriteBackAfterARunTimeErrorKeepsItsExitCode) {
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
               d.platform.files.Delete(d.state.exitInfoPath.view());
               d.platform.process.ChangeDir(d.state.programDir.view());
               RunTimeError(5);
             }),
-            0);
+            5);
   EXPECT_NE(inst.Log().find("Runtime error 5 at "), std::string::npos);
   EXPECT_NE(Messages().find("(Write)"), std::string::npos);
-  EXPECT_TRUE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
+  EXPECT_FALSE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
   EXPECT_EQ(vp.process().CurrentDir(), inst.DoorDir());
 }
 

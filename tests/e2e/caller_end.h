@@ -69,7 +69,7 @@ class CallerEnd {
     if (telnet_ != nullptr) {
       telnet_send(telnet_, keys.data(), keys.size());
     } else {
-      WriteAllTo(writeFd_, keys);
+      WriteAllTo(writeFd_ >= 0 ? writeFd_ : fd_, keys);  // a raw socket is written where it is read
     }
   }
 
@@ -97,20 +97,32 @@ class CallerEnd {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   const std::string& StandardError() const { return standardError_; }
+  // The caller hangs up: their end of the line is closed.
+  void HangUp() {
+    for (int* fd : {&fd_, &writeFd_}) {
+      if (*fd >= 0) close(*fd);
+      *fd = -1;
+    }
+    eof_ = true;
+  }
   // Everything the door sent, as it came off the line (telnet taken out).
   const std::string& Received() const { return received_; }
 
  protected:
   CallerEnd() = default;
 
-  // The caller's end of a socket pair, spoken to in telnet; the door's end
-  // is returned.
-  int OpenSocketLine() {
+  // The caller's end of a socket pair, spoken to in telnet unless the line
+  // is raw; the door's end is returned.
+  int OpenSocketLine(bool telnet = true) {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return -1;
-    fd_ = pair[0];
-    telnet_ = telnet_init(kCallerTelopts, &CallerEnd::OnTelnet, 0, this);
+    TakeSocket(pair[0], telnet);
     return pair[1];
+  }
+  // A connected socket as the caller's end.
+  void TakeSocket(int fd, bool telnet) {
+    fd_ = fd;
+    if (telnet) telnet_ = telnet_init(kCallerTelopts, &CallerEnd::OnTelnet, 0, this);
   }
   // Pipes both ways; the door's output end is returned and its input end
   // left in stdinOfDoor_.

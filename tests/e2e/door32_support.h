@@ -2,15 +2,19 @@
 // with the door and its files, a node directory holding only DOOR32.SYS (no
 // Remote Access installation, no RA variable), the door started without
 // line options (the drop file names the line) or with the ones a test adds,
-// and the caller on standard input and output (pipes or a pseudo-terminal)
-// or on a telnet socket handed over as a descriptor number. Screen columns
-// and rows count from 1.
+// and the caller on standard input and output (pipes or a pseudo-terminal),
+// on a telnet socket handed over as a descriptor number, or on one the door
+// connects to. The door may also be started in its own directory, as some
+// BBS packages start their doors, and told where the drop file is. Screen
+// columns and rows count from 1.
 #pragma once
 
 #include <fcntl.h>
 #include <libtelnet.h>
 #include <poll.h>
 #include <signal.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,7 +33,9 @@
 
 namespace door32_e2e {
 
-enum class Door32Line { Stdio, PseudoTerminal, Socket };
+// ConnectBack: the BBS offers a port on 127.0.0.1 and the door, started with
+// --connect, connects to it.
+enum class Door32Line { Stdio, PseudoTerminal, Socket, ConnectBack };
 
 // The descriptor number the door inherits the caller's socket as.
 constexpr int kSocketHandle = 42;
@@ -102,18 +109,22 @@ struct Door32Installation {
   std::string NodeDir() const { return dir / "NODE1"; }
   // commType, handle, speed, BBS, record, name, alias, security, minutes,
   // emulation, node: the eleven lines, each ended as given.
-  void WriteDoor32(const std::vector<std::string>& lines, const std::string& lineEnd = "\r\n") const {
+  void WriteDoor32(const std::vector<std::string>& lines, const std::string& lineEnd = "\r\n",
+                   const std::string& name = "DOOR32.SYS") const {
     std::string text;
     for (const std::string& line : lines) text += line + lineEnd;
-    dir.Write("NODE1/DOOR32.SYS", text);
+    dir.Write("NODE1/" + name, text);
   }
 };
 
 struct Door32RunOptions {
   Door32Line line = Door32Line::Stdio;
-  std::vector<std::string> arguments;  // after the program name
+  std::vector<std::string> arguments = {};  // after the program name
   bool avatar = false;                 // the caller's terminal does AVATAR (turned into ANSI for libvterm)
   bool utf8 = false;                   // the caller's terminal reads UTF-8: bytes go to utf8Screen as they come
+  bool rawLine = false;                // a socket line without telnet: the caller reads the bytes as they come
+  bool startInDoorDir = false;         // started in the door's directory (the drop file is then named with --drop-file)
+  std::map<std::string, std::string> environment = {};  // besides PATH and TERM
 };
 
 // One call of the door, from start to exit.
@@ -128,6 +139,10 @@ class Door32Call : public e2e::CallerEnd {
     close(errWrite);
     if (doorEnd >= 0) close(doorEnd);
     if (stdinOfDoor_ >= 0) close(stdinOfDoor_);
+    if (options_.line == Door32Line::ConnectBack) AcceptTheDoor();
+  }
+  ~Door32Call() override {
+    if (listenFd_ >= 0) close(listenFd_);
   }
 
   // Reads the door's output until the condition holds; false when the door
@@ -145,8 +160,10 @@ class Door32Call : public e2e::CallerEnd {
   bool OpenLine(int& doorEnd) {
     switch (options_.line) {
       case Door32Line::Socket:
-        doorEnd = OpenSocketLine();
+        doorEnd = OpenSocketLine(!options_.rawLine);
         return doorEnd >= 0;
+      case Door32Line::ConnectBack:
+        return Listen();
       case Door32Line::Stdio:
         doorEnd = OpenPipeLine();
         return doorEnd >= 0;
@@ -171,6 +188,11 @@ class Door32Call : public e2e::CallerEnd {
         dup2(null, 1);
         dup2(doorEnd, kSocketHandle);
         break;
+      case Door32Line::ConnectBack:
+        close(listenFd_);
+        dup2(null, 0);
+        dup2(null, 1);
+        break;
       case Door32Line::Stdio:
         dup2(stdinOfDoor_, 0);
         dup2(doorEnd, 1);
@@ -186,15 +208,21 @@ class Door32Call : public e2e::CallerEnd {
       }
     }
     dup2(errFd, 2);
-    if (chdir(installation.NodeDir().c_str()) != 0) _exit(126);
+    const std::string startDir = options_.startInDoorDir ? installation.DoorDir() : installation.NodeDir();
+    if (chdir(startDir.c_str()) != 0) _exit(126);
     clearenv();
     setenv("PATH", "/usr/bin:/bin", 1);
     setenv("TERM", "xterm", 1);
     // Viewers are served from the installation, so doors of tests run side
     // by side never meet at one node's socket.
     setenv("XDG_RUNTIME_DIR", installation.dir.path().c_str(), 1);
+    for (const auto& [name, value] : options_.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<std::string> argv = {installation.DoorDir() + "/tvvantor"};
     argv.insert(argv.end(), options_.arguments.begin(), options_.arguments.end());
+    if (options_.line == Door32Line::ConnectBack) {
+      argv.push_back("--connect");
+      argv.push_back("127.0.0.1:" + std::to_string(port_));
+    }
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -210,7 +238,31 @@ class Door32Call : public e2e::CallerEnd {
     }
   }
 
+  // The port the door is to connect back to, on the loopback address only.
+  bool Listen() {
+    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listenFd_, 1) != 0 || getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return false;
+    port_ = ntohs(address.sin_port);
+    return true;
+  }
+  // The door's connection becomes the caller's end; none within the time
+  // leaves the call without a line (the test then sees nothing arrive).
+  void AcceptTheDoor() {
+    pollfd incoming{listenFd_, POLLIN, 0};
+    if (poll(&incoming, 1, 20000) <= 0) return;
+    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) TakeSocket(fd, !options_.rawLine);
+  }
+
   Door32RunOptions options_;
+  int listenFd_ = -1;
+  int port_ = 0;
   std::string ptyName_;
   e2e::AvatarToAnsi avatar_;
 };

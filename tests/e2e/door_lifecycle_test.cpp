@@ -196,8 +196,8 @@ TEST_F(DoorLifecycleTest, ExitInfoLockedAtTheEnd) {
             std::string::npos)
       << run.standardError;
   EXPECT_EQ(ExitInfo(), before);
-  // The handler stopped at the write-back, so the activity file stays.
-  EXPECT_TRUE(dir.Exists("RA/SEMA/UserDoes.1"));
+  // The handler stopped at the write-back, but the activity file goes.
+  EXPECT_FALSE(dir.Exists("RA/SEMA/UserDoes.1"));
 }
 
 struct RunTimeErrorRow {

@@ -2,7 +2,8 @@
 // the lowest free node with a guest's drop files (a remote ANSI call with the
 // configured time limit) and its own door; a node is free again once its door
 // ends; a caller beyond the last node is turned away; SIGTERM stops every door
-// in order; bad options are refused before anything is written.
+// in order; the guests' terminal and character set are the ones asked for;
+// bad options are refused before anything is written.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ std::string DoorhostBinary() { return (std::filesystem::path(TVV_DOOR_BINARY).pa
 constexpr std::size_t kUserOnRecord = 214;
 constexpr std::size_t kTimeLimitAt = 1293;
 constexpr std::size_t kBaudRateAt = 0;
+constexpr std::size_t kAttributeAt = 675;   // bit 3: ANSI
+constexpr std::size_t kAttribute2At = 676;  // bit 1: AVATAR
 
 int Word(const std::string& bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
@@ -60,26 +63,28 @@ class Doorhost {
   // when none comes within the time.
   std::smatch WaitForReport(const std::regex& pattern, int seconds = 20) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (const std::string* line = NextLine(deadline)) {
+      std::smatch m;
+      if (std::regex_search(*line, m, pattern)) return m;
+    }
+    return {};
+  }
+  // The next report line, whatever it says; null when none comes in time.
+  const std::string* NextLine(std::chrono::steady_clock::time_point deadline) {
     for (;;) {
       std::size_t end;
       while ((end = pending_.find('\n')) != std::string::npos) {
         lines_.push_back(pending_.substr(0, end));
         pending_.erase(0, end + 1);
       }
-      for (; next_ < lines_.size(); ++next_) {
-        std::smatch m;
-        if (std::regex_search(lines_[next_], m, pattern)) {
-          ++next_;
-          return m;
-        }
-      }
+      if (next_ < lines_.size()) return &lines_[next_++];
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return {};
+      if (left.count() <= 0) return nullptr;
       pollfd p{running_.outFd, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
       char buffer[4096];
       const ssize_t got = read(running_.outFd, buffer, sizeof buffer);
-      if (got <= 0) return {};
+      if (got <= 0) return nullptr;
       pending_.append(buffer, static_cast<std::size_t>(got));
     }
   }
@@ -203,12 +208,14 @@ TEST_F(DoorhostTest, DoorsThatEndedFreeTheirNodesForTheCallersStillQueued) {
     close(fd);
   }
   int seated = 0, turnedAway = 0, ended = 0;
-  const std::regex outcome("node \\d+: Guest \\d+ from|turned away|door ended");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   while (seated + turnedAway < kCalls || ended < seated) {
-    const std::smatch m = host.WaitForReport(outcome);
-    ASSERT_FALSE(m.empty()) << seated << " seated, " << turnedAway << " turned away, " << ended << " ended\n"
-                            << host.Report();
-    (m.str(0) == "turned away" ? turnedAway : m.str(0) == "door ended" ? ended : seated) += 1;
+    const std::string* line = host.NextLine(deadline);
+    ASSERT_NE(line, nullptr) << seated << " seated, " << turnedAway << " turned away, " << ended << " ended\n"
+                             << host.Report();
+    if (line->find(": Guest ") != std::string::npos) ++seated;
+    if (line->find("turned away") != std::string::npos) ++turnedAway;
+    if (line->find("door ended") != std::string::npos) ++ended;
   }
   EXPECT_EQ(turnedAway, 0) << host.Report();
 }
@@ -253,6 +260,47 @@ TEST_F(DoorhostTest, ARestartKeepsTheListing) {
   EXPECT_EQ(Read("DOOR/TvProg.Dat"), saved);
 }
 
+// The guests' terminal as asked: the caller's flags in the drop file, and
+// what reaches the caller's screen.
+struct EmulationRow {
+  const char* name;
+  bool ansi;
+  bool avatar;
+  const char* shown;  // on the caller's screen once the listing is there
+};
+void PrintTo(const EmulationRow& c, std::ostream* os) { *os << c.name; }
+
+class DoorhostEmulationTest : public DoorhostTest, public ::testing::WithParamInterface<EmulationRow> {};
+
+TEST_P(DoorhostEmulationTest, GuestsGetTheTerminalAskedFor) {
+  Doorhost host(Bbs(), {"--emulation", GetParam().name});
+  TcpCaller caller(host.port());
+  ASSERT_EQ(host.NextSeatedNode(), 1) << host.Report();
+  EXPECT_TRUE(caller.WaitForText(GetParam().shown)) << caller.screen.Dump();
+  const std::string exitInfo = Read("nodes/NODE1/EXITINFO.BBS");
+  ASSERT_GE(exitInfo.size(), kAttribute2At + 1);
+  EXPECT_EQ((exitInfo[kAttributeAt] & 0x08) != 0, GetParam().ansi);
+  EXPECT_EQ((exitInfo[kAttribute2At] & 0x02) != 0, GetParam().avatar);
+  const bool screenCodes = caller.received().find_first_of("\x16\x1b") != std::string::npos;
+  EXPECT_EQ(screenCodes, GetParam().ansi || GetParam().avatar);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, DoorhostEmulationTest,
+                         ::testing::Values(EmulationRow{"plain", false, false, "[EXiT]  WRiTE"},
+                                           EmulationRow{"avatar", true, true, "Welcome To"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The door started with --utf8: the welcome line's gamma, 0xE2 in code
+// page 437, reaches the caller as UTF-8.
+TEST_F(DoorhostTest, CharsetUtf8StartsTheDoorForAUtf8Terminal) {
+  Doorhost host(Bbs(), {"--charset", "utf8"});
+  TcpCaller caller(host.port());
+  ASSERT_EQ(host.NextSeatedNode(), 1) << host.Report();
+  EXPECT_TRUE(caller.WaitFor([&](const CallerScreen&) { return caller.received().find("\xce\x93") != std::string::npos; }))
+      << caller.screen.Dump();
+  EXPECT_EQ(caller.received().find("\xe2."), std::string::npos);
+}
+
 struct BadOptions {
   const char* name;
   std::vector<std::string> args;
@@ -281,6 +329,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{"PortNotANumber", {"--bbs", "BBS", "--port", "23x"}, "--port wants a number"},
                       BadOptions{"ZeroMinutes", {"--bbs", "BBS", "--time-left", "0"}, "--time-left wants a number"},
                       BadOptions{"MissingValue", {"--bbs", "BBS", "--port"}, "--port wants a value"},
+                      BadOptions{"UnknownEmulation", {"--bbs", "BBS", "--emulation", "vt100"},
+                                 "--emulation wants one of ansi, avatar, plain, not \"vt100\""},
+                      BadOptions{"UnknownCharset", {"--bbs", "BBS", "--charset=latin1"},
+                                 "--charset wants one of cp437, utf8, not \"latin1\""},
                       BadOptions{"Unknown", {"--bbs", "BBS", "--colour"}, "unknown option \"--colour\""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -20,6 +20,7 @@ namespace e2e {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Something holding the file for as long as it lives.
 class Holder {
@@ -110,8 +111,13 @@ TEST_P(ExitInfoLockedTest, MessageExitCodeZeroFileUntouched) {
   EXPECT_THAT(end.standardError, HasSubstr(message + "\nPlease check this out and run again.\n"));
   EXPECT_EQ(dir.Read("NODE1/EXITINFO.BBS"), before);
   EXPECT_THAT(dir.Read("RA/RA.LOG"), HasSubstr("RA01 User Quits vOSK's Tv-Vantor\r\n"));
-  // The handler stops at the failed write-back, before the activity file.
-  EXPECT_TRUE(dir.Exists("RA/SEMA/UserDoes.1"));
+  // The message is the sysop's: the released line is not written to, so
+  // the door does not take the caller for lost.
+  EXPECT_THAT(dir.Read("RA/RA.LOG"), Not(HasSubstr("Carrier lost.")));
+  EXPECT_THAT(call.screen.Dump(), Not(HasSubstr("Error while opening")));
+  // The handler stops at the failed write-back, but the door is over: the
+  // activity file goes.
+  EXPECT_FALSE(dir.Exists("RA/SEMA/UserDoes.1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, ExitInfoLockedTest, ::testing::ValuesIn(kLockRows),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -27,6 +28,7 @@ constexpr int kDiskFull = 101;
 // Past this many bytes no file grows: the log's three lines fit, nine long
 // titles do not.
 constexpr rlim_t kSmallFileLimit = 300;
+constexpr uid_t kNobody = 65534;
 
 struct SaveFault {
   const char* name;
@@ -35,6 +37,7 @@ struct SaveFault {
   int errorNumber;
   const char* blocker;  // a temporary's name that is not the door's to remove
   bool writeBackFits;   // the file-size limit also stops EXITINFO.BBS being rewritten whole
+  bool rootOnly = false;  // only root can give a file to another user
 };
 
 void PrintTo(const SaveFault& fault, std::ostream* out) { *out << fault.name; }
@@ -58,6 +61,17 @@ const SaveFault kSaveFaults[] = {
     // written, must go again.
     {"TemporaryNameTakenByADirectory", [](const TempDir& d) { d.MakeDir("DOOR/TvTime.Tmp"); }, DoorLaunch{},
      kAccessDenied, "TvTime.Tmp", true},
+    // A listing file the door may not write is a failed save, as rewriting
+    // it in place would be, though the directory would let it be replaced.
+    {"ReadOnlyListingFile", [](const TempDir& d) { chmod((d / "DOOR/TvDay.Dat").c_str(), 0444); }, DoorLaunch{},
+     kAccessDenied, nullptr, true},
+    {"ListingFileOfAnotherUser",
+     [](const TempDir& d) {
+       const std::string file = d / "DOOR/TvTime.Dat";
+       if (chown(file.c_str(), kNobody, kNobody) != 0) throw std::runtime_error("chown " + file);
+       chmod(file.c_str(), 0644);
+     },
+     DoorLaunch{.programDir = {}, .fileSizeLimit = 0, .honourFileModes = true}, kAccessDenied, nullptr, true, true},
     {"FileSizeLimit", LongTitles, DoorLaunch{.programDir = {}, .fileSizeLimit = kSmallFileLimit}, kDiskFull, nullptr, false},
 };
 
@@ -70,6 +84,7 @@ class SaveFailsTest : public ::testing::TestWithParam<SaveFault> {
 
 TEST_P(SaveFailsTest, RunTimeErrorAndListingsFilesUnchanged) {
   const SaveFault& fault = GetParam();
+  if (fault.rootOnly && geteuid() != 0) GTEST_SKIP() << "needs root";
   fault.spoil(dir);
   std::map<std::string, std::string> before;
   for (const char* name : kListingFiles) before[name] = dir.Read(std::string("DOOR/") + name);

@@ -91,12 +91,28 @@ TEST_P(ListingsCallTest, CallerSeesTheListingWritesAnEntryAndLeaves) {
     EXPECT_EQ(call.screen.Background(25, 23), 7);
     EXPECT_EQ(call.screen.Foreground(25, 23), 14);
     EXPECT_EQ(call.screen.Background(32, 23), 0);
+  } else {
+    // Top-down: the banner's top and the help line still on the screen, the
+    // menu under the last entry with the choice in brackets, the welcome
+    // line on the row below.
+    EXPECT_EQ(call.screen.Find(" +====").first, 1) << call.screen.Dump();
+    EXPECT_NE(call.screen.Find("Left and right move the [brackets]").first, 0);
+    EXPECT_EQ(menuRow, FirstEntryRow(call.screen, "Coronation Street") + 9);
+    EXPECT_EQ(call.screen.Text(24, menuRow, 15), "[EXiT]  WRiTE  ");
+    EXPECT_EQ(call.screen.Find("Welcome To").second, menuRow + 1);
   }
 
   call.Send(kRight);
   if (Positioned()) {
     ASSERT_TRUE(call.WaitFor([](const CallerScreen& s) { return s.Background(32, 23) == 7; }));
     EXPECT_EQ(call.screen.Background(25, 23), 0);
+  } else {
+    // The new choice on the welcome line's row, the line going on below.
+    ASSERT_TRUE(call.WaitFor([](const CallerScreen& s) {
+      const int menu = s.Find("[WRiTE]").second;
+      return menu != 0 && s.Find("Welcome To").second == menu + 1;
+    })) << call.screen.Dump();
+    EXPECT_EQ(call.screen.Text(24, call.screen.Find("[WRiTE]").second, 15), " EXiT  [WRiTE] ");
   }
   call.Send("\r");
   // The form is ready once the cursor has gone to the title field.
@@ -110,6 +126,11 @@ TEST_P(ListingsCallTest, CallerSeesTheListingWritesAnEntryAndLeaves) {
     EXPECT_EQ(call.screen.Text(44, 17, 10), "TEReSTRiAL");
     EXPECT_EQ(call.screen.Background(44, 17), 7);
     EXPECT_EQ(call.screen.Text(17, 13, 9), "E2E title");
+  } else {
+    const int titleRow = call.screen.Find("Title   :").second;
+    EXPECT_EQ(call.screen.Text(17, titleRow, 9), "E2E title");
+    EXPECT_EQ(call.screen.Find("Group   :   [TEReSTRiAL]  SATeLiTE"), std::make_pair(4, titleRow + 1));
+    EXPECT_NE(call.screen.Find("The arrow keys move the [brackets]").first, 0) << "the help line is kept";
   }
   call.Send("\r");
   ASSERT_TRUE(call.WaitForText("Ch 5")) << call.screen.Dump();
@@ -121,6 +142,17 @@ TEST_P(ListingsCallTest, CallerSeesTheListingWritesAnEntryAndLeaves) {
     EXPECT_EQ(call.screen.Text(17, 17, 5), "21:15");
     EXPECT_EQ(call.screen.Text(14, 21, 5), "QUiT?");
     EXPECT_EQ(call.screen.Background(14, 21), 7);
+  } else {
+    // The form's rows in order, each field behind its label.
+    const int titleRow = call.screen.Find("Title   :").second;
+    const std::vector<std::string> rows = {"   Title   :    E2E title", "   Group   :   [TEReSTRiAL]  SATeLiTE",
+                                           "  [BBc 1]  BBc 2   iTV   Ch 4   Ch 5", "   Channel :    BBc 1",
+                                           "   Day     :    Sunday", "   Time    :    21:15",
+                                           "   Entry   :   [QUiT?]  SaVE?"};
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+      EXPECT_EQ(call.screen.Row(titleRow + static_cast<int>(n)), rows[n] + std::string(80 - rows[n].size(), ' '))
+          << call.screen.Dump();
+    }
   }
   call.Send(std::string(kRight) + "\r");
   ASSERT_TRUE(call.WaitFor([](const CallerScreen& s) { return ListingReady(s, "E2E title"); })) << call.screen.Dump();
@@ -132,6 +164,11 @@ TEST_P(ListingsCallTest, CallerSeesTheListingWritesAnEntryAndLeaves) {
   ASSERT_TRUE(call.WaitForText("See you next time")) << call.screen.Dump();
   if (Positioned()) {
     EXPECT_EQ(call.screen.Find("See you next time"), std::make_pair(24, 12));
+  } else {
+    // Title, the logo's seven rows, the credit: in order.
+    const int titleRow = call.screen.Find("vOSK-TvVantor").second;
+    EXPECT_EQ(call.screen.Find("Dec 1996").second, titleRow + 7);
+    EXPECT_EQ(call.screen.Find("See you next time"), std::make_pair(24, titleRow + 8)) << call.screen.Dump();
   }
   EXPECT_EQ(call.Finish(), 0) << call.StandardError();
 

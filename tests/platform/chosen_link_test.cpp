@@ -1,7 +1,8 @@
 // ChosenLink: the caller's line built when the door opens it, from the
 // command line's choice or else the drop file's, on real descriptors: which
 // back end carries the bytes, the UTF-8 translation around it, and the
-// sysop's console letting go of a terminal that is the caller's.
+// sysop's console letting go of a terminal that is the caller's, and what
+// the sysop is told of a line that does not open.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "link_test_support.h"
 #include "platform/chosen_link.h"
@@ -112,6 +115,75 @@ TEST_F(ChosenLinkTest, Utf8GoesAroundTheChosenLine) {
   ASSERT_NE(link->LineStatus() & Link::kByteWaiting, 0);
   EXPECT_EQ(link->ReceiveByte(), 0x82);
 }
+
+// --raw without a line of its own is for the drop file's socket: the BBS
+// has handled telnet, so not a byte of it goes out.
+TEST_F(ChosenLinkTest, RawDropFileSocketSendsNoTelnet) {
+  LineOptions options;
+  options.raw = true;
+  auto link = Make(options);
+  EXPECT_TRUE(link->TakeDropFileLine({DropFileLine::Kind::Socket, first[0]}));
+  ASSERT_TRUE(link->Init(0xFFFF));
+  SendAndFlush(*link, "\xffhi");
+  EXPECT_EQ(ReadAtLeast(first[1], 3), "\xffhi");
+  TakenBySocketLink(link, first[0]);
+}
+
+TEST_F(ChosenLinkTest, Utf8KeysLeaveTheOutputAlone) {
+  LineOptions options;
+  options.utf8Keys = true;
+  auto link = Make(options);
+  link->TakeDropFileLine({DropFileLine::Kind::Descriptor, first[0]});
+  ASSERT_TRUE(link->Init(0xFFFF));
+  SendAndFlush(*link, "\xe1\xdb");
+  EXPECT_EQ(ReadAtLeast(first[1], 2), "\xe1\xdb");
+  WriteAll(first[1], "\xc3\xa9");
+  ASSERT_NE(link->LineStatus() & Link::kByteWaiting, 0);
+  EXPECT_EQ(link->ReceiveByte(), 0x82);
+}
+
+// A line that does not open is told to the sysop with what was tried.
+struct UnopenedRow {
+  const char* name;
+  LineOptions options;
+  std::optional<DropFileLine::Kind> dropFile;  // offered on a pipe, which no socket is
+  std::uint16_t fossilPort;
+  const char* reported;
+};
+
+class UnopenedLines : public ChosenLinkTest, public ::testing::WithParamInterface<UnopenedRow> {};
+
+TEST_P(UnopenedLines, AreReportedWithWhatWasTried) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const UnopenedRow& row = GetParam();
+  LineOptions options = row.options;
+  if (options.kind == LineKind::Socket) options.socketFd = pipeFds[0];
+  process.SetEnv("RA_COM1", "/nonexistent/tty");
+  auto link = Make(options);
+  if (row.dropFile) link->TakeDropFileLine({*row.dropFile, pipeFds[0]});
+  EXPECT_FALSE(link->Init(row.fossilPort));
+  ASSERT_EQ(process.startFailures().size(), 1u);
+  std::string expected = row.reported;
+  if (const std::size_t at = expected.find("FD"); at != std::string::npos)
+    expected.replace(at, 2, std::to_string(pipeFds[0]));
+  EXPECT_EQ(process.startFailures()[0], "Unable to initialize fossil driver!!: " + expected);
+  link.reset();
+  if (options.kind != LineKind::Socket && row.dropFile != DropFileLine::Kind::Socket) close(pipeFds[0]);
+  close(pipeFds[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, UnopenedLines,
+    ::testing::Values(
+        UnopenedRow{"DropFileSocket", {}, DropFileLine::Kind::Socket, 0xFFFF,
+                    "the socket on descriptor FD, named by DOOR32.SYS, is not a connected stream socket"},
+        UnopenedRow{"CommandLineSocket", {.kind = LineKind::Socket}, std::nullopt, 0xFFFF,
+                    "the socket on descriptor FD is not a connected stream socket"},
+        UnopenedRow{"SerialWithoutAPort", {}, std::nullopt, 0xFFFF, "DORINFO1.DEF names no COM port (or is missing)"},
+        UnopenedRow{"SerialDeviceMissing", {}, std::nullopt, 0,
+                    "COM1 (/nonexistent/tty) does not open as a terminal line"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Standard input and output belong to the test runner, so the cases that
 // change them run in a child process of their own.

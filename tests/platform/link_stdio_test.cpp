@@ -1,8 +1,11 @@
 // The standard input and output back end on a pair of pipes: raw bytes both
-// ways, carrier until the end of input or a broken pipe.
+// ways, carrier until the end of input or a broken pipe; and on a
+// pseudo-terminal, carrier until its other side closes.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -119,6 +122,35 @@ TEST(StdioLinkInitTest, RefusesDescriptorsNotOpenForTheirDirection) {
   close(ends[1]);
   EXPECT_FALSE(StdioLink(ends[0], ends[1], waitSet, process).Init(0)) << "closed";
   EXPECT_TRUE(waitSet.watched.empty());
+}
+
+// A BBS that runs its doors on a pseudo-terminal: the caller's hang-up is
+// the other side closing, which the door's side reads as EIO and polls as
+// HUP; the carrier is gone at the next poll, and the line leaves the wait.
+TEST(StdioLinkPseudoTerminalTest, OtherSideClosedIsCarrierLost) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  RecordingWaitSet waitSet;
+  VirtualProcess process;
+  StdioLink link(slave, slave, waitSet, process);
+  ASSERT_TRUE(link.Init(0));
+  WriteAll(master, "k");
+  pollfd arrived{slave, POLLIN, 0};
+  ASSERT_EQ(poll(&arrived, 1, 5000), 1);
+  ASSERT_TRUE(link.LineStatus() & Link::kByteWaiting);
+  EXPECT_EQ(link.ReceiveByte(), 'k');
+  EXPECT_TRUE(link.LineStatus() & Link::kCarrierDetect);
+
+  close(master);
+  EXPECT_FALSE(link.LineStatus() & Link::kCarrierDetect);
+  EXPECT_FALSE(link.CarrierSeen());
+  EXPECT_TRUE(waitSet.watched.empty());
+  link.Deinit();
+  close(slave);
 }
 
 }  // namespace

@@ -185,6 +185,69 @@ TEST_F(LinuxFilesTest, RenameReplacesTheExistingFileInOneStep) {
   EXPECT_EQ(dir.Read("TVPROG.DAT"), "fresh");
 }
 
+struct ReplacementFailure {
+  const char* path;
+  int expected;
+};
+
+void PrintTo(const ReplacementFailure& c, std::ostream* out) { *out << c.path; }
+
+class ReplacementFailures : public LinuxFilesTest, public ::testing::WithParamInterface<ReplacementFailure> {};
+
+// Only a file the door could rewrite in place gets a replacement; nothing is
+// created when it cannot.
+TEST_P(ReplacementFailures, ReportTheDosErrorAndCreateNothing) {
+  dir.Write("READONLY.DAT", "kept");
+  ::chmod((dir / "READONLY.DAT").c_str(), 0444);
+  ReplacementFile replacement;
+  std::unique_ptr<FileHandle> handle;
+  EXPECT_EQ(files.CreateReplacement(GetParam().path, "TvProg.Tmp", replacement, handle), GetParam().expected);
+  EXPECT_EQ(handle, nullptr);
+  EXPECT_FALSE(dir.Exists("TvProg.Tmp"));
+  EXPECT_FALSE(dir.Exists("MsgBase/TvProg.Tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, ReplacementFailures,
+                         ::testing::Values(ReplacementFailure{"NOFILE.DAT", dos_error::kFileNotFound},
+                                           ReplacementFailure{"NODIR\\FILE.DAT", dos_error::kPathNotFound},
+                                           ReplacementFailure{"MSGBASE", dos_error::kAccessDenied},
+                                           ReplacementFailure{"ReadOnly.Dat", dos_error::kAccessDenied}));
+
+// A leftover of an interrupted save is found whatever its spelling and
+// replaced by a new, empty file.
+TEST_F(LinuxFilesTest, ReplacementTakesTheLeftoversPlace) {
+  dir.Write("TVPROG.TMP", "left over");
+  ReplacementFile replacement;
+  std::unique_ptr<FileHandle> handle;
+  ASSERT_EQ(files.CreateReplacement("tvprog.dat", "TvProg.Tmp", replacement, handle), 0);
+  EXPECT_EQ(replacement.target, dir / "TVPROG.DAT");
+  EXPECT_EQ(replacement.temporary, dir / "TVPROG.TMP");
+  ASSERT_EQ(handle->Write(Bytes("new")), 0);
+  handle.reset();
+  EXPECT_EQ(dir.Read("TVPROG.TMP"), "new");
+  EXPECT_FALSE(dir.Exists("TvProg.Tmp"));
+}
+
+// What goes with a file lies beside the file a link points at, else beside
+// the path as it stands, found whatever its spelling.
+TEST_F(LinuxFilesTest, BesideTheFinalTargetFollowsLinksOnly) {
+  dir.Write("MsgBase/Shared.Dat");
+  dir.Write("MsgBase/SHARED.LCK");
+  ASSERT_EQ(::symlink((dir / "MsgBase/Shared.Dat").c_str(), (dir / "Linked.Dat").c_str()), 0);
+  EXPECT_EQ(files.BesideFinalTarget("Linked.Dat", "Shared.Lck"), dir / "MsgBase/SHARED.LCK");
+  EXPECT_EQ(files.BesideFinalTarget("tvprog.dat", "TvSave.Lck"), dir / "TvSave.Lck");
+  EXPECT_EQ(files.BesideFinalTarget("Missing.Dat", "TvSave.Lck"), dir / "TvSave.Lck");
+  EXPECT_EQ(files.BesideFinalTarget("Z:\\Missing.Dat", "TvSave.Lck"), "");
+}
+
+TEST_F(LinuxFilesTest, LockFileIsNeverCreatedThroughALink) {
+  ASSERT_EQ(::symlink((dir / "MsgBase/Planted").c_str(), (dir / "TvSave.Lck").c_str()), 0);
+  std::unique_ptr<FileHandle> lock;
+  EXPECT_NE(files.LockExclusive("TvSave.Lck", lock), 0);
+  EXPECT_EQ(lock, nullptr);
+  EXPECT_FALSE(dir.Exists("MsgBase/Planted"));
+}
+
 TEST_F(LinuxFilesTest, ExclusiveLockIsHeldAgainstOtherProcessesUntilReleased) {
   // The other node is forked before the lock is taken, so it shares none of
   // our descriptors; it asks for the lock once told to.

@@ -83,4 +83,23 @@ TEST_F(Utf8LinkTest, InitAndPurgeForgetPartSequences) {
   EXPECT_EQ(line->TakeSent(), "\x05ok");
 }
 
+// --utf8-keys: the BBS converts the door's output itself, so only what the
+// caller types is decoded; every byte the kit sends leaves as it was.
+TEST(Utf8KeysOnlyLink, DecodesKeysAndSendsCodePage437Unchanged) {
+  auto inner = std::make_unique<VirtualLink>();
+  VirtualLink* line = inner.get();
+  Utf8Link link(std::move(inner), Utf8Link::Coded::KeysOnly);
+  link.Init(0);
+
+  const std::string cp437 = "\x16\x01\x0e\xe1 \x19\xdb\x02\x7f\x82\r\n";
+  link.Send(Bytes(cp437));
+  link.Flush();
+  EXPECT_EQ(line->TakeSent(), cp437);
+
+  line->QueueInput("\xc3\xa9\xff\x80x\xe2\x96\x88");
+  std::string got;
+  while (link.LineStatus() & Link::kByteWaiting) got += static_cast<char>(link.ReceiveByte());
+  EXPECT_EQ(got, "\x82x\xdb");
+}
+
 }  // namespace

@@ -43,7 +43,7 @@ class BackquoteCodeTest : public ::testing::TestWithParam<BackquoteCase> {
     EXPECT_EQ(sent, c.sent) << how;
     EXPECT_EQ(d.textAttr(), c.attr) << how;
     EXPECT_EQ(d.Cursor(), c.cursor) << how;
-    EXPECT_EQ(d.door.state.inlineCodes.codeBuffer, Text()) << how << ": the code stayed open";
+    EXPECT_EQ(d.door.road.expander.state().codeBuffer, Text()) << how << ": the code stayed open";
   }
 };
 
@@ -114,7 +114,7 @@ TEST_F(InlineTest, ClearScreenCodeClearsBothScreens) {
 
 TEST_F(InlineTest, ACodeSplitAcrossWritesWaitsForItsEnd) {
   EXPECT_EQ(d.Write({"x`F"}), "x");
-  EXPECT_EQ(state.inlineCodes.codeBuffer, Text("`F"));
+  EXPECT_EQ(door.road.expander.state().codeBuffer, Text("`F"));
   EXPECT_EQ(d.Write({"1"}), "");
   EXPECT_EQ(d.Write({"2:y"}), Attr(0x07, 0x0C) + "y");
 }
@@ -161,7 +161,7 @@ TEST_F(InlineTest, LanguageColourCodesAreCarriedOutAndTakenOut) {
 TEST_F(InlineTest, ALanguageTextLeavesAnOpenCodeOfTheOutputAlone) {
   d.Write({"`F"});
   ApplyBackquoteCodes(door, "`A14:x");
-  EXPECT_EQ(state.inlineCodes.codeBuffer, Text("`F"));
+  EXPECT_EQ(door.road.expander.state().codeBuffer, Text("`F"));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_P(CallerFieldTest, ShowsTheField) {
   EXPECT_EQ(d.Write({"<" + code + ">"}), "<" + GetParam().shown + ">");
   EXPECT_EQ(d.Write({"<\x06", std::string(1, GetParam().selector), ">"}), "<" + GetParam().shown + ">")
       << "split across writes";
-  EXPECT_FALSE(d.door.state.inlineCodes.userCodePending);
+  EXPECT_FALSE(d.door.road.expander.state().userCodePending);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,7 +17,7 @@ TEST_F(InlineTest, WaitForEnterTakesKeysUntilEnter) {
 
 TEST_F(InlineTest, NoFieldAfter06hShowsNothingAndTakesBoth) {
   EXPECT_EQ(d.Write({"a\x06", "7b"}), "ab");
-  EXPECT_FALSE(state.inlineCodes.userCodePending);
+  EXPECT_FALSE(door.road.expander.state().userCodePending);
 }
 
 TEST_F(InlineTest, BellRingsOnlyForTheCaller) {
@@ -26,9 +26,8 @@ TEST_F(InlineTest, BellRingsOnlyForTheCaller) {
   EXPECT_EQ(d.RowTrimmed(1), "ab");
 }
 
-// In the output the AVATAR mirror carries a form feed out before the
-// expander sees it; the expander's own form feed serves where it is fed
-// directly (the centring measurement).
+// In the output and where the expander is fed directly (the centring
+// measurement) alike.
 TEST_F(InlineTest, FormFeedClearsTheScreen) {
   state.exitInfo.set(exitinfo::user::attribute, 0x02 | 0x08);
   d.Write({"old"});
@@ -59,7 +58,7 @@ TEST_F(InlineTest, CommandCodeForbiddenShowsTheCommandAsText) {
   state.bbsConfig.set(config::inlineCommandsAllowed, false);
   EXPECT_EQ(d.Write({"\x18" "prog a|"}), "prog a|");
   EXPECT_TRUE(d.vp.process().runs().empty());
-  EXPECT_FALSE(state.inlineCodes.commandCollect.open);
+  EXPECT_FALSE(door.road.expander.state().commandCollect.open);
 }
 
 // A door set up far enough for an external program: the caller's record on
@@ -102,7 +101,7 @@ TEST_F(InlineCommandTest, AnotherNodesMessageRunsNoCommand) {
     EXPECT_EQ(d.Write({"\x18" "prog x|"}), "prog x|");
   }
   EXPECT_TRUE(d.vp.process().runs().empty());
-  EXPECT_FALSE(state.inlineCodes.foreignText);
+  EXPECT_FALSE(door.road.expander.state().foreignText);
 }
 
 TEST_F(InlineCommandTest, AnotherNodesMessageShowsNoFile) {
@@ -139,9 +138,9 @@ TEST_F(InlineTest, ForeignTextScopesNest) {
   {
     const ForeignTextScope outer(door);
     { const ForeignTextScope inner(door); }
-    EXPECT_TRUE(state.inlineCodes.foreignText);
+    EXPECT_TRUE(door.road.expander.state().foreignText);
   }
-  EXPECT_FALSE(state.inlineCodes.foreignText);
+  EXPECT_FALSE(door.road.expander.state().foreignText);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_P(SystemItemTest, ShowsItsValue) {
   if (GetParam().setup) GetParam().setup(d);
   const std::string code = "\x0b"s + GetParam().selector;
   EXPECT_EQ(d.Write({"<" + code + ">"}), "<" + GetParam().shown + ">");
-  EXPECT_FALSE(d.door.state.inlineCodes.systemCodePending);
+  EXPECT_FALSE(d.door.road.expander.state().systemCodePending);
   // Split after the code character, the item still comes out whole.
   if (GetParam().setup) GetParam().setup(d);
   EXPECT_EQ(d.Write({"<\x0b", std::string(1, GetParam().selector) + ">"}), "<" + GetParam().shown + ">");
@@ -146,7 +146,7 @@ TEST_F(InlineTest, TextNumberItemShowsTheLanguageText) {
   EXPECT_EQ(d.Write({"<\x0b]117>"}), "<ON >");
   EXPECT_EQ(d.Write({"<\x0b]", "11", "8>"}), "<OFF>") << "split across writes";
   EXPECT_EQ(d.Write({"<\x0b]abc>"}), "<>") << "digits that are no number give text 0, which is empty";
-  EXPECT_FALSE(state.inlineCodes.textNumberCollect.open);
+  EXPECT_FALSE(door.road.expander.state().textNumberCollect.open);
 }
 
 // Two hexadecimal digits set the local colour for every caller; callers with
@@ -163,7 +163,7 @@ TEST_P(ColourItemTest, YellowOnBlue) {
   InlineDoor d(GetParam().emulation);
   EXPECT_EQ(d.Write({"\x0b[", "1", "e", "x"}), GetParam().sent + "x");
   EXPECT_EQ(d.textAttr(), 0x1E);
-  EXPECT_FALSE(d.door.state.inlineCodes.colourCollect.open);
+  EXPECT_FALSE(d.door.road.expander.state().colourCollect.open);
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, ColourItemTest,
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Callers, ColourItemTest,
 TEST_F(InlineTest, FileItemShowsTheNamedFile) {
   d.dir.Write("NODE1/NOTE.TXT", "the note");
   EXPECT_EQ(d.Write({"[\x0b!note.t", "xt|]"}), "[the note]");
-  EXPECT_FALSE(state.inlineCodes.fileNameCollect.open);
+  EXPECT_FALSE(door.road.expander.state().fileNameCollect.open);
   EXPECT_FALSE(state.displayActive);
 }
 

@@ -28,7 +28,7 @@ TEST_P(AnsiMirrorTest, ShowsWhatTheCallerSees) {
   EXPECT_EQ(d.screen(), expected.screen()) << DumpScreen(d.screen());
   EXPECT_EQ(d.Cursor(), std::make_pair(expected.WhereX(), expected.WhereY()));
   EXPECT_EQ(d.textAttr(), expected.TextAttr());
-  EXPECT_FALSE(d.door.state.ansiMirror.ansiEscape);
+  EXPECT_FALSE(d.door.road.ansi.state().ansiEscape);
 }
 
 // text written at (column, row) after first over.
@@ -114,7 +114,7 @@ TEST_P(NoEffectFinalTest, EndsTheSequenceAndNothingElse) {
   DoorWrite(d.door, "ab\x1b[6" + std::string(1, GetParam()) + "X");
   EXPECT_EQ(d.RowTrimmed(1), "abX");
   EXPECT_EQ(d.textAttr(), 0x07);
-  EXPECT_FALSE(d.door.state.ansiMirror.ansiEscape);
+  EXPECT_FALSE(d.door.road.ansi.state().ansiEscape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Finals, NoEffectFinalTest, ::testing::Values('n', 'R', '@', 'P', 'h', 'l'),

@@ -30,7 +30,7 @@ TEST_P(AvatarMirrorTest, CarriesTheSequenceOutAndSendsIt) {
   EXPECT_EQ(d.screen(), Drawn(c.expected)) << DumpScreen(d.screen());
   EXPECT_EQ(d.textAttr(), c.textAttr);
   EXPECT_EQ(d.remoteAttr(), c.remoteAttr);
-  EXPECT_EQ(d.door.state.avatarMirror.avatarSeq, Text());
+  EXPECT_EQ(d.door.road.avatar.sequence(), Text());
 }
 
 // The position (10, 5) in AVATAR, the start of the cursor cases.
@@ -39,12 +39,6 @@ const std::string kAt10x5 = "\x16\x08\x05\x0a";
 INSTANTIATE_TEST_SUITE_P(
     Sequences, AvatarMirrorTest,
     ::testing::Values(
-        AvatarCase{"FormFeed", "ab\x0c", "ab\x16\x01\x03\x0c",
-                   [](Console& c) {
-                     c.SetTextAttr(0x03);
-                     c.ClrScr();
-                   },
-                   0x03, 0x03},
         AvatarCase{"RepeatCharacter", "\x19-\x05", "\x19-\x05", [](Console& c) { c.Write("-----"); }, 0x07, 0x07},
         AvatarCase{"Attribute", "\x16\x01\x9eX", "\x16\x01\x9eX",
                    [](Console& c) {
@@ -140,9 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                    0x04, 0x04},
         AvatarCase{"IntroducerWithNul", "\x16\x00"s "a", "\x16\x00"s "a", [](Console& c) { c.Write("\x16\x00"s "a"); },
                    0x07, 0x07},
-        // The unknown pair passes on; 1Ah is then the end-of-file mark and shows nothing.
-        AvatarCase{"IntroducerWith1A", "\x16\x1a" "a", "\x16" "a", [](Console& c) { c.Write("\x16" "a"); },
-                   0x07, 0x07},
+        // The unknown pair passes on as text: 1Ah is the end-of-file mark
+        // only where it stands alone.
+        AvatarCase{"IntroducerWith1A", "\x16\x1a" "a", "\x16\x1a" "a",
+                   [](Console& c) { c.Write("\x16\x1a" "a"); }, 0x07, 0x07},
         // 252 pattern bytes and four more would pass the 255 a sequence can
         // hold: the introducer is shown as text and later output still flows.
         AvatarCase{"PatternTooLongToCollect", "\x16\x19\xfc" "abc", "\x16\x19\xfc" "abc",
@@ -154,12 +149,48 @@ TEST_F(OutputTest, TheLongestPatternThatFitsIsRepeated) {
   EXPECT_EQ(d.Sent(), std::string(502, 'p'));
 }
 
-TEST_F(OutputTest, AFormFeedGoesToEveryCallerInAvatar) {
-  for (Emulation e : {Emulation::Plain, Emulation::Ansi, Emulation::Avatar}) {
-    d.UseEmulation(e);
-    DoorWrite(door, "\x0c");
-    EXPECT_EQ(d.Sent(), "\x16\x01\x03\x0c") << EmulationName(e);
-  }
+// A form feed is no AVATAR sequence: it clears as the clear-screen operation
+// does, in the caller's own emulation and only for a caller who wants clear
+// screens, and what the caller's terminal is known to show stays true.
+struct FormFeedCase {
+  Emulation emulation;
+  bool clearFlag;
+  std::string sent;
+  bool cleared;
+  std::uint8_t remoteAttr;
+};
+std::string FormFeedCaseName(const FormFeedCase& c) {
+  return std::string(EmulationName(c.emulation)) + (c.clearFlag ? "WantsClears" : "NoClears");
+}
+void PrintTo(const FormFeedCase& c, std::ostream* os) { *os << FormFeedCaseName(c); }
+
+class FormFeedTest : public ::testing::TestWithParam<FormFeedCase> {};
+
+TEST_P(FormFeedTest, ClearsAsTheClearScreenOperationDoes) {
+  const FormFeedCase& c = GetParam();
+  OutputDoor d(c.emulation);
+  if (c.clearFlag) d.door.state.exitInfo.set(exitinfo::user::attribute, 0x02);
+  DoorWrite(d.door, "old");
+  d.Sent();
+  DoorWrite(d.door, "\x0cnew");
+  EXPECT_EQ(d.Sent(), c.sent);
+  EXPECT_EQ(d.RowTrimmed(1), c.cleared ? "new" : "oldnew");
+  EXPECT_EQ(d.remoteAttr(), c.remoteAttr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EmulationsAndFlags, FormFeedTest,
+    ::testing::Values(FormFeedCase{Emulation::Plain, true, "new", false, 0x07},
+                      FormFeedCase{Emulation::Ansi, false, "new", false, 0x07},
+                      FormFeedCase{Emulation::Ansi, true, ":\b \b\x1b[0;36m\x1b[2J\x1b[Hnew", true, 0x03},
+                      FormFeedCase{Emulation::Avatar, false, "new", false, 0x07},
+                      FormFeedCase{Emulation::Avatar, true, ":\b \b\x16\x01\x03\x0cnew", true, 0x03}),
+    [](const auto& info) { return FormFeedCaseName(info.param); });
+
+TEST_F(OutputTest, AFormFeedThatClearsNothingLeavesTheCallersColourAsItWas) {
+  DoorWrite(door, "\x0c");
+  SetForeground(door, 3);
+  EXPECT_EQ(d.Sent(), "\x1b[36m");
 }
 
 TEST_F(OutputTest, ScrollingMovesOnlyTheArea) {
@@ -184,6 +215,7 @@ TEST_F(OutputTest, ScrollingByNothingClearsTheAreaAndZeroesCountAsOne) {
 // Scrolling by more lines than the area holds ends as scrolling by its
 // height: the area blank, the rest untouched.
 TEST_F(OutputTest, ScrollingByMoreThanTheAreaHoldsBlanksOnlyTheArea) {
+  door.state.exitInfo.set(exitinfo::user::attribute, 0x02);  // the form feed clears
   for (const char direction : {'\x0a', '\x0b'}) {
     SCOPED_TRACE(static_cast<int>(direction));
     DoorWrite(door, "\x0c");

@@ -151,6 +151,21 @@ TEST_F(StopKeysTest, AStopKeyShowsTheCurrentByteDropsTheRestAndIsReadNext) {
   EXPECT_EQ(d.Sent(), "on again");
 }
 
+// The clear screen's own write sees the stop key; the rest of the outer
+// write is dropped from the next character on.
+TEST_F(StopKeysTest, AStopSeenInANestedWriteEndsTheOuterOne) {
+  door.state.exitInfo.set(exitinfo::user::attribute, 0x02);
+  VirtualLink& link = d.vp.link();
+  link.SetPollHook([&link, queued = false]() mutable {
+    if (queued || link.Unflushed().find('x') == std::string::npos) return;
+    link.QueueInput("S");
+    queued = true;
+  });
+  DoorWrite(door, "x`S:yz");
+  EXPECT_EQ(d.Sent(), "x:\x1b[0;36m\x1b[2J\x1b[H");
+  EXPECT_EQ(GetKey(door), 'S');
+}
+
 TEST_F(StopKeysTest, ALocalStopKeyGoesBackToTheLocalBuffer) {
   d.console().QueueKeys("s");
   DoorWrite(door, "xyz");
@@ -236,6 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Plain", "Leeds\r", "", "Leeds", "Leeds\r\n"},
         LineCase{"Backspace", "ab\bc\r", "", "ac", "ab\b \bc\r\n"},
         LineCase{"BackspaceOnAnEmptyLine", "\b\bx\r", "", "x", "x\r\n"},
+        // Most terminals send DEL for Backspace; the key table makes it the
+        // Del key, which rubs out too (there is no cursor to delete under).
+        LineCase{"DelFromTheCaller", "ab\x7f" "c\r", "", "ac", "ab\b \bc\r\n"},
+        LineCase{"LocalDelKey", "", "ab\0Sc\r"s, "ac", "ab\b \bc\r\n"},
+        LineCase{"DelOnAnEmptyLine", "\x7fx\r", "", "x", "x\r\n"},
         // Doubled in the echo, so it shows as one instead of starting an inline code.
         LineCase{"Backquote", "a`b\r", "", "a`b", "a`b\r\n"},
         LineCase{"CallersCursorKey", "a\x1b[Ab\r", "", "ab", "ab\r\n"},

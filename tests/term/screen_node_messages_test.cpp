@@ -16,12 +16,19 @@ class UndeletableFiles : public Files {
  public:
   explicit UndeletableFiles(Files& inner) : inner_(inner) {}
   std::string Resolve(std::string_view path) override { return inner_.Resolve(path); }
+  std::string BesideFinalTarget(std::string_view path, std::string_view name) override {
+    return inner_.BesideFinalTarget(path, name);
+  }
   int Open(std::string_view path, Access access, Share share, Disposition disposition,
            std::unique_ptr<FileHandle>& out) override {
     return inner_.Open(path, access, share, disposition, out);
   }
   int Delete(std::string_view) override { return dos_error::kAccessDenied; }
   int Rename(std::string_view from, std::string_view to) override { return inner_.Rename(from, to); }
+  int CreateReplacement(std::string_view path, std::string_view temporaryName, ReplacementFile& replacement,
+                        std::unique_ptr<FileHandle>& out) override {
+    return inner_.CreateReplacement(path, temporaryName, replacement, out);
+  }
   int FindFirst(std::string_view pattern, std::uint8_t mask, DirEntry& found) override {
     return inner_.FindFirst(pattern, mask, found);
   }
@@ -104,6 +111,50 @@ TEST_F(NodeMessagesTest, Character01WaitsForEnter) {
   EXPECT_EQ(d.Sent(), "PageDone\r\n");
   EXPECT_EQ(d.vp.link().InputWaiting(), 0u);
   EXPECT_EQ(door.state.remoteKeys, Text());
+}
+
+// Another node's caller wrote the message: it may change what is shown, but
+// whatever acts on this call does nothing in it.
+struct ForeignCodeCase {
+  const char* name;
+  std::string message;
+  std::string sent;
+};
+void PrintTo(const ForeignCodeCase& c, std::ostream* os) { *os << c.name; }
+
+class ForeignCodesTest : public NodeMessagesTest, public ::testing::WithParamInterface<ForeignCodeCase> {};
+
+TEST_P(ForeignCodesTest, DoNothingToTheCall) {
+  const ForeignCodeCase& c = GetParam();
+  WriteMessages(c.message);
+  const std::int32_t ticks = d.vp.clock().Ticks();
+  ClearScreen(door);
+  EXPECT_EQ(d.Sent(), c.sent);
+  EXPECT_TRUE(d.vp.link().Carrier()) << "hung up";
+  EXPECT_EQ(d.vp.clock().Ticks(), ticks) << "waited";
+  EXPECT_FALSE(dir.Exists("RA/SEMA/NODE3.RA"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ForeignCodesTest,
+    ::testing::Values(ForeignCodeCase{"HangUp", "bye\x0bX now\r\n", "bye now\r\n"},
+                      ForeignCodeCase{"Pause", "wait\x17 no\r\n", "wait no\r\n"},
+                      // The repeat writes 0Bh through the output, and X would follow it.
+                      ForeignCodeCase{"HangUpByRepeat", "`D11,1:X\r\n", "\r\n"},
+                      ForeignCodeCase{"PauseByRepeat", "`D23,1:z\r\n", "z\r\n"},
+                      ForeignCodeCase{"WaitForEnterByRepeat", "`D1,1:z\r\n", "z\r\n"},
+                      ForeignCodeCase{"ColoursStillShow", "`F14:hi\r\n", "\x1b[1;33mhi\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Clearing is what a message may do; the clear shows no messages again, so a
+// message that clears is shown once, not again from inside itself.
+TEST_F(NodeMessagesTest, AMessageThatClearsTheScreenIsShownOnce) {
+  door.state.exitInfo.set(exitinfo::user::attribute, 0x02);
+  WriteMessages("`S:one\r\n\x0ctwo\r\n");
+  ClearScreen(door);
+  const std::string clear = ":\b \b\x1b[0;36m\x1b[2J\x1b[H";
+  EXPECT_EQ(d.Sent(), clear + clear + "one\r\n" + clear + "two\r\n" + clear);
+  EXPECT_FALSE(dir.Exists("RA/SEMA/NODE3.RA"));
 }
 
 TEST_F(NodeMessagesTest, AnUndeletableFileIsShownOnce) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "door/activity_log.h"
 #include "language_test_files.h"
 #include "text/month_names.h"
 
@@ -33,6 +34,16 @@ TEST_F(LanguageFixture, MonthNamesComeFromTheLanguageFile) {
       << "a coloured name carries its code into the date";
   EXPECT_EQ(FormatDateInLanguage(door, "11-05-97", kDayMonthNameYear).str(), "05-Nov-97")
       << "an empty name falls back to the built-in one";
+}
+
+// The log is read as plain text: its date keeps the language's month name
+// but not the colour the language gives it.
+TEST_F(LanguageFixture, LogDateCarriesNoColourCode) {
+  UseTexts(GermanMonths());
+  vp.clock().SetNow({.year = 1997, .month = 12, .day = 25, .hour = 5, .minute = 28, .second = 33});
+  EXPECT_EQ(LogLineText(door, "x"), "> 25-Dez 05:28:33 RA01 x");
+  vp.clock().SetNow({.year = 1997, .month = 3, .day = 1, .hour = 5, .minute = 28, .second = 33});
+  EXPECT_EQ(LogLineText(door, "x"), "> 01-Mrz 05:28:33 RA01 x");
 }
 
 TEST_F(LanguageFixture, CallersOwnFormatIsTheDefault) {

@@ -72,9 +72,13 @@ class CountingMultitasker : public Multitasker {
 class InertFiles : public Files {
  public:
   std::string Resolve(std::string_view path) override { return std::string(path); }
+  std::string BesideFinalTarget(std::string_view, std::string_view name) override { return std::string(name); }
   int Open(std::string_view, Access, Share, Disposition, std::unique_ptr<FileHandle>&) override { return 2; }
   int Delete(std::string_view) override { return 2; }
   int Rename(std::string_view, std::string_view) override { return 2; }
+  int CreateReplacement(std::string_view, std::string_view, ReplacementFile&, std::unique_ptr<FileHandle>&) override {
+    return 2;
+  }
   int FindFirst(std::string_view, std::uint8_t, DirEntry&) override { return 18; }
   int LockExclusive(std::string_view, std::unique_ptr<FileHandle>&) override { return 2; }
 };
@@ -85,6 +89,8 @@ class InertProcess : public Process {
   int ChangeDir(std::string_view) override { return 3; }
   std::optional<std::string> GetEnv(std::string_view) override { return std::nullopt; }
   std::string ProgramPath() override { return "/door/tvvantor"; }
+  std::optional<std::string> DropFilePath() override { return std::nullopt; }
+  void ReportStartFailure(std::string_view) override {}
   int Run(const std::vector<std::string>&) override { return -1; }
   bool TerminationRequested() override { return false; }
   bool HangUpSignalled() override { return false; }

@@ -49,9 +49,10 @@ SpawnRequest FixtureWriterRun(std::vector<std::string> argv, const std::vector<s
 
 // The door on the caller's socket in the node's start directory, in a
 // session of its own, its console headless.
-SpawnRequest DoorRun(const HostLayout& layout, int node, int socket, const std::vector<std::string>& environment) {
+SpawnRequest DoorRun(const HostOptions& options, const HostLayout& layout, int node, int socket,
+                     const std::vector<std::string>& environment) {
   SpawnRequest request;
-  request.argv = DoorCommand(layout);
+  request.argv = DoorCommand(options, layout);
   request.directory = layout.NodeDir(node);
   request.environment = DoorEnvironment(layout, environment);
   request.handOver = socket;
@@ -176,7 +177,7 @@ void DoorHost::SeatCaller(const Accepted& caller) {
   std::string error;
   pid_t door = -1;
   if (PrepareNode(*node, error)) {
-    door = Spawn(DoorRun(layout_, *node, caller.fd, environment_), error);
+    door = Spawn(DoorRun(options_, layout_, *node, caller.fd, environment_), error);
   }
   if (door < 0) {
     SendNotice(caller.fd, "This node cannot take a call just now.\r\n");

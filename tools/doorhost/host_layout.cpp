@@ -6,6 +6,14 @@ namespace {
 // A speed other than 0 makes the call a remote one; the socket is the line.
 constexpr const char* kGuestSpeed = "38400";
 
+// The fixture writer's option for the guests' terminal; AVATAR callers
+// have ANSI as well, as the writer's default.
+const char* TerminalOption(const std::string& emulation) {
+  if (emulation == "plain") return "--no-ansi";
+  if (emulation == "avatar") return "--avatar";
+  return "--ansi";
+}
+
 }  // namespace
 
 std::string HostLayout::NodeDir(int node) const { return guestsRoot + "/NODE" + std::to_string(node); }
@@ -41,12 +49,14 @@ std::vector<std::string> GuestDropFilesCommand(const HostOptions& options, const
   // system directory), so the writer leaves out what it can.
   return {options.raSetupBinary, layout.guestsRoot, "--node", std::to_string(node),
           "--name", guest.name, "--alias", guest.alias, "--location", guest.location,
-          "--baud", kGuestSpeed, "--ansi", "--time-left", std::to_string(options.timeLeft),
+          "--baud", kGuestSpeed, TerminalOption(options.emulation), "--time-left", std::to_string(options.timeLeft),
           "--no-config", "--no-modem", "--no-useron", "--no-language", "--no-limits", "--no-pagestat"};
 }
 
-std::vector<std::string> DoorCommand(const HostLayout& layout) {
-  return {layout.DoorProgram(), "--socket", std::to_string(kDoorSocketFd)};
+std::vector<std::string> DoorCommand(const HostOptions& options, const HostLayout& layout) {
+  std::vector<std::string> command = {layout.DoorProgram(), "--socket", std::to_string(kDoorSocketFd)};
+  if (options.charset == "utf8") command.push_back("--utf8");
+  return command;
 }
 
 std::vector<std::string> DoorEnvironment(const HostLayout& layout, const std::vector<std::string>& inherited) {

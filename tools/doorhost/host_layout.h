@@ -42,12 +42,12 @@ std::vector<std::string> InstallationCommand(const HostOptions& options, const H
                                              bool copyDoorFiles);
 
 // The fixture writer's command line for a guest's drop files on a node: a
-// remote ANSI call with the configured time limit.
+// remote call with the configured terminal and time limit.
 std::vector<std::string> GuestDropFilesCommand(const HostOptions& options, const HostLayout& layout, int node);
 
 // The descriptor the caller's socket has in the door.
 inline constexpr int kDoorSocketFd = 3;
-std::vector<std::string> DoorCommand(const HostLayout& layout);
+std::vector<std::string> DoorCommand(const HostOptions& options, const HostLayout& layout);
 
 // doorhost's own environment with RA naming the shared system directory.
 std::vector<std::string> DoorEnvironment(const HostLayout& layout, const std::vector<std::string>& inherited);

@@ -17,6 +17,10 @@ std::string HostUsage(std::string_view program) {
     "                   directory has no listing yet\n"
     "  --nodes N        nodes offered, 1 to 255 (default 100)\n"
     "  --time-left MIN  minutes each guest caller may stay (default 60)\n"
+    "  --emulation E    the guests' terminal: ansi (default), avatar, or plain\n"
+    "                   for a terminal without screen codes\n"
+    "  --charset C      the guests' character set: cp437 (default), or utf8\n"
+    "                   for a terminal that speaks UTF-8 (the door's --utf8)\n"
     "       " + std::string(program) + " --help | --version\n";
 }
 
@@ -57,6 +61,20 @@ Setter Path(std::string HostOptions::*field, const char* name) {
   };
 }
 
+Setter OneOf(std::string HostOptions::*field, std::vector<std::string> values, const char* name) {
+  return [=](HostOptions& options, const std::string& value) -> std::string {
+    for (const std::string& allowed : values) {
+      if (value == allowed) {
+        options.*field = value;
+        return {};
+      }
+    }
+    std::string list;
+    for (const std::string& allowed : values) list += (list.empty() ? "" : ", ") + allowed;
+    return std::string(name) + " wants one of " + list + ", not \"" + value + "\"";
+  };
+}
+
 struct OptionRow {
   const char* name;
   Setter set;
@@ -71,6 +89,8 @@ const std::vector<OptionRow>& OptionTable() {
       {"--door-files", Path(&HostOptions::doorFiles, "--door-files")},
       {"--nodes", Number(&HostOptions::nodes, 1, kMostNodes, "--nodes")},
       {"--time-left", Number(&HostOptions::timeLeft, 1, kLongestTimeLeft, "--time-left")},
+      {"--emulation", OneOf(&HostOptions::emulation, {"ansi", "avatar", "plain"}, "--emulation")},
+      {"--charset", OneOf(&HostOptions::charset, {"cp437", "utf8"}, "--charset")},
   };
   return table;
 }

@@ -14,6 +14,8 @@ struct HostOptions {
   std::string doorFiles;      // display and listings files copied in once
   int nodes = 100;            // nodes 1 to this many
   int timeLeft = 60;          // minutes each guest caller may stay
+  std::string emulation = "ansi";  // the guests' terminal: ansi, avatar or plain
+  std::string charset = "cp437";   // what the guests' terminal shows: cp437 or utf8
 };
 
 struct HostCommandLine {

@@ -1,0 +1,103 @@
+// The actions of complete inline codes, one handler each, found through a
+// table by the action's kind.
+#include "term/inline_actions.h"
+
+#include "control/key_input.h"
+#include "control/run_command.h"
+#include "door/door.h"
+#include "term/inline_backquote.h"
+#include "term/inline_caller_fields.h"
+#include "term/inline_language_text.h"
+#include "term/inline_system_items.h"
+#include "term/screen_area.h"
+#include "term/screen_control.h"
+#include "term/serial_link.h"
+#include "text/display_file.h"
+#include "text/language.h"
+
+namespace {
+
+using Kind = InlineAction::Kind;
+
+constexpr std::uint16_t kPauseMs = 1000;
+const Text kDisplayStopKeys("sS");
+constexpr std::uint8_t kPagingOn = 1;
+
+// A file named by an inline code: an outermost display may be stopped and
+// pages; inside a running display it follows that display's paging.
+Text ShowNamedFile(Door& door, const InlineAction& action) {
+  if (door.state.displayActive) {
+    DisplayFile(door, action.text, Text(), door.state.displayPaging);
+  } else {
+    DisplayFile(door, action.text, kDisplayStopKeys, kPagingOn);
+  }
+  return {};
+}
+
+// The program gets the whole local screen and the screen comes back as it
+// was afterwards; the caller's screen is left alone.
+Text RunInlineCommand(Door& door, const InlineAction& action) {
+  ScreenAreaBlock saved = SaveScreenArea(door, 1, 1, 80, 25);
+  door.platform.console.ClrScr();
+  RunCommand(door, action.text);
+  RestoreScreenArea(door, std::move(saved));
+  return {};
+}
+
+// Sets the local colour for every emulation; a caller whose terminal shows
+// colours is sent the change.
+Text SetColour(Door& door, const InlineAction& action) {
+  door.platform.console.SetTextAttr(static_cast<std::uint8_t>(action.number));
+  SendAttribute(door);
+  return {};
+}
+
+Text LanguageText(Door& door, const InlineAction& action) {
+  return ShownLanguageText(door, GetText(door, action.number));
+}
+
+Text Backquote(Door& door, const InlineAction& action) {
+  CarryOutBackquoteCode(door, action.code, action.text);
+  return {};
+}
+Text Field(Door& door, const InlineAction& action) { return CallerField(door, action.code); }
+Text Item(Door& door, const InlineAction& action) { return SystemItem(door, action.code); }
+
+Text WaitForEnter(Door& door, const InlineAction&) {
+  GetKeyFrom(door, "\r");
+  return {};
+}
+// The bell rings on the caller's side only; the sysop's screen stays silent.
+Text RingCallerBell(Door& door, const InlineAction&) {
+  SendByte(door, 0x07);
+  return {};
+}
+Text ClearScreenCode(Door& door, const InlineAction&) {
+  ClearScreen(door);
+  return {};
+}
+Text PauseASecond(Door& door, const InlineAction&) {
+  DoorDelay(door, kPauseMs);
+  return {};
+}
+
+struct ActionHandler {
+  Kind kind;
+  Text (*carryOut)(Door&, const InlineAction&);
+};
+
+constexpr ActionHandler kHandlers[] = {
+    {Kind::BackquoteCode, Backquote},    {Kind::CallerField, Field},        {Kind::SystemItem, Item},
+    {Kind::ShowFile, ShowNamedFile},     {Kind::RunCommand, RunInlineCommand}, {Kind::SetColour, SetColour},
+    {Kind::LanguageText, LanguageText},  {Kind::WaitForEnter, WaitForEnter}, {Kind::RingBell, RingCallerBell},
+    {Kind::ClearScreen, ClearScreenCode}, {Kind::Pause, PauseASecond},
+};
+
+}  // namespace
+
+Text CarryOutInlineAction(Door& door, const InlineAction& action) {
+  for (const ActionHandler& handler : kHandlers) {
+    if (handler.kind == action.kind) return handler.carryOut(door, action);
+  }
+  return {};
+}

@@ -1,0 +1,85 @@
+// The output road's stages joined: runs passed on whole, and the actions the
+// interpreters hand back (an AVATAR sequence, a pattern repeat, an inline
+// code's action) carried out between runs.
+#include "term/output_road.h"
+
+#include "door/door.h"
+#include "term/door_output.h"
+#include "term/serial_link.h"
+
+namespace {
+
+// A pattern may hold a pattern repeat of its own, which runs again when the
+// pattern is written out; deeper nesting multiplies the output by up to 255
+// at every level, so a third level is not carried out.
+constexpr std::uint8_t kMaxPatternDepth = 2;
+constexpr char kEndOfFileMark = '\x1a';
+
+// The last stage: what the expander shows goes to the caller as it stands,
+// and the ANSI mirror shows it locally.
+void SendAndShow(Door& door, std::string_view text) {
+  SendBytes(door, text);
+  door.road.ansi.Feed(door, text);
+}
+
+// A run the expander passes through, or the one byte it takes alone; returns
+// how many bytes were taken.
+std::size_t Expand(Door& door, std::string_view text) {
+  if (const std::size_t run = door.road.expander.PassesThrough(text)) {
+    SendAndShow(door, text.substr(0, run));
+    return run;
+  }
+  const Text shown = ExpandCode(door, text.front());
+  SendAndShow(door, shown.view());
+  return 1;
+}
+
+// The bytes of an introducer that is no AVATAR command are expanded one by
+// one and sent together, as any text the mirror passes on; but the
+// end-of-file mark is one only where it stands alone: as the byte after the
+// introducer it shows with it.
+void ExpandPassedOn(Door& door, const Text& bytes) {
+  Text shown;
+  for (std::size_t i = 0; i < bytes.length(); ++i) {
+    const auto ch = static_cast<char>(bytes[i]);
+    const bool endOfFileMark = ch == kEndOfFileMark && door.road.expander.Idle();
+    shown += endOfFileMark ? Text::OfChar(ch) : ExpandCode(door, ch);
+  }
+  SendAndShow(door, shown.view());
+}
+
+// Written as a statement of its own, so both screens get the text and any
+// sequences in it are interpreted again; the sequence itself is not sent.
+void WritePattern(Door& door, const Text& sequence) {
+  std::uint8_t& depth = door.road.avatar.patternDepth;
+  if (depth >= kMaxPatternDepth) return;
+  struct DepthGuard {
+    std::uint8_t& depth;
+    explicit DepthGuard(std::uint8_t& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+  } guard(depth);
+  DoorWrite(door, RepeatedPattern(sequence));
+}
+
+}  // namespace
+
+std::size_t TakeAlongRoad(Door& door, std::string_view text) {
+  AvatarMirror& avatar = door.road.avatar;
+  if (const std::size_t run = avatar.PassesThrough(text)) return Expand(door, text.substr(0, run));
+  const AvatarMirror::Step step = avatar.Take(text.front());
+  switch (step.outcome) {
+    case AvatarMirror::Outcome::Collecting:
+      break;
+    case AvatarMirror::Outcome::NotACommand:
+      ExpandPassedOn(door, step.sequence);
+      break;
+    case AvatarMirror::Outcome::Complete:
+      if (IsPatternRepeat(step.sequence)) {
+        WritePattern(door, step.sequence);
+      } else {
+        CarryOutAvatarSequence(door, step.sequence);
+      }
+      break;
+  }
+  return 1;
+}

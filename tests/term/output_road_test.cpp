@@ -1,0 +1,61 @@
+// The output road's runs: what reaches the local screen and the caller's
+// line, call by call, for text that no stage acts on and for text with a
+// sequence or a code in it. Columns and rows in the logs count from 1.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "term/door_output.h"
+#include "term/recording_sinks.h"
+
+namespace {
+
+using namespace output_test;
+using Lines = std::vector<std::string>;
+
+struct RoadCase {
+  const char* name;
+  Emulation emulation;
+  std::string text;  // one write statement
+  Lines screen;      // the local screen's calls
+  Lines line;        // the caller's line's calls
+};
+void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputRoadRunsTest : public ::testing::TestWithParam<RoadCase> {};
+
+TEST_P(OutputRoadRunsTest, EachStageGetsWholeRuns) {
+  const RoadCase& c = GetParam();
+  RecordingDoor d(c.emulation);
+  d.door.state.nodeNumber = 3;
+  d.console.log.clear();
+  DoorWrite(d.door, c.text);
+  EXPECT_EQ(d.console.log, c.screen);
+  EXPECT_EQ(d.link.log, c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, OutputRoadRunsTest,
+    ::testing::Values(
+        RoadCase{"PlainText", Emulation::Ansi, "Hello, world\r\n", {"write Hello, world\\x0D\\x0A"},
+                 {"send Hello, world\\x0D\\x0A"}},
+        // The expander has nothing to do with ANSI: the caller gets one run,
+        // the mirror shows the text on each side of the sequence as one.
+        RoadCase{"AnsiColourInsideARun", Emulation::Ansi, "ab\x1b[1;31mcd",
+                 {"write ab", "attr 0F", "attr 0C", "write cd"}, {"send ab\\x1B[1;31mcd"}},
+        // A code ends the run before it; its colour goes to the caller in
+        // the caller's own form, then the rest is a run again.
+        RoadCase{"BackquoteCodeBetweenRuns", Emulation::Ansi, "ab`F14:cd", {"write ab", "attr 0E", "write cd"},
+                 {"send ab", "send \\x1B[1;33m", "send cd"}},
+        RoadCase{"SystemItemExpanded", Emulation::Plain, "node \x0bW.", {"write node ", "write 03", "write ."},
+                 {"send node ", "send 03", "send ."}},
+        // An AVATAR sequence is carried out on its own and sent as it came.
+        RoadCase{"AvatarSequenceBetweenRuns", Emulation::Avatar, "ab\x16\x08\x05\x0a" "cd",
+                 {"write ab", "goto 10,5", "write cd"}, {"send ab", "send \\x16\\x08\\x05\\x0A", "send cd"}},
+        // The pattern is written as a statement of its own: one run.
+        RoadCase{"PatternRepeatIsOneRun", Emulation::Avatar, "\x16\x19\x02" "ab\x03", {"write ababab"},
+                 {"send ababab"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
