@@ -50,7 +50,10 @@ void StartCall(Door& door) {
     ReadExitInfo(door);
     ReadDorInfo(door);
   }
-  door.platform.console.SetNodeNumber(s.nodeNumber);  // a headless console serves viewers of this node
+  // A headless console serves viewers of this node from now on; when it
+  // cannot, the sysop finds why in the log as well as on standard error.
+  if (const std::string noViewer = door.platform.console.SetNodeNumber(s.nodeNumber); !noViewer.empty())
+    WriteLogLine(door, Text("No viewer can attach: " + noViewer));
   // The line is known and open before the language loads: its warnings
   // pause with the watch running, which would take a line not yet open (or
   // a local call not yet known as one) for a lost carrier.

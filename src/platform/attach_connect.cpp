@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/attach_directory.h"
+#include "platform/attach_listener.h"
 
 namespace attach {
 
@@ -28,6 +29,8 @@ std::string Joined(const std::vector<std::string>& texts) {
   for (const std::string& text : texts) joined += (joined.empty() ? "" : ", ") + text;
   return joined;
 }
+
+constexpr const char* kOnlyOwnUser = ": permission denied (only the door's own user may attach)";
 
 // Connects to path; -1 with the reason in problem.
 int ConnectTo(const std::string& path, std::string& problem) {
@@ -49,11 +52,21 @@ int ConnectTo(const std::string& path, std::string& problem) {
   if (error == ECONNREFUSED)
     problem = path + ": no door answers (a door that was killed left it; the next door on the node replaces it)";
   else if (error == EACCES)
-    problem = path + ": permission denied (only the door's own user may attach)";
+    problem = path + kOnlyOwnUser;
   else
     problem = path + ": " + std::strerror(error);
   errno = error;  // the caller tells a stale socket by it
   return -1;
+}
+
+// Why the process listening at the other end of fd may not be sent the
+// sysop's keys: it must be this user's, or root's, as a door must be.
+std::string UntrustedDoor(int fd, const std::string& path, uid_t ownUid) {
+  const std::optional<uid_t> peer = PeerUid(fd);
+  if (!peer) return path + ": cannot tell whose process listens there";
+  if (PeerAllowed(*peer, ownUid)) return {};
+  return path + ": a process of user " + std::to_string(*peer) + " listens there, not a door of user " +
+         std::to_string(ownUid);
 }
 
 // The door's refusal as plain text: it goes to the sysop's terminal, where a
@@ -99,18 +112,24 @@ bool AwaitWelcome(Connection& connection, int node, int answerMilliseconds) {
 
 Connection ConnectToNode(const std::vector<std::string>& directories, int node, int answerMilliseconds) {
   Connection connection;
+  const uid_t ownUid = geteuid();
   std::vector<std::string> problems;
   for (const std::string& directory : directories) {
-    const std::string path = AttachSocketPath(directory, node);
+    // The directory and the door are both checked before a byte is taken or
+    // sent: the sysop's keys can open a shell, and whoever made a directory
+    // of this name first could be listening in it.
     struct stat info{};
+    if (lstat(directory.c_str(), &info) != 0) {
+      if (errno == EACCES) problems.push_back(directory + kOnlyOwnUser);
+      continue;
+    }
+    if (std::string unfit = CheckAttachDirectory(directory, ownUid); !unfit.empty()) {
+      problems.push_back(unfit);
+      continue;
+    }
+    const std::string path = AttachSocketPath(directory, node);
     if (lstat(path.c_str(), &info) != 0) {
-      if (errno == EACCES) {
-        problems.push_back(path + ": permission denied (only the door's own user may attach)");
-        continue;
-      }
-      // Say why a directory that is there could not have served the node.
-      if (lstat(directory.c_str(), &info) == 0)
-        if (std::string unfit = CheckAttachDirectory(directory, geteuid()); !unfit.empty()) problems.push_back(unfit);
+      if (errno == EACCES) problems.push_back(path + kOnlyOwnUser);
       continue;
     }
     std::string problem;
@@ -120,6 +139,12 @@ Connection ConnectToNode(const std::vector<std::string>& directories, int node, 
       // The node's socket was found and its door is gone: another
       // directory's socket of the same number belongs to some other door.
       if (errno == ECONNREFUSED) break;
+      continue;
+    }
+    if (std::string untrusted = UntrustedDoor(connection.fd, path, ownUid); !untrusted.empty()) {
+      problems.push_back(untrusted);
+      close(connection.fd);
+      connection.fd = -1;
       continue;
     }
     if (AwaitWelcome(connection, node, answerMilliseconds)) return connection;

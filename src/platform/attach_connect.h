@@ -16,7 +16,10 @@ struct Connection {
 };
 
 // Tries node's socket in each directory in turn and returns the first
-// connection the door admits within answerMilliseconds.
+// connection the door admits within answerMilliseconds. A directory is used
+// only when it is fit to hold a door's socket (CheckAttachDirectory, for
+// this process's user), and a socket only when the process listening on it
+// is this user's or root's; both are checked before anything is read or sent.
 Connection ConnectToNode(const std::vector<std::string>& directories, int node, int answerMilliseconds);
 
 }  // namespace attach

@@ -17,14 +17,20 @@ void AttachTerminal::Show(const Screen& screen, int cursorColumn, int cursorRow)
   server_.Show(screen, cursorColumn, cursorRow);
 }
 
-void AttachTerminal::SetNodeNumber(int node) {
+std::string AttachTerminal::SetNodeNumber(int node) {
   // A directory that cannot be used passes to the next; a node that another
   // door already serves is not served twice from elsewhere.
+  std::string why;
   for (const std::string& directory : directories_) {
-    if (!attach::PrepareAttachDirectory(directory, ownUid_).empty()) continue;
-    server_.Listen(directory, node);
-    return;
+    std::string problem = attach::PrepareAttachDirectory(directory, ownUid_);
+    const bool usable = problem.empty();
+    if (usable) problem = server_.Listen(directory, node);
+    if (problem.empty()) return {};
+    why += (why.empty() ? "" : "; ") + problem;
+    if (usable) break;
   }
+  WriteToStandardError("tvvantor: no viewer can attach to node " + std::to_string(node) + ": " + why + "\n");
+  return why;
 }
 
 std::unique_ptr<ConsoleTerminal> MakeHeadlessTerminal(WaitSet& waitSet) {

@@ -28,10 +28,11 @@ class AttachTerminal : public ConsoleTerminal {
   void EndMessages() override { messages_.EndMessages(); }
   void Suspend() override {}
   void Resume() override { server_.Resume(); }
-  // Starts serving the node. Failing to (an unsafe directory, another door
-  // on the node) costs the call nothing, so it is silent; a viewer that
-  // cannot attach says why.
-  void SetNodeNumber(int node) override;
+  // Starts serving the node. Failing to (no directory fit to serve from,
+  // another door on the node) costs the call nothing, but the sysop would
+  // otherwise learn of it only from a viewer that finds nothing: it is said
+  // on standard error here, and returned for the door's log.
+  std::string SetNodeNumber(int node) override;
 
   const AttachServer& server() const { return server_; }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/screen.h"
@@ -49,6 +50,7 @@ class Console {
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   virtual void SpeakerOff() = 0;
-  // The door's node, once the drop files have named it (see ConsoleTerminal).
-  virtual void SetNodeNumber(int) {}
+  // The door's node, once the drop files have named it; why no viewer can
+  // attach to it, or empty (see ConsoleTerminal).
+  virtual std::string SetNodeNumber(int) { return {}; }
 };

@@ -33,6 +33,7 @@ class ConsoleTerminal {
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   // The node the door serves, known once the drop files are read; a
-  // headless terminal starts serving viewers of that node then.
-  virtual void SetNodeNumber(int) {}
+  // headless terminal starts serving viewers of that node then. Returns why
+  // no viewer can attach to it, when one cannot; empty otherwise.
+  virtual std::string SetNodeNumber(int) { return {}; }
 };

@@ -17,3 +17,7 @@ class HeadlessTerminal : public ConsoleTerminal {
   void Suspend() override {}
   void Resume() override {}
 };
+
+// Writes the bytes to standard error as they are, all of them unless it is
+// closed (which loses them, not the door).
+void WriteToStandardError(std::string_view bytes);

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/line_holders.h"
 #include "platform/process.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr std::uint16_t kHighestPort = 254;
 
 SerialLink::SerialLink(WaitSet& waitSet, Process& process) : StreamLink(waitSet, process), process_(process) {}
 
-SerialLink::~SerialLink() { CloseDevice(); }
+SerialLink::~SerialLink() { CloseDevice(Closing::LettingGo); }
 
 std::string SerialLink::DevicePath(std::uint16_t fossilPort, Process& process) {
   if (fossilPort > kHighestPort) return {};
@@ -40,7 +41,7 @@ bool SerialLink::Init(std::uint16_t fossilPort) {
   fd_ = fd;
   int bits = 0;
   hasModemLines_ = ioctl(fd_, TIOCMGET, &bits) == 0;
-  mode_.Apply(fd_);
+  mode_.Apply(fd_, LineMode::OnLastClose::KeepLineUp);
   ClearHangUp();
   Attach(fd_, fd_);
   return true;
@@ -48,13 +49,16 @@ bool SerialLink::Init(std::uint16_t fossilPort) {
 
 void SerialLink::Deinit() {
   Flush();
-  CloseDevice();
+  CloseDevice(Closing::LettingGo);
 }
 
-void SerialLink::CloseDevice() {
+void SerialLink::CloseDevice(Closing closing) {
   if (fd_ < 0) return;
   Detach();
-  mode_.Restore();
+  if (closing == Closing::HangingUp || LineOpenElsewhere(fd_))
+    mode_.Restore();
+  else
+    mode_.RestoreKeepingLineUp();
   close(fd_);
   fd_ = -1;
 }
@@ -73,7 +77,7 @@ void SerialLink::SetDtr(bool raise) {
   if (!raise) {
     FlushWhatFits();
     MarkHungUp();
-    CloseDevice();
+    CloseDevice(Closing::HangingUp);
   }
 }
 

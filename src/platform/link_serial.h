@@ -19,7 +19,10 @@ class SerialLink : public StreamLink {
   static std::string DevicePath(std::uint16_t fossilPort, Process& process);
 
   bool Init(std::uint16_t fossilPort) override;
-  // Closes the device (the BBS keeps its own descriptor for the port).
+  // Closes the device with the BBS's settings back, DTR left as it is:
+  // while the door holds the line HUPCL is clear, and it comes back only
+  // while another descriptor (the BBS's own) keeps the line open, since on
+  // the last close it would lower DTR and the modem would hang up.
   void Deinit() override;
   void SetBreak(bool on) override;
   // Drops or raises DTR. A line without modem lines cannot drop DTR, so
@@ -36,7 +39,8 @@ class SerialLink : public StreamLink {
   long ReadSome(std::uint8_t* data, std::size_t count) override;
 
  private:
-  void CloseDevice();
+  enum class Closing { LettingGo, HangingUp };
+  void CloseDevice(Closing closing);
 
   Process& process_;
   int fd_ = -1;

@@ -44,7 +44,7 @@ class PcConsole : public Console {
   void Suspend() override;
   void Resume() override;
   void SpeakerOff() override {}
-  void SetNodeNumber(int node) override { terminal_->SetNodeNumber(node); }
+  std::string SetNodeNumber(int node) override { return terminal_->SetNodeNumber(node); }
 
  protected:
   ConsoleTerminal& terminal() { return *terminal_; }

@@ -3,6 +3,7 @@
 #include "platform/virtual_console.h"
 
 #include <memory>
+#include <utility>
 
 class VirtualConsole::ScriptedTerminal : public ConsoleTerminal {
  public:
@@ -24,6 +25,10 @@ class VirtualConsole::ScriptedTerminal : public ConsoleTerminal {
     suspended = true;
   }
   void Resume() override { suspended = false; }
+  std::string SetNodeNumber(int node) override {
+    nodeGiven = node;
+    return viewerRefusal;
+  }
 
   bool headless = true;
   std::string pending;
@@ -31,6 +36,8 @@ class VirtualConsole::ScriptedTerminal : public ConsoleTerminal {
   std::string standardError;
   int suspends = 0;
   bool suspended = false;
+  int nodeGiven = 0;
+  std::string viewerRefusal;
 };
 
 VirtualConsole::VirtualConsole() : PcConsole(std::make_unique<ScriptedTerminal>()) {}
@@ -46,5 +53,7 @@ void VirtualConsole::QueueKeys(std::string_view keys) { scripted().pending += ke
 void VirtualConsole::SetHeadless(bool headless) { scripted().headless = headless; }
 int VirtualConsole::Bells() const { return scripted().bells; }
 const std::string& VirtualConsole::StandardError() const { return scripted().standardError; }
+void VirtualConsole::RefuseViewers(std::string why) { scripted().viewerRefusal = std::move(why); }
+int VirtualConsole::NodeGiven() const { return scripted().nodeGiven; }
 int VirtualConsole::Suspends() const { return scripted().suspends; }
 bool VirtualConsole::Suspended() const { return scripted().suspended; }

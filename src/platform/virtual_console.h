@@ -23,6 +23,11 @@ class VirtualConsole : public PcConsole {
   int Bells() const;
   // What would have gone to standard error (code page 437, lines ending LF).
   const std::string& StandardError() const;
+  // Makes the console answer the door's node number with `why`, as a
+  // headless one does when no viewer can attach to the node.
+  void RefuseViewers(std::string why);
+  // The node the door gave the console (0 before it did).
+  int NodeGiven() const;
   int Suspends() const;
   bool Suspended() const;
   bool SpeakerWasTurnedOff() const { return speakerOff_; }

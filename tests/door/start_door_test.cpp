@@ -212,6 +212,18 @@ TEST_F(StartDoorTest, LocalCallOpensNoLine) {
   EXPECT_TRUE(vp.link().Log().empty());
 }
 
+// A headless console that cannot serve viewers of the node says why on
+// standard error itself; the door puts the same in the log, where a sysop
+// looks when a viewer finds nothing.
+TEST_F(StartDoorTest, NodeNoViewerCanWatchIsLogged) {
+  inst.WriteAll();
+  vp.console().RefuseViewers("/tmp/tvvantor-0 is open to other users (mode 0777; it must be 0700)");
+  EXPECT_EQ(Run(StartOnly), 0);
+  EXPECT_EQ(vp.console().NodeGiven(), 1);
+  EXPECT_EQ(inst.Log(), "> 25-Dec 14:05:09 RA01 No viewer can attach: /tmp/tvvantor-0 is open to other users "
+                        "(mode 0777; it must be 0700)\r\n");
+}
+
 TEST_F(StartDoorTest, TimeLimitZeroGivesOneMinuteAndEmulationComesFromTheRecord) {
   inst.exitInfo.set(exitinfo::timeLimit, 0);
   inst.exitInfo.set(exitinfo::user::attribute, 0x08);

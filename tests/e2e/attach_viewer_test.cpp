@@ -130,14 +130,16 @@ TEST_F(AttachViewerTest, AnotherUserIsRefused) {
   EXPECT_EQ(shut->exitCode, 1);
   EXPECT_NE(shut->received.find("permission denied"), std::string::npos) << shut->received;
 
-  // Opened up by hand, the door still refuses by the peer's credentials.
+  // Opened up by hand, the directory is still not the other user's own, so
+  // that user's viewer never connects (the door's refusal by the peer's
+  // credentials, for any other client, is in the attach unit tests).
   chmod((tmp / "run").c_str(), 0755);
   chmod((tmp / "run/tvvantor").c_str(), 0755);
   chmod(SocketPath().c_str(), 0666);
   auto refused = StartViewer(TVV_DOOR_BINARY, 1, env, kOtherUser);
   ASSERT_TRUE(PumpUntil({door.get(), refused.get()}, [&] { return !refused->Running(); }));
   EXPECT_EQ(refused->exitCode, 1);
-  EXPECT_NE(refused->received.find("can be watched only by its door's own user"), std::string::npos)
+  EXPECT_NE(refused->received.find("/run/tvvantor belongs to user 0, not 65534"), std::string::npos)
       << refused->received;
   EXPECT_TRUE(door->Running());
 }

@@ -213,6 +213,9 @@ class Door32Call : public e2e::CallerEnd {
     clearenv();
     setenv("PATH", "/usr/bin:/bin", 1);
     setenv("TERM", "xterm", 1);
+    // Viewers are served from the installation, so doors of tests run side
+    // by side never meet at one node's socket.
+    setenv("XDG_RUNTIME_DIR", installation.dir.path().c_str(), 1);
     for (const auto& [name, value] : options_.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<std::string> argv = {installation.DoorDir() + "/tvvantor"};
     argv.insert(argv.end(), options_.arguments.begin(), options_.arguments.end());

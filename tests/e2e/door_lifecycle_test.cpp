@@ -43,8 +43,11 @@ class DoorLifecycleTest : public ::testing::Test {
     if (withRa) env["RA"] = dir / "RA";
     return env;
   }
-  Running StartDoor(const std::map<std::string, std::string>& env,
-                    const std::vector<std::string>& argv = {}) {
+  Running StartDoor(std::map<std::string, std::string> env, const std::vector<std::string>& argv = {}) {
+    // Viewers are served from the test's own directory: a door of a test run
+    // beside this one (or of anyone else on the machine) on the same node would
+    // otherwise find the node's socket taken and say so.
+    env["XDG_RUNTIME_DIR"] = dir.path();
     return StartProgram(argv.empty() ? std::vector<std::string>{dir / "DOOR/tvvantor"} : argv, dir / "NODE1", env);
   }
   Outcome RunDoor(bool withRa = true) { return Finish(StartDoor(Env(withRa))); }

@@ -48,7 +48,9 @@ class Doorhost {
     std::vector<std::string> argv = {DoorhostBinary(), "--bbs", bbs, "--port", "0", "--door-files",
                                      std::string(TVV_SOURCE_DIR) + "/data/door"};
     argv.insert(argv.end(), options.begin(), options.end());
-    running_ = StartProgram(argv, "", {});
+    // The doors serve their viewers from beside the BBS, not from the one
+    // directory every test (and anyone else on the machine) shares.
+    running_ = StartProgram(argv, "", {{"XDG_RUNTIME_DIR", std::filesystem::path(bbs).parent_path().string()}});
     const std::smatch port = WaitForReport(std::regex("listening on 127\\.0\\.0\\.1:(\\d+)"));
     port_ = port.empty() ? 0 : std::stoi(port[1]);
   }
@@ -61,26 +63,28 @@ class Doorhost {
   // when none comes within the time.
   std::smatch WaitForReport(const std::regex& pattern, int seconds = 20) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (const std::string* line = NextLine(deadline)) {
+      std::smatch m;
+      if (std::regex_search(*line, m, pattern)) return m;
+    }
+    return {};
+  }
+  // The next report line, whatever it says; null when none comes in time.
+  const std::string* NextLine(std::chrono::steady_clock::time_point deadline) {
     for (;;) {
       std::size_t end;
       while ((end = pending_.find('\n')) != std::string::npos) {
         lines_.push_back(pending_.substr(0, end));
         pending_.erase(0, end + 1);
       }
-      for (; next_ < lines_.size(); ++next_) {
-        std::smatch m;
-        if (std::regex_search(lines_[next_], m, pattern)) {
-          ++next_;
-          return m;
-        }
-      }
+      if (next_ < lines_.size()) return &lines_[next_++];
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return {};
+      if (left.count() <= 0) return nullptr;
       pollfd p{running_.outFd, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
       char buffer[4096];
       const ssize_t got = read(running_.outFd, buffer, sizeof buffer);
-      if (got <= 0) return {};
+      if (got <= 0) return nullptr;
       pending_.append(buffer, static_cast<std::size_t>(got));
     }
   }
@@ -185,6 +189,35 @@ TEST_F(DoorhostTest, ACallerBeyondTheLastNodeIsTurnedAway) {
   EXPECT_EQ(refused.received(), "All nodes are busy; please call again later.\r\n");
   EXPECT_FALSE(host.WaitForReport(std::regex("turned away 127\\.0\\.0\\.1:\\d+: all 1 nodes busy")).empty());
   EXPECT_TRUE(seated.WaitFor(ListingShown)) << "the seated caller keeps the node";
+}
+
+// Callers who hang up at once, many more than there are nodes: each door
+// ends soon after it starts, so a node is free again long before the next
+// caller in the queue is taken in, and nobody is turned away.
+TEST_F(DoorhostTest, DoorsThatEndedFreeTheirNodesForTheCallersStillQueued) {
+  constexpr int kNodes = 20, kCalls = 500;
+  Doorhost host(Bbs(), {"--nodes", std::to_string(kNodes)});
+  ASSERT_NE(host.port(), 0) << host.Report();
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(host.port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (int call = 0; call < kCalls; ++call) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << call;
+    close(fd);
+  }
+  int seated = 0, turnedAway = 0, ended = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (seated + turnedAway < kCalls || ended < seated) {
+    const std::string* line = host.NextLine(deadline);
+    ASSERT_NE(line, nullptr) << seated << " seated, " << turnedAway << " turned away, " << ended << " ended\n"
+                             << host.Report();
+    if (line->find(": Guest ") != std::string::npos) ++seated;
+    if (line->find("turned away") != std::string::npos) ++turnedAway;
+    if (line->find("door ended") != std::string::npos) ++ended;
+  }
+  EXPECT_EQ(turnedAway, 0) << host.Report();
 }
 
 TEST_F(DoorhostTest, SigtermStopsEveryDoorInOrder) {

@@ -175,6 +175,9 @@ class SocketCall : public TelnetLine {
     const std::string program = programDir + "/tvvantor";
     const std::string nodeDir = installation + "/NODE" + std::to_string(launch.node);
     const std::string ra = "RA=" + installation + "/RA";
+    // Viewers are served from the installation, so doors of tests run side
+    // by side never meet at one node's socket.
+    const std::string runtimeDir = "XDG_RUNTIME_DIR=" + installation;
     // Everything the child needs is made before the fork: other threads of
     // the test may hold the allocator's lock at that moment.
     const std::string socketArg = std::to_string(kDoorSocket);
@@ -196,7 +199,8 @@ class SocketCall : public TelnetLine {
       if (chdir(nodeDir.c_str()) != 0) _exit(126);
       char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--socket"),
                       const_cast<char*>(socketArg.c_str()), nullptr};
-      char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(ra.c_str()), nullptr};
+      char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(ra.c_str()),
+                      const_cast<char*>(runtimeDir.c_str()), nullptr};
       execve(argv[0], argv, envp);
       _exit(127);
     }

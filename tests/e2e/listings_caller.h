@@ -149,6 +149,9 @@ class DoorCall : public CallerEnd {
       clearenv();
       setenv("PATH", "/usr/bin:/bin", 1);
       setenv("RA", (installation + "/RA").c_str(), 1);
+      // Viewers are served from the installation, so doors of tests run
+      // side by side never meet at one node's socket.
+      setenv("XDG_RUNTIME_DIR", installation.c_str(), 1);
       std::vector<char*> args;
       for (std::string& a : argv) args.push_back(a.data());
       args.push_back(nullptr);

@@ -1,7 +1,9 @@
 // Who may reach a node's viewer socket and when it is there: the directory's
 // checks, another user refused (by the file modes and, should those ever be
 // opened, by the peer's credentials), the socket removed on the ways out that
-// skip destructors, and the headless terminal's choice of directory.
+// skip destructors, and the headless terminal's choice of directory (and
+// what it says when it has none, or another door has the node).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -209,6 +211,69 @@ TEST(AttachTerminalTest, ServesOnceTheNodeIsKnownAndIsHeadlessOnlyWithoutAViewer
   terminal.TakeKeys(keys);
   EXPECT_EQ(keys, std::string("\0D", 2));
 }
+
+// What fd 2 receives while `run` runs.
+std::string StandardErrorOf(const std::function<void()>& run) {
+  int captured[2];
+  if (pipe2(captured, O_NONBLOCK) != 0) std::abort();
+  const int saved = dup(STDERR_FILENO);
+  dup2(captured[1], STDERR_FILENO);
+  run();
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(captured[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(captured[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(captured[0]);
+  return text;
+}
+
+struct NoViewerCase {
+  const char* name;
+  // Makes every directory unusable for node 1; the terminal serves from
+  // tmp/first, then tmp/second.
+  void (*arrange)(const TempDir&, AttachServer& otherDoor);
+  const char* reason;
+};
+void PrintTo(const NoViewerCase& c, std::ostream* os) { *os << c.name; }
+
+class AttachTerminalNoViewerTest : public ::testing::TestWithParam<NoViewerCase> {};
+
+// The call goes on without a viewer, but the sysop learns why at once (on
+// standard error, and from the door in the log) rather than from a viewer
+// that finds nothing.
+TEST_P(AttachTerminalNoViewerTest, SaysWhyOnce) {
+  TempDir tmp;
+  attach_test::RecordingWaitSet waitSet;
+  AttachServer otherDoor(waitSet, attach_test::TestClock, geteuid());
+  GetParam().arrange(tmp, otherDoor);
+  AttachTerminal terminal(waitSet, attach_test::TestClock, geteuid(), {tmp / "first", tmp / "second"});
+  std::string returned;
+  const std::string said = StandardErrorOf([&] { returned = terminal.SetNodeNumber(1); });
+  EXPECT_FALSE(terminal.server().Listening());
+  EXPECT_NE(returned.find(GetParam().reason), std::string::npos) << returned;
+  EXPECT_EQ(said, "tvvantor: no viewer can attach to node 1: " + returned + "\n");
+  Screen screen;
+  EXPECT_EQ(StandardErrorOf([&] { terminal.Show(screen, 0, 0); }), "") << "said once, not at every poll";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AttachTerminalNoViewerTest,
+    ::testing::Values(NoViewerCase{"EveryDirectoryUnfit",
+                                   [](const TempDir& t, AttachServer&) {
+                                     t.Write("first", "a file");
+                                     t.MakeDir("second");
+                                     chmod((t / "second").c_str(), 0755);
+                                   },
+                                   "second is open to other users"},
+                      // Two installations under one user, each with a node 1.
+                      NoViewerCase{"AnotherDoorOnTheNode",
+                                   [](const TempDir& t, AttachServer& other) {
+                                     ASSERT_EQ(other.Listen(t / "first", 1), "");
+                                   },
+                                   "node1.sock: another door is serving this node"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AttachTerminalTest, NodeServedByAnotherDoorIsNotServedAgainElsewhere) {
   TempDir tmp;

@@ -9,11 +9,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <thread>
 
 #include "attach_test_support.h"
+#include "platform/attach_directory.h"
 #include "platform/attach_server.h"
 #include "platform/console_test_screen.h"
 #include "support/temp_dir.h"
@@ -21,6 +24,8 @@
 namespace {
 
 using attach_test::TestViewer;
+
+constexpr uid_t kOtherUser = 65534;  // nobody
 
 // Bytes waiting on a descriptor, read without waiting.
 std::string ReadWaiting(int fd) {
@@ -146,7 +151,7 @@ TEST_F(AttachClientTest, SecondViewerIsToldWhy) {
 // The refusal goes to the sysop's terminal: a control sequence in it would
 // act there, so it is shown without them.
 TEST_F(AttachClientTest, RefusalIsShownWithoutControlCharacters) {
-  tmp.MakeDir("run");
+  ASSERT_EQ(attach::PrepareAttachDirectory(tmp / "run", geteuid()), "");
   const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -186,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NoDoorCase{"NoSocket", [](const TempDir&) {}, "no headless door serves node 1"},
                       NoDoorCase{"StaleSocket",
                                  [](const TempDir& t) {
-                                   t.MakeDir("run");
+                                   attach::PrepareAttachDirectory(t / "run", geteuid());
                                    attach_test::LeaveStaleSocket(t / "run/node1.sock");
                                  },
                                  "no door answers"},
@@ -197,6 +202,109 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  "is open to other users"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A door is serving, but from a directory someone else could have made or
+// swapped: the viewer never connects, so nothing the sysop types can reach
+// whoever listens there.
+struct PlantedDirectoryCase {
+  const char* name;
+  void (*make)(const TempDir&, AttachServer&);
+  const char* reason;
+  bool needsRoot;
+};
+void PrintTo(const PlantedDirectoryCase& c, std::ostream* os) { *os << c.name; }
+
+class AttachClientPlantedDirectoryTest : public AttachClientTest,
+                                       public ::testing::WithParamInterface<PlantedDirectoryCase> {};
+
+TEST_P(AttachClientPlantedDirectoryTest, NeverConnects) {
+  if (GetParam().needsRoot && geteuid() != 0) GTEST_SKIP() << "needs root to give a directory away";
+  GetParam().make(tmp, server);
+  ASSERT_TRUE(server.Listening());
+  StartClient();
+  bool attached = false;
+  ServeUntil([&] { return (attached = attached || server.HasViewer()); });
+  if (!finished) {
+    ASSERT_EQ(write(master, "\x1d", 1), 1);  // detach, so the test can end
+  }
+  ServeUntil([&] { return false; });
+  EXPECT_FALSE(attached);
+  EXPECT_EQ(exitCode, 1);
+  const std::string message = Message();
+  EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AttachClientPlantedDirectoryTest,
+    ::testing::Values(PlantedDirectoryCase{"OpenToOthers",
+                                         [](const TempDir& t, AttachServer& s) {
+                                           s.Listen(t / "run", 1);
+                                           chmod((t / "run").c_str(), 0755);
+                                         },
+                                         "is open to other users", false},
+                      PlantedDirectoryCase{"SymbolicLink",
+                                         [](const TempDir& t, AttachServer& s) {
+                                           s.Listen(t / "elsewhere", 1);
+                                           symlink((t / "elsewhere").c_str(), (t / "run").c_str());
+                                         },
+                                         "is a symbolic link", false},
+                      PlantedDirectoryCase{"AnotherUsers",
+                                         [](const TempDir& t, AttachServer& s) {
+                                           s.Listen(t / "run", 1);
+                                           if (chown((t / "run").c_str(), kOtherUser, kOtherUser) != 0) std::abort();
+                                         },
+                                         "belongs to user 65534", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A socket in the sysop's own directory, listened on by a process of another
+// user (root could have put it there): the viewer hangs up before it takes
+// anything from it or sends it anything.
+TEST_F(AttachClientTest, ADoorOfAnotherUserIsNotTrusted) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
+  ASSERT_EQ(attach::PrepareAttachDirectory(tmp / "run", geteuid()), "");
+  const std::string path = attach::AttachSocketPath(tmp / "run", 1);
+  int listening[2];
+  ASSERT_EQ(pipe(listening), 0);
+  const pid_t impostor = fork();
+  if (impostor == 0) {
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) _exit(10);
+    // The credentials a viewer sees are those of whoever called listen().
+    if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0 || listen(listener, 1) != 0) _exit(11);
+    (void)write(listening[1], "L", 1);
+    pollfd waiting{listener, POLLIN, 0};
+    if (poll(&waiting, 1, 5000) != 1) _exit(12);
+    const int viewer = accept(listener, nullptr, nullptr);
+    const std::string welcome = attach::EncodeFrame(attach::FrameType::Welcome, "\x01") +
+                                attach::EncodeFrame(attach::FrameType::Cells, attach::EncodeCells(nullptr, Screen(), 0, 0));
+    (void)send(viewer, welcome.data(), welcome.size(), MSG_NOSIGNAL);
+    char got;
+    pollfd in{viewer, POLLIN, 0};
+    if (poll(&in, 1, 5000) != 1) _exit(13);
+    // The viewer closed without a word (a reset when it left the welcome unread).
+    _exit(recv(viewer, &got, 1, 0) > 0 ? 14 : 0);
+  }
+  close(listening[1]);
+  char ready;
+  ASSERT_EQ(read(listening[0], &ready, 1), 1);
+  close(listening[0]);
+  StartClient();
+  for (int i = 0; i < 3000 && !finished; ++i) poll(nullptr, 0, 1);
+  if (!finished) {
+    const std::string typed = "x\x1d";  // a key for the impostor, then detach
+    ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  }
+  client.join();
+  int status = 0;
+  waitpid(impostor, &status, 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  EXPECT_EQ(exitCode, 1);
+  const std::string message = Message();
+  EXPECT_NE(message.find("user 65534"), std::string::npos) << message;
+}
 
 TEST_F(AttachClientTest, NeedsATerminal) {
   ASSERT_EQ(server.Listen(tmp / "run", 1), "");

@@ -78,6 +78,11 @@ class SerialLinkPtyTest : public ::testing::Test {
     while (link->LineStatus() & Link::kByteWaiting) got += static_cast<char>(link->ReceiveByte());
     return got;
   }
+  void SetHangUpOnClose() {
+    termios mode = Mode();
+    mode.c_cflag |= HUPCL;
+    ASSERT_EQ(tcsetattr(slaveFd, TCSANOW, &mode), 0);
+  }
   termios Mode() {
     termios mode{};
     tcgetattr(slaveFd, &mode);
@@ -119,6 +124,51 @@ TEST_F(SerialLinkPtyTest, SpeedIsKeptAndTheBbsSettingsComeBackAtDeinit) {
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_TRUE(waitSet.watched.empty());
   EXPECT_EQ(link->LineStatus(), 0);
+}
+
+// The BBS has the line hang up on its last close (HUPCL), as a BBS that ends
+// its calls by closing the port does. The door's own close must never be
+// that close: it clears HUPCL while it holds the line.
+TEST_F(SerialLinkPtyTest, HupclIsClearWhileTheDoorHoldsTheLineAndComesBackWhileTheBbsHoldsIt) {
+  SetHangUpOnClose();
+  const termios before = Mode();
+  OpenLink();
+  EXPECT_FALSE(Mode().c_cflag & HUPCL) << "a door killed now would not hang up";
+  EXPECT_EQ(Mode().c_cflag | HUPCL, before.c_cflag) << "nothing else of the word format changes";
+  link->Deinit();
+  // The test holds the slave as the BBS would: the door's close was not the
+  // last, so the BBS's whole setting could come back.
+  EXPECT_EQ(Mode().c_cflag, before.c_cflag);
+  EXPECT_EQ(Mode().c_lflag, before.c_lflag);
+}
+
+// When the door holds the line's last descriptor, HUPCL put back before the
+// close would lower DTR at the close and hang up the caller the BBS expects
+// to find still on the line. Everything else of the BBS's comes back.
+TEST_F(SerialLinkPtyTest, HoldingTheLastDescriptorTheDoorClosesWithHupclClear) {
+  SetHangUpOnClose();
+  const termios before = Mode();
+  close(slaveFd);
+  slaveFd = -1;
+  OpenLink();
+  link->Deinit();
+  // The pseudo-terminal keeps its settings while the master is open.
+  slaveFd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slaveFd, 0);
+  const termios after = Mode();
+  EXPECT_FALSE(after.c_cflag & HUPCL);
+  EXPECT_EQ(after.c_cflag | HUPCL, before.c_cflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+}
+
+// Lowering DTR is meant to hang up: the BBS's HUPCL is back before that close.
+TEST_F(SerialLinkPtyTest, HangingUpPutsHupclBackBeforeTheClose) {
+  SetHangUpOnClose();
+  OpenLink();
+  link->SetDtr(false);
+  EXPECT_TRUE(Mode().c_cflag & HUPCL);
 }
 
 TEST_F(SerialLinkPtyTest, CarrierUntilTheOtherSideHangsUp) {

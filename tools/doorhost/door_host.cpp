@@ -149,6 +149,9 @@ void DoorHost::AcceptCallers() {
   for (;;) {
     const Accepted caller = AcceptCaller(listener_.fd);
     if (caller.fd < 0) return;
+    // Doors end while a backlog is taken in: their nodes are free for the
+    // callers still waiting.
+    ReapDoors();
     SeatCaller(caller);
     ::close(caller.fd);  // the door has its own copy
   }
