@@ -32,6 +32,7 @@ struct Door32PlaceRow {
   const char* fileName;  // as the BBS wrote it in NODE1
   const char* named;     // --drop-file, relative to the door's directory when not absolute
 };
+void PrintTo(const Door32PlaceRow& c, std::ostream* os) { *os << c.name; }
 
 class Door32Places : public NamedDropFileTest, public ::testing::WithParamInterface<Door32PlaceRow> {};
 
@@ -96,6 +97,7 @@ struct FailureRow {
   const char* consoleMessage;  // what the console shows, "" for nothing
   const char* reported;        // part of the report to the sysop
 };
+void PrintTo(const FailureRow& c, std::ostream* os) { *os << c.name; }
 
 class NamedDropFileFailures : public NamedDropFileTest, public ::testing::WithParamInterface<FailureRow> {};
 

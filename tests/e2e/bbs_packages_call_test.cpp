@@ -96,6 +96,7 @@ struct PackageRow {
   std::vector<std::string> options;  // after --drop-file
   bool raw;                          // the BBS has handled telnet: the caller's bytes come as they are
 };
+void PrintTo(const PackageRow& c, std::ostream* os) { *os << c.name; }
 
 class DoorInItsOwnDirectory : public BbsPackageCallTest, public ::testing::WithParamInterface<PackageRow> {};
 
@@ -242,6 +243,7 @@ struct StartFailureRow {
   const char* reason;  // on standard error and in the start-up log, with the path tried
   const char* path;    // under the installation's directory, "" for none
 };
+void PrintTo(const StartFailureRow& c, std::ostream* os) { *os << c.name; }
 
 class StartFailureReaches : public BbsPackageCallTest, public ::testing::WithParamInterface<StartFailureRow> {};
 

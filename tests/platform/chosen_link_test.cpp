@@ -150,6 +150,7 @@ struct UnopenedRow {
   std::uint16_t fossilPort;
   const char* reported;
 };
+void PrintTo(const UnopenedRow& c, std::ostream* os) { *os << c.name; }
 
 class UnopenedLines : public ChosenLinkTest, public ::testing::WithParamInterface<UnopenedRow> {};
 

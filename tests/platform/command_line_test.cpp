@@ -92,6 +92,7 @@ struct OptionRow {
   std::optional<std::pair<std::string, std::uint16_t>> connect;
   std::string dropFile;
 };
+void PrintTo(const OptionRow& c, std::ostream* os) { *os << c.name; }
 
 class AcceptedOptions : public ::testing::TestWithParam<OptionRow> {};
 
