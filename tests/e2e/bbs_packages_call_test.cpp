@@ -254,7 +254,9 @@ TEST_P(StartFailureReaches, StandardErrorAndTheLogBesideTheProgram) {
   const StartFailureRow& row = GetParam();
   std::vector<std::string> argv = {inst.DoorDir() + "/tvvantor"};
   for (const std::string& argument : row.arguments(inst)) argv.push_back(argument);
-  const e2e::Outcome run = e2e::RunProgram(argv, inst.DoorDir(), {});
+  // Its viewer served from the installation, so a door of another test on the
+  // same node never makes this one log that no viewer can attach.
+  const e2e::Outcome run = e2e::RunProgram(argv, inst.DoorDir(), {{"XDG_RUNTIME_DIR", inst.dir.path()}});
   EXPECT_EQ(run.exitCode, row.exitCode) << run.standardError;
   EXPECT_NE(run.standardError.find(row.reason), std::string::npos) << run.standardError;
   const std::string log = inst.dir.Read("DOOR/TvVantor.Log");
