@@ -77,7 +77,7 @@ bool StreamLink::LookDue() {
   // does not bring about a second look for the same wake-up.
   const bool woken = waitSet_.TakeWoken(inFd_);
   return woken || queuedSinceLook_ >= kLookEveryBytes ||
-         std::chrono::steady_clock::now() - lastLook_ >= kLookInterval;
+         Now() - lastLook_ >= kLookInterval;
 }
 
 void StreamLink::Look() {
@@ -85,7 +85,7 @@ void StreamLink::Look() {
   ReadAvailable();
   carrier_ = CarrierNow();
   queuedSinceLook_ = 0;
-  lastLook_ = std::chrono::steady_clock::now();
+  lastLook_ = Now();
 }
 
 void StreamLink::SendQueued() {

@@ -99,6 +99,8 @@ class StreamLink : public Link {
   // that blocks (a standard input shared with the BBS), so by default the
   // line is looked at first; a back end whose reads cannot block reads at once.
   virtual long ReadSome(std::uint8_t* data, std::size_t count);
+  // The clock that times the looks at the line (a test moves its own).
+  virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
 
  private:
   void StopWatching();

@@ -146,7 +146,7 @@ void PcConsole::InsLine() { ScrollDownFrom(row_); }
 void PcConsole::DelLine() { ScrollUpFrom(row_); }
 
 bool PcConsole::KeyPressed() {
-  if (std::chrono::steady_clock::now() - presentedAt_ >= kLongestUnshown) Present();
+  if (Now() - presentedAt_ >= kLongestUnshown) Present();
   if (keysRead_ == keys_.size()) {
     keys_.clear();
     keysRead_ = 0;
@@ -162,7 +162,7 @@ std::uint8_t PcConsole::ReadKey() {
 
 void PcConsole::Present() {
   terminal_->Show(screen_, column_, row_);
-  presentedAt_ = std::chrono::steady_clock::now();
+  presentedAt_ = Now();
 }
 
 void PcConsole::SetMessagesToStandardError(bool on) {

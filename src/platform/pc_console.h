@@ -50,6 +50,8 @@ class PcConsole : public Console {
   void SetNodeNumber(int node) override { terminal_->SetNodeNumber(node); }
 
  protected:
+  // The clock that spaces the redraws between waits (a test moves its own).
+  virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
   ConsoleTerminal& terminal() { return *terminal_; }
   const ConsoleTerminal& terminal() const { return *terminal_; }
 
