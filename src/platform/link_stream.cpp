@@ -76,8 +76,7 @@ bool StreamLink::LookDue() {
   // The wait's answer is taken whatever else makes the look due, so that it
   // does not bring about a second look for the same wake-up.
   const bool woken = waitSet_.TakeWoken(inFd_);
-  return woken || queuedSinceLook_ >= kLookEveryBytes ||
-         Now() - lastLook_ >= kLookInterval;
+  return woken || queuedSinceLook_ >= kLookEveryBytes || Now() - lastLook_ >= kLookInterval;
 }
 
 void StreamLink::Look() {

@@ -119,8 +119,10 @@ struct LookCase {
 };
 
 const LookCase kLookCases[] = {
-    {"TheWaitSawTheLineMove", [](SteeredSocketLink&, SteeredWaitSet& waitSet, int doorFd) { waitSet.woken.insert(doorFd); }},
-    {"AMillisecondPassed", [](SteeredSocketLink& link, SteeredWaitSet&, int) { link.now += StreamLink::kLookInterval; }},
+    {"TheWaitSawTheLineMove",
+     [](SteeredSocketLink&, SteeredWaitSet& waitSet, int doorFd) { waitSet.woken.insert(doorFd); }},
+    {"AMillisecondPassed",
+     [](SteeredSocketLink& link, SteeredWaitSet&, int) { link.now += StreamLink::kLookInterval; }},
     {"EnoughOutputWasQueued",
      [](SteeredSocketLink& link, SteeredWaitSet&, int) {
        link.Send(Bytes(std::string(StreamLink::kLookEveryBytes, 'o')));
@@ -142,7 +144,8 @@ TEST_P(StreamLinkLookDueTest, APollLooksOnceAndSeesTheKey) {
   EXPECT_EQ(link->writes, 1) << "a look also writes what is queued";
   ASSERT_TRUE(link->ByteReceived());
   EXPECT_EQ(link->ReceiveByte(), 'q');
-  EXPECT_EQ(ReadAtLeast(peer, 3 * kStatement.size()).substr(0, 3 * kStatement.size()), std::string(3 * 128, 's'));
+  const std::string onTheLine = ReadAtLeast(peer, 3 * kStatement.size());
+  EXPECT_EQ(onTheLine.substr(0, 3 * kStatement.size()), kStatement + kStatement + kStatement);
 
   link->PollCarrier();
   EXPECT_EQ(link->reads, 1) << "the same reason does not bring about a second look";
@@ -202,11 +205,9 @@ TEST_F(StreamLinkLookTest, ALineWithNoRoomHasTheWaitWakeForRoomAndNeverBlocksIt)
   link->SendQueued();
   EXPECT_FALSE(link->OutputHeldBack());
   EXPECT_TRUE(waitSet.writable.empty()) << "a line with nothing held back must not wake every wait";
-  std::string rest;
-  char chunk[65536];
-  for (ssize_t n; (n = recv(peer, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;) rest.append(chunk, static_cast<std::size_t>(n));
+  const std::string rest = ReadNow(peer);
   ASSERT_GE(rest.size(), 15u);
-  EXPECT_EQ(rest.substr(rest.size() - 15), "after the flood");
+  EXPECT_EQ(rest.substr(rest.size() - 15), "after the flood") << "after everything the line had taken before";
 }
 
 // The platform's one wait puts out what the door queued before it sleeps.
