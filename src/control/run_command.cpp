@@ -186,6 +186,10 @@ void RunCommand(Door& door, const Text& line) {
   // A DOS door shrank its memory block here and grew it back afterwards; a
   // forked program has memory of its own, so there is nothing to hand over.
   if (!options.keepPort) DeinitFossil(door);
+  // A program that keeps the port writes to the same line, and a line
+  // writes its queue only before the door sleeps: what the door sent first
+  // must be on the line before the program starts.
+  if (options.keepPort) door.platform.link.Flush();
 
   RunProgram(door, parts, options);
 

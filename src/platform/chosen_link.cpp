@@ -127,6 +127,10 @@ void ChosenLink::Flush() {
   if (line_) line_->Flush();
 }
 
+void ChosenLink::SendQueued() {
+  if (line_) line_->SendQueued();
+}
+
 void ChosenLink::PurgeOutput() {
   if (line_) line_->PurgeOutput();
 }

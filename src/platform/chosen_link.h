@@ -40,6 +40,7 @@ class ChosenLink : public Link, public LineChoice {
   std::uint8_t ReceiveByte() override;
   void Send(std::span<const std::uint8_t> bytes) override;
   void Flush() override;
+  void SendQueued() override;
   void PurgeOutput() override;
   void SetBreak(bool on) override;
   void SetDtr(bool raise) override;

@@ -20,9 +20,11 @@ class Link {
   virtual void Deinit() = 0;
   // The FOSSIL status word. Reading it is a poll: pending output is flushed first.
   virtual std::uint16_t LineStatus() = 0;
-  // The poll of every key poll: the line's carrier now, with the output
-  // written and the input read as for LineStatus, but without asking how
-  // much the kernel still has to send (a system call no key poll needs).
+  // The poll of every key poll: the line's carrier, with the output written
+  // and the input read as for LineStatus, but without asking how much the
+  // kernel still has to send (a system call no key poll needs). A line may
+  // look at the wire less often than it is polled, as long as a key or a
+  // hang-up is still seen within a few milliseconds.
   virtual bool PollCarrier() { return (LineStatus() & kCarrierDetect) != 0; }
   // The carrier as the line last saw it, without asking the line again (no
   // system call, no flush): the check made for every byte sent, so that
@@ -43,11 +45,16 @@ class Link {
   virtual std::size_t OutputQueued() { return 0; }
   // One byte from the caller; callers test kByteWaiting first.
   virtual std::uint8_t ReceiveByte() = 0;
-  // Queues bytes for the caller; they go out in one write when the door next
-  // polls, waits for the output to drain, or the buffer fills.
+  // Queues bytes for the caller; they go out in large writes: when the door
+  // is about to sleep (SendQueued), reads the status, waits for the output
+  // to drain, or has queued enough for a poll to write them.
   virtual void Send(std::span<const std::uint8_t> bytes) = 0;
   // Writes out whatever is queued.
   virtual void Flush() = 0;
+  // Writes what is queued as far as the line takes it now, without waiting
+  // for room: the door is about to sleep, and what it sent must not wait
+  // for it to wake. A line whose polls write everything needs nothing here.
+  virtual void SendQueued() {}
   // Throws away output not yet sent (queued and, where possible, the kernel's).
   virtual void PurgeOutput() = 0;
   virtual void SetBreak(bool on) = 0;

@@ -25,6 +25,7 @@ StreamLink::~StreamLink() { StopWatching(); }
 
 void StreamLink::StopWatching() {
   if (watching_) waitSet_.Unwatch(inFd_);
+  if (outFd_ >= 0) waitSet_.WatchWritable(outFd_, false);
   watching_ = false;
 }
 
@@ -63,15 +64,40 @@ bool StreamLink::CarrierSeen() { return carrier_ && !hungUp_ && !process_.HangUp
 
 bool StreamLink::PollCarrier() {
   if (!Attached()) return false;
+  if (LookDue()) {
+    Look();
+  } else {
+    carrier_ = CarrierSeen();
+  }
+  return carrier_;
+}
+
+bool StreamLink::LookDue() {
+  // The wait's answer is taken whatever else makes the look due, so that it
+  // does not bring about a second look for the same wake-up.
+  const bool woken = waitSet_.TakeWoken(inFd_);
+  return woken || queuedSinceLook_ >= kLookEveryBytes || Now() - lastLook_ >= kLookInterval;
+}
+
+void StreamLink::Look() {
   WriteOut(WhenFull::KeepRest);
   ReadAvailable();
   carrier_ = CarrierNow();
-  return carrier_;
+  queuedSinceLook_ = 0;
+  lastLook_ = Now();
+}
+
+void StreamLink::SendQueued() {
+  if (!Attached()) return;
+  WriteOut(WhenFull::KeepRest);
+  // A line that took only part wakes the wait when it has room again, for
+  // the next wait to write more.
+  waitSet_.WatchWritable(outFd_, OutputHeldBack());
 }
 
 std::uint16_t StreamLink::LineStatus() {
   if (!Attached()) return 0;
-  PollCarrier();
+  Look();
   std::uint16_t status = 0;
   if (carrier_) status |= kCarrierDetect;
   if (!received_.empty()) status |= kByteWaiting;
@@ -129,6 +155,7 @@ void StreamLink::Send(std::span<const std::uint8_t> bytes) {
 
 void StreamLink::QueueWire(std::span<const std::uint8_t> bytes) {
   output_.insert(output_.end(), bytes.begin(), bytes.end());
+  queuedSinceLook_ += bytes.size();
   if (output_.size() >= kOutputCapacity) Flush();
 }
 
@@ -157,6 +184,7 @@ void StreamLink::WriteOut(WhenFull whenFull) {
     } else if (wrote == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
       if (whenFull == WhenFull::KeepRest) {
         output_.erase(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(done));
+        heldBack_ = true;
         return;
       }
       if (whenFull == WhenFull::DropRest) break;
@@ -176,6 +204,7 @@ void StreamLink::WriteOut(WhenFull whenFull) {
     }
   }
   output_.clear();
+  heldBack_ = false;
 }
 
 // Asking the kernel costs a system call at every poll; once its queue was
@@ -206,5 +235,6 @@ void StreamLink::WaitWritable() {
 
 void StreamLink::PurgeOutput() {
   output_.clear();
+  heldBack_ = false;
   if (Attached()) PurgeKernelOutput();
 }

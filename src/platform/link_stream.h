@@ -1,7 +1,7 @@
 // StreamLink: what every descriptor-backed back end of the caller's line
-// shares: output held in user space and written in one go at each poll, a
-// receive queue filled without blocking, and the carrier as "present until
-// the line is gone" unless the back end has modem lines to ask.
+// shares: output held in user space and written in large writes, a receive
+// queue filled without blocking, and the carrier as "present until the line
+// is gone" unless the back end has modem lines to ask.
 #pragma once
 
 #include <chrono>
@@ -20,7 +20,15 @@ class WaitSet;
 class StreamLink : public Link {
  public:
   // Output is written out once this much is queued, even before the next poll.
-  static constexpr std::size_t kOutputCapacity = 4096;
+  static constexpr std::size_t kOutputCapacity = 65536;
+  // A door that streams output polls the line after every short statement;
+  // looking at the line each time would cost system calls for nothing. A
+  // poll looks (writes what the line takes, reads once, asks the modem)
+  // when the door's wait saw the line move, when this much output has been
+  // queued since the last look, or when the last look is this old: a stop
+  // key or a hang-up is still seen within a millisecond or so.
+  static constexpr std::size_t kLookEveryBytes = kOutputCapacity / 2;
+  static constexpr std::chrono::microseconds kLookInterval{1000};
   // The receive queue stops taking bytes from the descriptor at this size; the
   // rest waits in the kernel, so a caller who floods the line costs no memory.
   static constexpr std::size_t kReceiveCapacity = 65536;
@@ -28,12 +36,16 @@ class StreamLink : public Link {
   StreamLink(WaitSet& waitSet, Process& process);
   ~StreamLink() override;
 
-  // One poll of the line: writes what the line takes now (the rest waits for
-  // the next poll), reads what has arrived once, and sees the carrier.
+  // A look at the line, every time: writes what the line takes now (the
+  // rest waits for the next look), reads what has arrived once, and sees
+  // the carrier and whether everything has gone out.
   std::uint16_t LineStatus() override;
+  // A look when one is due (see kLookEveryBytes), else the carrier as last
+  // seen with the hang-up signal taken into account: no system call.
   bool PollCarrier() override;
   bool ByteReceived() override { return !received_.empty(); }
-  bool OutputHeldBack() override { return !output_.empty(); }
+  bool OutputHeldBack() override { return heldBack_ && !output_.empty(); }
+  void SendQueued() override;
   std::size_t OutputQueued() override;
   std::uint8_t ReceiveByte() override;
   void Send(std::span<const std::uint8_t> bytes) override;
@@ -87,9 +99,13 @@ class StreamLink : public Link {
   // that blocks (a standard input shared with the BBS), so by default the
   // line is looked at first; a back end whose reads cannot block reads at once.
   virtual long ReadSome(std::uint8_t* data, std::size_t count);
+  // The clock that times the looks at the line (a test moves its own).
+  virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
 
  private:
   void StopWatching();
+  bool LookDue();
+  void Look();
   void ReadAvailable();
   // How a write of the queued output treats a line that takes no more now.
   enum class WhenFull { Wait, KeepRest, DropRest };
@@ -108,4 +124,7 @@ class StreamLink : public Link {
   bool hungUp_ = false;
   bool carrier_ = false;
   bool kernelMaySend_ = false;  // written since the kernel's queue was last seen empty
+  bool heldBack_ = false;       // the last write stopped because the line took no more
+  std::size_t queuedSinceLook_ = 0;
+  std::chrono::steady_clock::time_point lastLook_{};
 };

@@ -39,6 +39,7 @@ void LinuxMultitasker::WatchWritable(int fd, bool on) {
 }
 
 LinuxMultitasker::Wake LinuxMultitasker::WaitOnce(std::chrono::nanoseconds timeout) {
+  if (beforeWait_) beforeWait_();
   std::vector<pollfd> fds;
   fds.push_back({signal_watch::WakeFd(), POLLIN, 0});  // a negative descriptor is skipped by poll
   for (const auto& [fd, count] : watched_) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -30,12 +31,18 @@ class LinuxMultitasker : public Multitasker, public WaitSet {
   void WatchWritable(int fd, bool on) override;
   bool TakeWoken(int fd) override;
 
+  // Runs before every wait: what the door has only queued while it kept
+  // busy (output for the caller, cells for the sysop's screen) goes out
+  // first, so none of it waits for the door to wake.
+  void BeforeEachWait(std::function<void()> putOut) { beforeWait_ = std::move(putOut); }
+
   // One wait of at most `timeout` (kNoDeadline: no limit): why it ended. A descriptor found closed
   // is dropped from the set, so it cannot wake every wait.
   Wake WaitOnce(std::chrono::nanoseconds timeout);
 
  private:
   LinuxClock& clock_;
+  std::function<void()> beforeWait_;
   std::map<int, int> watched_;  // descriptor -> times watched
   std::set<int> writable_;      // also woken by room for output
   std::set<int> woken_;         // found ready by a wait, not yet asked about

@@ -12,4 +12,10 @@ LinuxPlatform::LinuxPlatform(const LineOptions& options, std::string_view argv0)
       console_(MakeLocalConsole(options, multitasker_)),
       // Built when the door opens the line, so a drop file read meanwhile can name it.
       link_(std::make_unique<ChosenLink>(options, multitasker_, process_, *console_)),
-      platform_{clock_, files_, process_, multitasker_, *console_, *link_} {}
+      platform_{clock_, files_, process_, multitasker_, *console_, *link_} {
+  // The caller is waiting for the output; the sysop's screen can follow it.
+  multitasker_.BeforeEachWait([this] {
+    link_->SendQueued();
+    console_->Present();
+  });
+}

@@ -146,7 +146,7 @@ void PcConsole::InsLine() { ScrollDownFrom(row_); }
 void PcConsole::DelLine() { ScrollUpFrom(row_); }
 
 bool PcConsole::KeyPressed() {
-  Present();
+  if (Now() - presentedAt_ >= kLongestUnshown) Present();
   if (keysRead_ == keys_.size()) {
     keys_.clear();
     keysRead_ = 0;
@@ -160,7 +160,10 @@ std::uint8_t PcConsole::ReadKey() {
   return static_cast<std::uint8_t>(keys_[keysRead_++]);
 }
 
-void PcConsole::Present() { terminal_->Show(screen_, column_, row_); }
+void PcConsole::Present() {
+  terminal_->Show(screen_, column_, row_);
+  presentedAt_ = Now();
+}
 
 void PcConsole::SetMessagesToStandardError(bool on) {
   if (messagesToStandardError_ && !on) {

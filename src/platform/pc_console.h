@@ -5,6 +5,7 @@
 // operations count from 1; the members below keep them from 0, absolute.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,9 +33,11 @@ class PcConsole : public Console {
   void InsLine() override;
   void DelLine() override;
 
-  // KeyPressed also brings the terminal up to date: every wait of the door
-  // polls it, so the sysop's screen follows the door without other calls.
+  // KeyPressed also brings the terminal up to date now and then (the door
+  // presents the screen before every sleep): a long run of output with no
+  // wait still moves on the sysop's screen, without a redraw at every poll.
   bool KeyPressed() override;
+  static constexpr std::chrono::milliseconds kLongestUnshown{50};
   // Never waits: with no key waiting it returns 0, so call KeyPressed first.
   std::uint8_t ReadKey() override;
 
@@ -47,6 +50,8 @@ class PcConsole : public Console {
   std::string SetNodeNumber(int node) override { return terminal_->SetNodeNumber(node); }
 
  protected:
+  // The clock that spaces the redraws between waits (a test moves its own).
+  virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
   ConsoleTerminal& terminal() { return *terminal_; }
   const ConsoleTerminal& terminal() const { return *terminal_; }
 
@@ -72,4 +77,5 @@ class PcConsole : public Console {
   std::size_t keysRead_ = 0;
   bool messagesToStandardError_ = false;
   bool carriageReturnPending_ = false;  // a CR that may be the start of CR LF
+  std::chrono::steady_clock::time_point presentedAt_{};
 };

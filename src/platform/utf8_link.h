@@ -35,6 +35,7 @@ class Utf8Link : public Link {
   std::uint8_t ReceiveByte() override;
   void Send(std::span<const std::uint8_t> bytes) override;
   void Flush() override { line_->Flush(); }
+  void SendQueued() override { line_->SendQueued(); }
   void PurgeOutput() override;
   void SetBreak(bool on) override { line_->SetBreak(on); }
   void SetDtr(bool raise) override { line_->SetDtr(raise); }

@@ -12,6 +12,7 @@
 #include "control/run_command_fixture.h"
 #include "control/status_line.h"
 #include "control/time_watch.h"
+#include "term/serial_link.h"
 #include "util/door_end.h"
 
 namespace control_test {
@@ -270,6 +271,21 @@ TEST_F(RunTest, ATenMinuteProgramCostsNoTimeAndNoIdleness) {
   clock.AdvanceTicks(kTicksPerMinute);
   TimeWatch(door);
   EXPECT_EQ(x().get(exitinfo::timeLimit), 59);
+}
+
+// The line writes what the door queued only when the door sleeps; a program
+// that keeps the port writes to the same line and must come after it.
+TEST_F(RunTest, AProgramThatKeepsThePortStartsAfterTheDoorsOutputHasGone) {
+  std::string unsentWhenItStarted = "not run";
+  process.program = [&](const Words&) {
+    unsentWhenItStarted = link.Unflushed();
+    return 0;
+  };
+  SendBytes(door, "Starting the program...");
+  RunCommand(door, "prog *H");
+  EXPECT_EQ(unsentWhenItStarted, "");
+  EXPECT_EQ(link.TakeSent(), "Starting the program...");
+  EXPECT_EQ(link.Log(), Words{"init 0"}) << "the port was never closed";
 }
 
 TEST_F(RunTest, AProgramThatCannotStartIsPassedOver) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/console_test_screen.h"
+#include "platform/pc_console.h"
 #include "platform/virtual_console.h"
 
 namespace {
@@ -290,6 +291,60 @@ TEST(PcConsoleSuspendTest, SuspendAndResumeReachTheTerminal) {
   console.Resume();
   EXPECT_FALSE(console.Suspended());
   EXPECT_EQ(console.Suspends(), 1);
+}
+
+// The sysop's terminal is drawn before every wait (Present) and, while a
+// long output polls without waiting, at most every kLongestUnshown.
+class CountingTerminal : public ConsoleTerminal {
+ public:
+  bool Headless() const override { return false; }
+  void Show(const Screen& screen, int, int) override {
+    ++shows;
+    lastShownCorner = screen.at(0, 0).ch;
+  }
+  void Bell() override {}
+  void TakeKeys(std::string&) override {}
+  void Message(std::string_view) override {}
+  void EndMessages() override {}
+  void Suspend() override {}
+  void Resume() override {}
+  int shows = 0;
+  std::uint8_t lastShownCorner = 0;
+};
+
+class SteeredClockConsole : public PcConsole {
+ public:
+  explicit SteeredClockConsole(std::unique_ptr<CountingTerminal> terminal)
+      : PcConsole(std::move(terminal)) {}
+  const CountingTerminal& shown() const { return static_cast<const CountingTerminal&>(terminal()); }
+  std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+
+ protected:
+  std::chrono::steady_clock::time_point Now() const override { return now; }
+};
+
+TEST(PcConsolePresentTest, PollsRedrawAtABoundedRateAndEveryPresentDraws) {
+  SteeredClockConsole console(std::make_unique<CountingTerminal>());
+  console.Write("A");
+  EXPECT_FALSE(console.KeyPressed());
+  EXPECT_EQ(console.shown().shows, 1) << "the first poll draws";
+  EXPECT_EQ(console.shown().lastShownCorner, 'A');
+
+  console.GotoXY(1, 1);
+  console.Write("B");
+  for (int poll = 0; poll < 100; ++poll) console.KeyPressed();
+  EXPECT_EQ(console.shown().shows, 1) << "polls in a burst of output do not redraw";
+
+  console.now += PcConsole::kLongestUnshown;
+  console.KeyPressed();
+  EXPECT_EQ(console.shown().shows, 2) << "a long output still moves on the screen";
+  EXPECT_EQ(console.shown().lastShownCorner, 'B');
+
+  console.GotoXY(1, 1);
+  console.Write("C");
+  console.Present();
+  EXPECT_EQ(console.shown().shows, 3) << "before a wait the screen is drawn whatever the time";
+  EXPECT_EQ(console.shown().lastShownCorner, 'C');
 }
 
 }  // namespace
