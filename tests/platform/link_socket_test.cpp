@@ -19,25 +19,6 @@ using namespace std::string_literals;
 
 const std::string kOffers = "\xFF\xFB\x01\xFF\xFB\x03\xFF\xFD\x03\xFF\xFB\x00"s "\xFF\xFD\x00"s;
 
-// Counts the writes and reads the link makes, so buffering is shown on the
-// real socket.
-class CountingSocketLink : public SocketLink {
- public:
-  using SocketLink::SocketLink;
-  int writes = 0;
-  int reads = 0;
-
- protected:
-  long WriteSome(const std::uint8_t* data, std::size_t count) override {
-    ++writes;
-    return SocketLink::WriteSome(data, count);
-  }
-  long ReadSome(std::uint8_t* data, std::size_t count) override {
-    ++reads;
-    return SocketLink::ReadSome(data, count);
-  }
-};
-
 class SocketLinkTest : public ::testing::Test {
  protected:
   void Open(bool raw) {

@@ -40,22 +40,12 @@ class SteeredWaitSet : public RecordingWaitSet {
 
 // Counts the system calls a poll makes, on a clock that stands still until
 // the test moves it.
-class SteeredSocketLink : public SocketLink {
+class SteeredSocketLink : public CountingSocketLink {
  public:
-  using SocketLink::SocketLink;
-  int writes = 0;
-  int reads = 0;
+  using CountingSocketLink::CountingSocketLink;
   std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
 
  protected:
-  long WriteSome(const std::uint8_t* data, std::size_t count) override {
-    ++writes;
-    return SocketLink::WriteSome(data, count);
-  }
-  long ReadSome(std::uint8_t* data, std::size_t count) override {
-    ++reads;
-    return SocketLink::ReadSome(data, count);
-  }
   std::chrono::steady_clock::time_point Now() const override { return now; }
 };
 

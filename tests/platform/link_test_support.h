@@ -1,6 +1,7 @@
-// Helpers for the caller's-line tests: a wait set that remembers what it
-// watches, byte spans from literals, and bounded reads from the far end of a
-// descriptor pair (bounded so a fault fails the test instead of hanging it).
+// Helpers for the caller's-line tests: a socket link that counts its system
+// calls, a wait set that remembers what it watches, byte spans from literals,
+// and bounded reads from the far end of a descriptor pair (bounded so a fault
+// fails the test instead of hanging it).
 #pragma once
 
 #include <poll.h>
@@ -12,7 +13,27 @@
 #include <string>
 #include <string_view>
 
+#include "platform/link_socket.h"
 #include "platform/wait_set.h"
+
+// Counts the writes and reads the link makes, so buffering is shown on the
+// real socket.
+class CountingSocketLink : public SocketLink {
+ public:
+  using SocketLink::SocketLink;
+  int writes = 0;
+  int reads = 0;
+
+ protected:
+  long WriteSome(const std::uint8_t* data, std::size_t count) override {
+    ++writes;
+    return SocketLink::WriteSome(data, count);
+  }
+  long ReadSome(std::uint8_t* data, std::size_t count) override {
+    ++reads;
+    return SocketLink::ReadSome(data, count);
+  }
+};
 
 class RecordingWaitSet : public WaitSet {
  public:
