@@ -83,18 +83,14 @@ void PcConsole::LineFeed() {
 
 void PcConsole::FillRow(int row, int fromColumn) {
   if (fromColumn > right_) return;
-  std::fill(&screen_.at(fromColumn, row), &screen_.at(right_, row) + 1, Cell{' ', attr_});
+  FillCells(&screen_.at(fromColumn, row), static_cast<std::size_t>(right_ - fromColumn + 1), Cell{' ', attr_});
 }
 
-// A window of the whole width moves its rows as one block; a narrower one
-// row by row.
+// A window of the whole width scrolls by reordering the screen's rows; a
+// narrower one moves the cells of its columns row by row.
 void PcConsole::MoveRows(int fromRow, int toRow, int rows) {
   if (rows <= 0) return;
   const int width = right_ - left_ + 1;
-  if (width == Screen::kColumns) {
-    std::memmove(screen_.RowCells(toRow), screen_.RowCells(fromRow), sizeof(Cell) * Screen::kColumns * rows);
-    return;
-  }
   auto moveRow = [&](int i) {
     std::memmove(&screen_.at(left_, toRow + i), &screen_.at(left_, fromRow + i), sizeof(Cell) * width);
   };
@@ -105,13 +101,23 @@ void PcConsole::MoveRows(int fromRow, int toRow, int rows) {
   }
 }
 
+bool PcConsole::WholeWidth() const { return left_ == 0 && right_ == Screen::kColumns - 1; }
+
 void PcConsole::ScrollUpFrom(int fromRow) {
-  MoveRows(fromRow + 1, fromRow, bottom_ - fromRow);
+  if (WholeWidth() && fromRow < bottom_) {
+    screen_.RotateRowsUp(fromRow, bottom_);
+  } else {
+    MoveRows(fromRow + 1, fromRow, bottom_ - fromRow);
+  }
   FillRow(bottom_, left_);
 }
 
 void PcConsole::ScrollDownFrom(int fromRow) {
-  MoveRows(fromRow, fromRow + 1, bottom_ - fromRow);
+  if (WholeWidth() && fromRow < bottom_) {
+    screen_.RotateRowsDown(fromRow, bottom_);
+  } else {
+    MoveRows(fromRow, fromRow + 1, bottom_ - fromRow);
+  }
   FillRow(fromRow, left_);
 }
 

@@ -60,6 +60,7 @@ class PcConsole : public Console {
   void PutControl(std::uint8_t ch);
   std::size_t PutGlyphs(std::string_view bytes);
   void MoveRows(int fromRow, int toRow, int rows);
+  bool WholeWidth() const;
   void LineFeed();
   void FillRow(int row, int fromColumn);
   // Moves the window's rows from..bottom up by one (the last becomes blank).
