@@ -7,15 +7,15 @@
 #include <cstring>
 #include <utility>
 
+#include "util/byte_set.h"
+
 namespace {
 constexpr std::uint8_t kBell = 0x07;
 constexpr std::uint8_t kBackspace = 0x08;
 constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kCarriageReturn = 0x0D;
 
-bool HandledByConsole(std::uint8_t ch) {
-  return ch == kBell || ch == kBackspace || ch == kLineFeed || ch == kCarriageReturn;
-}
+constexpr ByteSet kHandledByConsole{kBell, kBackspace, kLineFeed, kCarriageReturn};
 }  // namespace
 
 PcConsole::PcConsole(std::unique_ptr<ConsoleTerminal> terminal) : terminal_(std::move(terminal)) {}
@@ -23,7 +23,7 @@ PcConsole::PcConsole(std::unique_ptr<ConsoleTerminal> terminal) : terminal_(std:
 void PcConsole::Write(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     const auto ch = static_cast<std::uint8_t>(bytes[at]);
-    if (HandledByConsole(ch)) {
+    if (kHandledByConsole.contains(ch)) {
       PutControl(ch);
       ++at;
     } else {
@@ -37,13 +37,8 @@ void PcConsole::Write(std::string_view bytes) {
 // window's right edge, as one run of cells; how many were put.
 std::size_t PcConsole::PutGlyphs(std::string_view bytes) {
   const auto room = static_cast<std::size_t>(right_ - column_ + 1);
-  std::size_t count = 0;
-  Cell* cells = &screen_.at(column_, row_);
-  while (count < room && count < bytes.size()) {
-    const auto ch = static_cast<std::uint8_t>(bytes[count]);
-    if (HandledByConsole(ch)) break;
-    cells[count++] = Cell{ch, attr_};
-  }
+  const std::size_t count = kHandledByConsole.FindIn(bytes.substr(0, room));
+  WriteCells(&screen_.at(column_, row_), bytes.substr(0, count), attr_);
   column_ += static_cast<int>(count);
   // The PC console wraps as soon as the right edge is passed, scrolling
   // at once when that was the window's last cell.

@@ -3,6 +3,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 
@@ -50,4 +51,24 @@ void FillCells(Cell* first, std::size_t count, Cell cell) {
     std::memcpy(first + filled, first, step * sizeof(Cell));
     filled += step;
   }
+}
+
+// Four glyphs at a time where cells lie in memory as the bytes of a little-
+// endian word do: each byte spread to the low half of its own 16 bits, the
+// attribute in the high half, and the eight bytes stored at once.
+void WriteCells(Cell* first, std::string_view glyphs, std::uint8_t attr) {
+  std::size_t at = 0;
+  if constexpr (std::endian::native == std::endian::little && sizeof(Cell) == 2) {
+    const std::uint64_t attrs = 0x0100010001000100u * attr;
+    for (; at + 4 <= glyphs.size(); at += 4) {
+      std::uint32_t four;
+      std::memcpy(&four, glyphs.data() + at, 4);
+      std::uint64_t cells = four;
+      cells = (cells | (cells << 16)) & 0x0000FFFF0000FFFFu;
+      cells = (cells | (cells << 8)) & 0x00FF00FF00FF00FFu;
+      cells |= attrs;
+      std::memcpy(static_cast<void*>(first + at), &cells, 8);
+    }
+  }
+  for (; at < glyphs.size(); ++at) first[at] = Cell{static_cast<std::uint8_t>(glyphs[at]), attr};
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct Cell {
   std::uint8_t ch = ' ';
@@ -48,3 +49,5 @@ std::string DumpScreen(const Screen& screen);
 // Every cell of `count` from `first` on becomes `cell`: a blank row or a
 // cleared area, at the speed of a block copy.
 void FillCells(Cell* first, std::size_t count, Cell cell);
+// The cells from `first` on show `glyphs`, one a cell, in the attribute.
+void WriteCells(Cell* first, std::string_view glyphs, std::uint8_t attr);

@@ -1,6 +1,6 @@
 // The screen's rows kept apart from where they show: rotating rows moves what
-// every row shows, screens compare by what they show, and a fill writes
-// exactly the cells it is given.
+// every row shows, screens compare by what they show, and a fill or a run of
+// glyphs writes exactly the cells it is given.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +62,18 @@ TEST(ScreenFillTest, FillsExactlyTheCellsGiven) {
     for (std::size_t column = 0; column < count; ++column)
       expected.at(static_cast<int>(column), 3) = Cell{'x', 0x4E};
     EXPECT_EQ(screen, expected) << count << " cells";
+  }
+}
+
+TEST(ScreenFillTest, WritesEachGlyphWithTheAttributeAndNothingPastThem) {
+  const std::string glyphs = "\x00\x01\x7f\x80\xdb\xff" "ABCDEFGHIJ";
+  for (std::size_t count = 0; count <= glyphs.size(); ++count) {
+    Screen screen = NumberedRows();
+    Screen expected = screen;
+    WriteCells(&screen.at(3, 7), std::string_view(glyphs).substr(0, count), 0xF1);
+    for (std::size_t i = 0; i < count; ++i)
+      expected.at(3 + static_cast<int>(i), 7) = Cell{static_cast<std::uint8_t>(glyphs[i]), 0xF1};
+    EXPECT_EQ(screen, expected) << count << " glyphs";
   }
 }
 
