@@ -3,6 +3,8 @@
 // relative to the window.
 #include "platform/pc_console.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -145,6 +147,12 @@ void PcConsole::ClrEol() { FillRow(row_, column_); }
 void PcConsole::InsLine() { ScrollDownFrom(row_); }
 
 void PcConsole::DelLine() { ScrollUpFrom(row_); }
+
+std::chrono::steady_clock::time_point PcConsole::Now() const {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+}
 
 bool PcConsole::KeyPressed() {
   if (Now() - presentedAt_ >= kLongestUnshown) Present();

@@ -96,9 +96,19 @@ constexpr FinalCharacter kFinals[] = {
     {'s', SaveCursor},     {'u', RestoreCursor},
 };
 
+// The handler of each final character below 80h, looked up at once.
+constexpr std::array<Handler, 128> kHandlerOf = [] {
+  std::array<Handler, 128> handlers{};
+  for (const FinalCharacter& final : kFinals) handlers[static_cast<unsigned char>(final.ch)] = final.carryOut;
+  return handlers;
+}();
+
+// Only parameters up to the index (and the first, which a count of one
+// fills in) are ever given a value, so only those need clearing.
 void StartParameters(AnsiMirrorState& m) {
+  const int used = std::max<int>(m.ansiParamIndex, 1);
+  std::fill(m.ansiParams.begin() + 1, m.ansiParams.begin() + 1 + used, 0);
   m.ansiParamIndex = 0;
-  m.ansiParams.fill(0);
 }
 
 // False when the digit would take the number past 255: the sequence ends.
@@ -149,11 +159,8 @@ bool Interpret(Door& door, AnsiMirrorState& m, char ch) {
     NextParameter(m);
     return true;
   }
-  for (const FinalCharacter& final : kFinals) {
-    if (final.ch != ch) continue;
-    final.carryOut(door, m);
-    break;
-  }
+  const auto final = static_cast<unsigned char>(ch);
+  if (final < kHandlerOf.size() && kHandlerOf[final] != nullptr) kHandlerOf[final](door, m);
   return false;
 }
 }  // namespace

@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                    At(10, 5, "ab")(c);
                    At(10, 5, "X")(c);
                  }},
+        // A new sequence starts from no parameters, whatever the last one left.
+        AnsiCase{"CountOfOneDoesNotCarryOver", "\x1b[5;1H\x1b[A\x1b[2AX", At(1, 2, "X")},
+        AnsiCase{"MoreParametersBeforeDoNotCarryOver", "\x1b[3;4;5;6;7H\x1b[;9HX", At(9, 1, "X")},
         AnsiCase{"ParameterOf255", "\x1b[255mX", At(1, 1, "X")},
         // The digit that would pass 255 ends the sequence; the rest is text.
         AnsiCase{"ParameterOf300", "\x1b[300mX", At(1, 1, "mX")},
