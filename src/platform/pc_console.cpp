@@ -17,7 +17,7 @@ constexpr std::uint8_t kBackspace = 0x08;
 constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kCarriageReturn = 0x0D;
 
-constexpr ByteSet kHandledByConsole{kBell, kBackspace, kLineFeed, kCarriageReturn};
+using HandledByConsole = ByteSet<kBell, kBackspace, kLineFeed, kCarriageReturn>;
 }  // namespace
 
 PcConsole::PcConsole(std::unique_ptr<ConsoleTerminal> terminal) : terminal_(std::move(terminal)) {}
@@ -25,7 +25,7 @@ PcConsole::PcConsole(std::unique_ptr<ConsoleTerminal> terminal) : terminal_(std:
 void PcConsole::Write(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     const auto ch = static_cast<std::uint8_t>(bytes[at]);
-    if (kHandledByConsole.contains(ch)) {
+    if (HandledByConsole::contains(ch)) {
       PutControl(ch);
       ++at;
     } else {
@@ -39,7 +39,7 @@ void PcConsole::Write(std::string_view bytes) {
 // window's right edge, as one run of cells; how many were put.
 std::size_t PcConsole::PutGlyphs(std::string_view bytes) {
   const auto room = static_cast<std::size_t>(right_ - column_ + 1);
-  const std::size_t count = kHandledByConsole.FindIn(bytes.substr(0, room));
+  const std::size_t count = HandledByConsole::FindIn(bytes.substr(0, room));
   WriteCells(&screen_.at(column_, row_), bytes.substr(0, count), attr_);
   column_ += static_cast<int>(count);
   // The PC console wraps as soon as the right edge is passed, scrolling

@@ -41,16 +41,14 @@ std::string DumpScreen(const Screen& screen) {
   return text;
 }
 
-// One cell, then the filled part copied onto what follows it, doubling each
-// time: a handful of block copies instead of a store per cell.
+// Four cells at a time, as one 8-byte store.
 void FillCells(Cell* first, std::size_t count, Cell cell) {
-  if (count == 0) return;
-  first[0] = cell;
-  for (std::size_t filled = 1; filled < count;) {
-    const std::size_t step = std::min(filled, count - filled);
-    std::memcpy(first + filled, first, step * sizeof(Cell));
-    filled += step;
-  }
+  const Cell four[4] = {cell, cell, cell, cell};
+  std::uint64_t pattern;
+  std::memcpy(&pattern, four, sizeof pattern);
+  std::size_t at = 0;
+  for (; at + 4 <= count; at += 4) std::memcpy(static_cast<void*>(first + at), &pattern, sizeof pattern);
+  for (; at < count; ++at) first[at] = cell;
 }
 
 // Four glyphs at a time where cells lie in memory as the bytes of a little-
@@ -58,7 +56,7 @@ void FillCells(Cell* first, std::size_t count, Cell cell) {
 // attribute in the high half, and the eight bytes stored at once.
 void WriteCells(Cell* first, std::string_view glyphs, std::uint8_t attr) {
   std::size_t at = 0;
-  if constexpr (std::endian::native == std::endian::little && sizeof(Cell) == 2) {
+  if constexpr (std::endian::native == std::endian::little) {
     const std::uint64_t attrs = 0x0100010001000100u * attr;
     for (; at + 4 <= glyphs.size(); at += 4) {
       std::uint32_t four;

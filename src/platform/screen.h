@@ -12,6 +12,9 @@ struct Cell {
   std::uint8_t attr = 0x07;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+// Two bytes a cell, as in the PC's text memory: rows are filled and written
+// several cells to a word.
+static_assert(sizeof(Cell) == 2);
 
 class Screen {
  public:
@@ -47,7 +50,7 @@ class Screen {
 // LF, so a test can compare a whole screen with a golden text.
 std::string DumpScreen(const Screen& screen);
 // Every cell of `count` from `first` on becomes `cell`: a blank row or a
-// cleared area, at the speed of a block copy.
+// cleared area.
 void FillCells(Cell* first, std::size_t count, Cell cell);
 // The cells from `first` on show `glyphs`, one a cell, in the attribute.
 void WriteCells(Cell* first, std::string_view glyphs, std::uint8_t attr);

@@ -34,8 +34,8 @@ constexpr char kEndOfFile = '\x1a';
 
 // The bytes that start a code or act; every other byte passes through
 // unchanged while no code is open.
-constexpr ByteSet kStartsCode{kBackquote,   kWaitForEnter, kCallerField, kBell,     kSystemItem,
-                              kClearScreen, kPause,        kCommand,     kEndOfFile};
+using StartsCode = ByteSet<kBackquote, kWaitForEnter, kCallerField, kBell, kSystemItem, kClearScreen, kPause,
+                          kCommand, kEndOfFile>;
 
 InlineStep Act(Kind kind, char code = 0, Text text = {}, int number = 0) {
   InlineStep step;
@@ -55,7 +55,7 @@ bool InlineExpander::Idle() const {
 
 std::size_t InlineExpander::PassesThrough(std::string_view text) const {
   if (!Idle()) return 0;
-  return kStartsCode.FindIn(text);
+  return StartsCode::FindIn(text);
 }
 
 InlineStep InlineExpander::Step(char ch, bool commandsAllowed) {

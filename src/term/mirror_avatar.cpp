@@ -136,12 +136,12 @@ void RepeatCharacter(Door& door, const Text& seq) {
 
 // A form feed is no AVATAR sequence: the expander clears the screen for it as
 // the caller's own emulation and settings want.
-constexpr ByteSet kStartsSequence{kCommand, kRepeat};
+using StartsSequence = ByteSet<kCommand, kRepeat>;
 }  // namespace
 
 std::size_t AvatarMirror::PassesThrough(std::string_view text) const {
   if (!seq_.empty()) return 0;
-  return kStartsSequence.FindIn(text);
+  return StartsSequence::FindIn(text);
 }
 
 AvatarMirror::Step AvatarMirror::Finish(Outcome outcome) {
