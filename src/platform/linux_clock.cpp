@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <limits>
 
 #include "platform/process.h"
 
@@ -23,21 +24,44 @@ std::int64_t NanosecondsAt(std::int64_t ticks) {
 
 namespace {
 
-std::int64_t MonotonicNanoseconds() {
+std::int64_t Nanoseconds(const timespec& time) { return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec; }
+
+std::int64_t MonotonicNanoseconds(clockid_t clock) {
   timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  ::clock_gettime(clock, &now);
+  return Nanoseconds(now);
+}
+
+// The coarse clock is the exact one as of the last timer interrupt, so it is
+// behind by less than one interrupt's interval (its resolution) while the
+// door runs; twice that leaves room for an interrupt that came late. Without
+// a coarse clock every reading is exact.
+std::int64_t CoarseClockLag() {
+  timespec resolution{};
+  if (::clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) != 0) return std::numeric_limits<std::int64_t>::max() / 2;
+  return 2 * Nanoseconds(resolution);
 }
 
 }  // namespace
 
-LinuxClock::LinuxClock(Process& process) : process_(process), startNanoseconds_(MonotonicNanoseconds()) {}
+LinuxClock::LinuxClock(Process& process)
+    : process_(process), startNanoseconds_(MonotonicNanoseconds(CLOCK_MONOTONIC)), coarseLag_(CoarseClockLag()) {}
 
-std::int64_t LinuxClock::ElapsedNanoseconds() const { return MonotonicNanoseconds() - startNanoseconds_; }
+std::int64_t LinuxClock::ElapsedNanoseconds() const { return MonotonicNanoseconds(CLOCK_MONOTONIC) - startNanoseconds_; }
 
+std::int64_t LinuxClock::CoarseElapsedNanoseconds() const {
+  return MonotonicNanoseconds(CLOCK_MONOTONIC_COARSE) - startNanoseconds_;
+}
+
+// While even the exact time at its latest (the coarse reading plus its lag)
+// is before the next tick begins, the tick is the one last read exactly.
 std::int32_t LinuxClock::Ticks() {
+  if (tick_ != 0 && CoarseElapsedNanoseconds() + coarseLag_ < nextTickAt_) return tick_;
+  const std::int64_t whole = tick_rate::TicksIn(ElapsedNanoseconds());
+  nextTickAt_ = tick_rate::NanosecondsAt(whole + 1);
   // Wraps only after years of running, as a 32-bit count must.
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(tick_rate::TicksIn(ElapsedNanoseconds()) + 1));
+  tick_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(whole + 1));
+  return tick_;
 }
 
 std::chrono::nanoseconds LinuxClock::Elapsed() { return std::chrono::nanoseconds(ElapsedNanoseconds()); }
