@@ -194,5 +194,34 @@ TEST(AnsiMirrorSplitTest, AByteAtATimeGivesTheSameAsTheWhole) {
   ExpectByteAtATimeSameAsWhole(text);
 }
 
+// Sequences at the edges of reading a whole sequence at once: each must
+// leave the same as the same bytes written one at a time.
+struct SplitCase {
+  const char* name;
+  std::string text;
+};
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class AnsiMirrorEdgeSplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(AnsiMirrorEdgeSplitTest, AByteAtATimeGivesTheSameAsTheWhole) { ExpectByteAtATimeSameAsWhole(GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, AnsiMirrorEdgeSplitTest,
+    ::testing::Values(
+        SplitCase{"SixteenParameters",
+                  "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16HX\x1b[0;1;2;3;4;5;6;7;8;9;0;1;2;3;4;36mY"},
+        SplitCase{"SeventeenParameters",
+                  "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17HX\x1b[1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;34mY"},
+        SplitCase{"NumbersAt255And256", "\x1b[255;1H\x1b[256;5HX\x1b[25;255fY\x1b[0255;1HZ"},
+        SplitCase{"ZeroPadded", "\x1b[0005;0010HX\x1b[000mY"},
+        SplitCase{"EscapeInside", "\x1b[1;\x1b[33mX\x1b\x1b[5CY\x1b[2\x1b" "AZ"},
+        SplitCase{"BracketInside", "\x1b[5[3CX\x1b[1;[44mY"},
+        SplitCase{"LeadingAndTrailingSeparators", "\x1b[;;5HX\x1b[;HY\x1b[5;H\x1b[mZ\x1b[1;mW"},
+        // Without the bracket the final acts on what the last sequence left.
+        SplitCase{"FinalsWithoutBracket", "\x1b[3;4;5;6;7H\x1b" "fX\x1b[A\x1b" "AY\x1b[2;44m\x1bmZ"},
+        SplitCase{"UnknownFinals", "\x1b[?25hX\x1b[6nY\x1b[1;2\xffZ"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace output_test
