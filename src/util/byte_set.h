@@ -56,16 +56,18 @@ class ByteSet {
     return others;
   }();
 
-  // Whether some byte of the word is below `limit` (at most 80h): the
-  // subtraction borrows into a byte's high bit only from a byte below it.
-  static constexpr bool HasByteBelow(std::uint64_t word, unsigned limit) {
-    return ((word - kOnes * limit) & ~word & kHighBits) != 0;
+  // The high bit of a byte is set where some byte of the word is below
+  // `limit` (at most 80h): the subtraction borrows into a byte's high bit
+  // only from a byte below it.
+  static constexpr std::uint64_t BytesBelow(std::uint64_t word, unsigned limit) {
+    return (word - kOnes * limit) & ~word & kHighBits;
   }
   // False only when no byte of the word is a member; true may be a byte that
   // is not one (a low byte the set does not hold), which the table settles.
+  // The tests are joined without branches, so a word costs a few operations.
   static constexpr bool MayHold(std::uint64_t word) {
-    bool may = kBelow != 0 && HasByteBelow(word, kBelow);
-    for (std::uint64_t other : kOthers) may = may || HasByteBelow(word ^ other, 1);
-    return may;
+    std::uint64_t found = kBelow != 0 ? BytesBelow(word, kBelow) : 0;
+    for (std::uint64_t other : kOthers) found |= BytesBelow(word ^ other, 1);
+    return found != 0;
   }
 };
