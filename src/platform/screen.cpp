@@ -3,7 +3,6 @@
 #include "platform/screen.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <numeric>
 
@@ -51,22 +50,21 @@ void FillCells(Cell* first, std::size_t count, Cell cell) {
   for (; at < count; ++at) first[at] = cell;
 }
 
-// Four glyphs at a time where cells lie in memory as the bytes of a little-
-// endian word do: each byte spread to the low half of its own 16 bits, the
-// attribute in the high half, and the eight bytes stored at once.
+// Sixteen glyphs at a time: each block of them interleaved with the
+// attribute (a vector shuffle where the processor has one) makes the 32
+// bytes of their cells.
 void WriteCells(Cell* first, std::string_view glyphs, std::uint8_t attr) {
+  using Block = std::uint8_t __attribute__((vector_size(16)));
+  const Block attrs = Block{} + attr;
   std::size_t at = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    const std::uint64_t attrs = 0x0100010001000100u * attr;
-    for (; at + 4 <= glyphs.size(); at += 4) {
-      std::uint32_t four;
-      std::memcpy(&four, glyphs.data() + at, 4);
-      std::uint64_t cells = four;
-      cells = (cells | (cells << 16)) & 0x0000FFFF0000FFFFu;
-      cells = (cells | (cells << 8)) & 0x00FF00FF00FF00FFu;
-      cells |= attrs;
-      std::memcpy(static_cast<void*>(first + at), &cells, 8);
-    }
+  for (; at + 16 <= glyphs.size(); at += 16) {
+    Block block;
+    std::memcpy(&block, glyphs.data() + at, 16);
+    const Block low = __builtin_shufflevector(block, attrs, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const Block high =
+        __builtin_shufflevector(block, attrs, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    std::memcpy(static_cast<void*>(first + at), &low, 16);
+    std::memcpy(static_cast<void*>(first + at + 8), &high, 16);
   }
   for (; at < glyphs.size(); ++at) first[at] = Cell{static_cast<std::uint8_t>(glyphs[at]), attr};
 }

@@ -66,7 +66,7 @@ TEST(ScreenFillTest, FillsExactlyTheCellsGiven) {
 }
 
 TEST(ScreenFillTest, WritesEachGlyphWithTheAttributeAndNothingPastThem) {
-  const std::string glyphs = "\x00\x01\x7f\x80\xdb\xff" "ABCDEFGHIJ";
+  const std::string glyphs = std::string("\x00\x01\x7f\x80\xdb\xff", 6) + "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456";
   for (std::size_t count = 0; count <= glyphs.size(); ++count) {
     Screen screen = NumberedRows();
     Screen expected = screen;

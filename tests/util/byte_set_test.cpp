@@ -1,5 +1,5 @@
 // The search for the first member of a byte set: found wherever it stands in
-// the words read eight at a time, bytes close to the members not taken for
+// the blocks read sixteen at a time, bytes close to the members not taken for
 // them, and a run with none of them read to its end.
 #include "util/byte_set.h"
 
@@ -19,7 +19,7 @@ TYPED_TEST_SUITE(ByteSetTest, Sets);
 
 TYPED_TEST(ByteSetTest, FindsTheFirstMemberAtEveryPlaceOfARun) {
   using Set = TypeParam;
-  for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 16u, 17u, 40u}) {
+  for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 50u}) {
     // Neighbours of the members, and bytes at the borrow's edges: none is one.
     const std::string filler = "\x09\x0b\x0c\x0e\x1f\x20\x21\x5f\x61\x7f\x80\x81\xfe";
     std::string text;
