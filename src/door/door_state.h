@@ -12,7 +12,7 @@
 #include "control/caller_key_translation.h"
 #include "door/bbs_files.h"
 #include "door/exit_info.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "text/language_record.h"
 #include "util/text.h"
 

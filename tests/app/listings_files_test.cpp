@@ -14,7 +14,7 @@
 
 #include "app/listings_files.h"
 #include "door/door.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "support/temp_dir.h"
 #include "util/door_end.h"
 

@@ -16,7 +16,7 @@
 
 #include "app/main_block.h"
 #include "door/door_fixture.h"
-#include "platform/screen.h"
+#include "platform/pure/screen.h"
 #include "support/sample_listing.h"
 
 namespace listings_test {

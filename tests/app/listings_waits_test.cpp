@@ -9,7 +9,7 @@
 
 #include "app/listings_files.h"
 #include "listings_fixture.h"
-#include "platform/linux_files.h"
+#include "platform/files/linux_files.h"
 
 namespace listings_test {
 namespace {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "door/door.h"
-#include "platform/linux_files.h"
-#include "platform/virtual_clock.h"
-#include "platform/virtual_console.h"
-#include "platform/virtual_link.h"
-#include "platform/virtual_multitasker.h"
-#include "platform/virtual_process.h"
+#include "platform/files/linux_files.h"
+#include "platform/virtual/virtual_clock.h"
+#include "platform/virtual/virtual_console.h"
+#include "platform/virtual/virtual_link.h"
+#include "platform/virtual/virtual_multitasker.h"
+#include "platform/virtual/virtual_process.h"
 #include "support/temp_dir.h"
 #include "term/serial_link.h"
 #include "util/door_end.h"

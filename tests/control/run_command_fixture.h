@@ -15,12 +15,12 @@
 #include "door/door_fixture.h"
 #include "door/kit_init.h"
 #include "door/start_door.h"
-#include "platform/linux_files.h"
-#include "platform/virtual_clock.h"
-#include "platform/virtual_console.h"
-#include "platform/virtual_link.h"
-#include "platform/virtual_multitasker.h"
-#include "platform/virtual_process.h"
+#include "platform/files/linux_files.h"
+#include "platform/virtual/virtual_clock.h"
+#include "platform/virtual/virtual_console.h"
+#include "platform/virtual/virtual_link.h"
+#include "platform/virtual/virtual_multitasker.h"
+#include "platform/virtual/virtual_process.h"
 
 namespace control_test {
 

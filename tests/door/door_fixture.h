@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "door/door.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "support/temp_dir.h"
 
 namespace door_test {

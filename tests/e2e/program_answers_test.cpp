@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "door_lifecycle_support.h"
-#include "platform/version.h"
+#include "platform/process/version.h"
 #include "support/temp_dir.h"
 
 namespace e2e {

@@ -11,12 +11,12 @@
 #include <string_view>
 
 #include "door/door.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "support/temp_dir.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
-#include "term/screen_control.h"
 #include "term/output_fixture.h"
+#include "term/screen_control.h"
 #include "util/pad_trim.h"
 
 namespace inline_test {

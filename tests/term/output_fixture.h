@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "door/door.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
 #include "term/screen_control.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "door/door.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "term/door_device.h"
 #include "term/screen_control.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "door/door.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "support/temp_dir.h"
 #include "term/door_device.h"
 #include "term/door_output.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "door/door.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
 #include "text/language_record.h"

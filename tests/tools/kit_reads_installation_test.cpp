@@ -8,13 +8,13 @@
 #include "door/detect_bbs.h"
 #include "door/door.h"
 #include "door/drop_files.h"
-#include "platform/linux_files.h"
-#include "platform/virtual_console.h"
-#include "platform/virtual_link.h"
-#include "platform/virtual_process.h"
+#include "platform/files/linux_files.h"
+#include "platform/virtual/virtual_console.h"
+#include "platform/virtual/virtual_link.h"
+#include "platform/virtual/virtual_process.h"
+#include "ra_setup_run.h"
 #include "text/builtin_texts.h"
 #include "text/language.h"
-#include "ra_setup_run.h"
 #include "util/door_end.h"
 
 namespace {
