@@ -12,7 +12,7 @@
 #include "control/key_input.h"
 #include "door/door.h"
 #include "door/text_lines.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <cstdlib>
 
 #include "platform/process/exit_cleanup.h"
-#include "platform/pure/cp437.h"
 #include "platform/pure/tty_render.h"
+#include "util/cp437.h"
 
 namespace {
 
