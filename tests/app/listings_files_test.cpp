@@ -16,7 +16,7 @@
 #include "door/door.h"
 #include "platform/virtual/virtual_platform.h"
 #include "support/temp_dir.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 

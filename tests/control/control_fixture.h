@@ -17,7 +17,7 @@
 #include "platform/virtual/virtual_process.h"
 #include "support/temp_dir.h"
 #include "term/serial_link.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace control_test {
 

@@ -12,7 +12,7 @@
 #include "platform/virtual/virtual_link.h"
 #include "platform/virtual/virtual_process.h"
 #include "term/serial_link.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 

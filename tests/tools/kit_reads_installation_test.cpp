@@ -15,7 +15,7 @@
 #include "ra_setup_run.h"
 #include "text/builtin_texts.h"
 #include "text/language.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 
