@@ -56,6 +56,19 @@ class StartedDoorBuilder {
     node_ = number;
     return *this;
   }
+  // The caller as the BBS's record names them.
+  StartedDoorBuilder& CallerName(std::string name) {
+    callerName_ = std::move(name);
+    return *this;
+  }
+  StartedDoorBuilder& CallerLocation(std::string location) {
+    callerLocation_ = std::move(location);
+    return *this;
+  }
+  StartedDoorBuilder& Security(std::uint16_t level) {
+    security_ = level;
+    return *this;
+  }
   StartedDoorBuilder& ScreenLength(std::uint16_t lines) {
     screenLength_ = lines;
     return *this;
@@ -90,11 +103,17 @@ class StartedDoorBuilder {
     return *this;
   }
 
-  // The door's current directory; its start directory too, when started.
-  // The root unless given.
-  StartedDoorBuilder& StartIn(std::string dir) {
-    startIn_ = std::move(dir);
+  // The door's current directory, where the BBS started it; the root unless
+  // given.
+  StartedDoorBuilder& CurrentDir(std::string dir) {
+    currentDir_ = std::move(dir);
     return *this;
+  }
+  // The current directory, and the door's start directory as its start-up
+  // records it.
+  StartedDoorBuilder& StartIn(std::string dir) {
+    startDir_ = dir;
+    return CurrentDir(std::move(dir));
   }
   StartedDoorBuilder& BbsDir(std::string dir) {
     bbsDir_ = std::move(dir);
@@ -197,6 +216,9 @@ class StartedDoorBuilder {
     if (elapsed_) s.exitInfo.set(exitinfo::user::elapsed, *elapsed_);
     if (baud_) s.exitInfo.set(exitinfo::baudRate, *baud_);
     if (screenLength_) s.exitInfo.set(exitinfo::user::screenLength, *screenLength_);
+    if (callerName_) s.exitInfo.set(exitinfo::user::name, Text(*callerName_));
+    if (callerLocation_) s.exitInfo.set(exitinfo::user::location, Text(*callerLocation_));
+    if (security_) s.exitInfo.set(exitinfo::user::security, *security_);
     if (node_) s.nodeNumber = *node_;
     if (watched_) {
       s.hotKeysEnabled = true;
@@ -212,7 +234,7 @@ class StartedDoorBuilder {
   // its installation holds them: a door before its start gets these alone.
   void SetPaths(Door& door, const std::string& base = "/") const {
     DoorState& s = door.state;
-    if (startIn_) s.startDir = AddBackslash(Text(Place(base, *startIn_)));
+    if (startDir_) s.startDir = AddBackslash(Text(Place(base, *startDir_)));
     if (bbsDir_) s.bbsDir = AddBackslash(Text(Place(base, *bbsDir_)));
     if (programDir_) s.programDir = AddBackslash(Text(Place(base, *programDir_)));
     if (logFile_) s.bbsConfig.set(config::logPath, Text(Place(base, *logFile_)));
@@ -237,7 +259,7 @@ class StartedDoorBuilder {
   // directory, before the door that works in them exists.
   void MakeDirs(const TempDir& dir) const {
     for (const std::optional<std::string>* option :
-         {&startIn_, &bbsDir_, &programDir_, &messageBaseDir_, &semaphoreDir_, &textFilesDir_,
+         {&currentDir_, &bbsDir_, &programDir_, &messageBaseDir_, &semaphoreDir_, &textFilesDir_,
           &languageTextDir_}) {
       if (*option && !(*option)->empty() && (*option)->front() != '/') dir.MakeDir(**option);
     }
@@ -250,13 +272,15 @@ class StartedDoorBuilder {
   std::optional<std::uint16_t> baud_;
   std::optional<std::uint8_t> node_;
   std::optional<std::uint16_t> screenLength_;
+  std::optional<std::string> callerName_, callerLocation_;
+  std::optional<std::uint16_t> security_;
   bool watched_ = false;
   StatusPageHook statusPages_ = nullptr;
   bool lineOpen_ = false;
   bool outputDevice_ = true;
   bool started_ = true;
 
-  std::optional<std::string> startIn_, bbsDir_, programDir_, logFile_, messageBaseDir_, semaphoreDir_,
+  std::optional<std::string> currentDir_, startDir_, bbsDir_, programDir_, logFile_, messageBaseDir_, semaphoreDir_,
       textFilesDir_, languageTextDir_;
   std::optional<std::string> programPath_;
   std::vector<std::pair<std::string, std::string>> env_;
@@ -290,7 +314,7 @@ class StartedDoor {
     VirtualProcess& process = options.process_ ? *options.process_ : vp.process();
     VirtualClock& clock = options.advancedClock_ ? *options.advancedClock_ : vp.clock();
     if (options.advancedClock_) vp.multitasker().SetAdvancedClock(options.advancedClock_);
-    if (options.process_ && options.startIn_) process.SetCurrentDir(vp.process().CurrentDir());
+    if (options.process_ && options.currentDir_) process.SetCurrentDir(vp.process().CurrentDir());
     if (options.programPath_) process.SetProgramPath(*options.programPath_);
     for (const auto& [name, value] : options.env_) process.SetEnv(name, value);
     if (options.now_) clock.SetNow(*options.now_);
@@ -314,7 +338,7 @@ class StartedDoor {
  private:
   static std::string CurrentDir(const TempDir& dir, const StartedDoorBuilder& options) {
     options.MakeDirs(dir);
-    return options.startIn_ ? StartedDoorBuilder::Place(dir.path(), *options.startIn_) : "/";
+    return options.currentDir_ ? StartedDoorBuilder::Place(dir.path(), *options.currentDir_) : "/";
   }
   static std::optional<LinuxFiles> FilesOf(VirtualProcess* process) {
     if (process == nullptr) return std::nullopt;
