@@ -94,8 +94,7 @@ struct RecordingSinks {
 // A started door with its output device in place, the status line off and
 // a caller on the line, whose local screen and line are the recording ones.
 struct RecordingDoor : RecordingSinks, StartedDoor {
-  explicit RecordingDoor(Emulation emulation)
-      : StartedDoor(StartedDoorBuilder().Emulation(emulation).Console(console).Link(link)) {}
+  explicit RecordingDoor(StartedDoorBuilder options) : StartedDoor(options.Console(console).Link(link)) {}
 };
 
 }  // namespace output_test
