@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "door/door.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "term/inline_backquote.h"
 #include "text/month_names.h"
 #include "util/text_ops.h"

@@ -12,7 +12,7 @@
 #include "door/door32_detect.h"
 #include "door/dos_paths.h"
 #include "door/record_file.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "util/door_end.h"
 #include "util/text_ops.h"
 

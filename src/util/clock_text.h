@@ -2,7 +2,7 @@
 // BBS writes and stores ("03-07-97", "09:05:07.42").
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 #include "util/text.h"
 
 // Month, day and year modulo 100, two digits each, joined by "-".

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "util/text.h"
 
 // Writes at most the first 80 characters of the text at the 0-based column

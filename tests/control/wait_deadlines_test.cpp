@@ -8,7 +8,7 @@
 
 #include "control/control_fixture.h"
 #include "control/key_input.h"
-#include "platform/linux_clock.h"
+#include "platform/time/linux_clock.h"
 #include "util/multitasker_support.h"
 
 namespace control_test {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "door/door.h"
-#include "platform/linux_files.h"
-#include "platform/virtual_platform.h"
+#include "platform/files/linux_files.h"
+#include "platform/virtual/virtual_platform.h"
 #include "support/temp_dir.h"
 #include "term/door_device.h"
 #include "term/screen_control.h"

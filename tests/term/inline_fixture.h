@@ -13,8 +13,8 @@
 #include "support/started_door.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
-#include "term/screen_control.h"
 #include "term/output_fixture.h"
+#include "term/screen_control.h"
 #include "util/pad_trim.h"
 
 namespace inline_test {

@@ -7,10 +7,10 @@
 
 #include "door/detect_bbs.h"
 #include "door/drop_files.h"
+#include "ra_setup_run.h"
 #include "support/started_door.h"
 #include "text/builtin_texts.h"
 #include "text/language.h"
-#include "ra_setup_run.h"
 #include "util/door_end.h"
 
 namespace {
