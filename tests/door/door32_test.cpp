@@ -229,11 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The platform's answer decides whether the call has a line at all.
 class OfferedLineTest : public Door32Test {
  protected:
-  OfferedLineTest()
-      : platform{vp.clock(), vp.files(), vp.process(), vp.multitasker(), vp.console(), link}, offeredDoor(platform) {}
   OfferedLink link;
-  Platform platform;
-  Door offeredDoor;
+  StartedDoor offered{inst.DoorBuilder().Now(door_test::kCallTime).Link(link)};
+  Door& offeredDoor = offered.door;
 };
 
 TEST_F(OfferedLineTest, CallerOnTheLineOpensIt) {
