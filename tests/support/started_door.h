@@ -17,7 +17,12 @@
 #include "term/screen_control.h"
 #include "util/pad_trim.h"
 
-class StartedDoor;
+// The caller's terminal as the BBS has it: AVATAR and ANSI are two flags of
+// the caller's record, of which a test names one (or neither).
+inline void UseEmulation(Door& door, Emulation emulation) {
+  door.state.ansiOn = emulation == Emulation::Ansi;
+  door.state.avatarOn = emulation == Emulation::Avatar;
+}
 
 // Options of a test's door. Directories are named relative to the door's own
 // temporary directory (created as the door is built; "" is the directory
@@ -201,8 +206,6 @@ class StartedDoorBuilder {
     return *this;
   }
 
-  StartedDoor Build() const;
-
   // Gives a door built elsewhere (or one a test has already used before
   // its start) the state of a started one. Relative directories count from
   // `base`.
@@ -225,8 +228,7 @@ class StartedDoorBuilder {
       s.inactivityCounting = true;
     }
     s.statusPageHook = statusPages_;
-    s.ansiOn = emulation_ == ::Emulation::Ansi;
-    s.avatarOn = emulation_ == ::Emulation::Avatar;
+    UseEmulation(door, emulation_);
     if (outputDevice_) InstallDoorDevice(door);
     if (lineOpen_) door.platform.link.Init(0);
   }
@@ -330,10 +332,7 @@ class StartedDoor {
   // What reached the caller since the last call.
   std::string Sent() { return sentFrom_.TakeSent(); }
   // The caller's terminal as the BBS has it from now on.
-  void UseEmulation(Emulation emulation) {
-    door.state.ansiOn = emulation == Emulation::Ansi;
-    door.state.avatarOn = emulation == Emulation::Avatar;
-  }
+  void UseEmulation(Emulation emulation) { ::UseEmulation(door, emulation); }
 
  private:
   static std::string CurrentDir(const TempDir& dir, const StartedDoorBuilder& options) {
@@ -346,6 +345,7 @@ class StartedDoor {
   }
 
  public:
+  // The members in the order they are built: each needs those above it.
   TempDir dir;
   VirtualPlatform vp;
 
@@ -360,5 +360,3 @@ class StartedDoor {
  private:
   VirtualLink& sentFrom_;
 };
-
-inline StartedDoor StartedDoorBuilder::Build() const { return StartedDoor(*this); }
