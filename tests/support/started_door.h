@@ -3,6 +3,7 @@
 // a test varies named by StartedDoorBuilder.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,12 @@ class StartedDoorBuilder {
   // What the caller's terminal understands; plain text unless a test says.
   StartedDoorBuilder& Emulation(::Emulation emulation) {
     emulation_ = emulation;
+    return *this;
+  }
+  // Both of the caller's emulation flags, as a record may have them; AVATAR
+  // is then the one used.
+  StartedDoorBuilder& AnsiAndAvatar() {
+    ansiAndAvatar_ = true;
     return *this;
   }
   // The minutes the BBS allowed the call, and the minutes it had used of
@@ -78,6 +85,17 @@ class StartedDoorBuilder {
     screenLength_ = lines;
     return *this;
   }
+  // The sysop wants to chat with the caller when the door ends.
+  StartedDoorBuilder& SysopNext() {
+    sysopNext_ = true;
+    return *this;
+  }
+  // The configuration's colours of the status line and of its alerts.
+  StartedDoorBuilder& StatusColours(std::uint8_t foreground, std::uint8_t background, std::uint8_t alertForeground,
+                                    std::uint8_t alertBackground) {
+    statusColours_ = {foreground, background, alertForeground, alertBackground};
+    return *this;
+  }
   // Hot keys and the inactivity count on, as the kit's initialisation leaves
   // them for a call the watch looks after.
   StartedDoorBuilder& Watched() {
@@ -114,12 +132,14 @@ class StartedDoorBuilder {
     currentDir_ = std::move(dir);
     return *this;
   }
-  // The current directory, and the door's start directory as its start-up
-  // records it.
-  StartedDoorBuilder& StartIn(std::string dir) {
-    startDir_ = dir;
-    return CurrentDir(std::move(dir));
+  // The door's start directory as its start-up records it, where it looks
+  // for the BBS's files of the call.
+  StartedDoorBuilder& StartDir(std::string dir) {
+    startDir_ = std::move(dir);
+    return *this;
   }
+  // Both: the door started where the BBS started it.
+  StartedDoorBuilder& StartIn(const std::string& dir) { return StartDir(dir).CurrentDir(dir); }
   StartedDoorBuilder& BbsDir(std::string dir) {
     bbsDir_ = std::move(dir);
     return *this;
@@ -222,6 +242,7 @@ class StartedDoorBuilder {
     if (callerName_) s.exitInfo.set(exitinfo::user::name, Text(*callerName_));
     if (callerLocation_) s.exitInfo.set(exitinfo::user::location, Text(*callerLocation_));
     if (security_) s.exitInfo.set(exitinfo::user::security, *security_);
+    if (sysopNext_) s.exitInfo.set(exitinfo::sysopNext, true);
     if (node_) s.nodeNumber = *node_;
     if (watched_) {
       s.hotKeysEnabled = true;
@@ -229,6 +250,7 @@ class StartedDoorBuilder {
     }
     s.statusPageHook = statusPages_;
     UseEmulation(door, emulation_);
+    if (ansiAndAvatar_) s.ansiOn = s.avatarOn = true;
     if (outputDevice_) InstallDoorDevice(door);
     if (lineOpen_) door.platform.link.Init(0);
   }
@@ -241,6 +263,12 @@ class StartedDoorBuilder {
     if (programDir_) s.programDir = AddBackslash(Text(Place(base, *programDir_)));
     if (logFile_) s.bbsConfig.set(config::logPath, Text(Place(base, *logFile_)));
     if (messageBaseDir_) s.bbsConfig.set(config::msgBaseDir, Text(Place(base, *messageBaseDir_)));
+    if (statusColours_) {
+      s.bbsConfig.set(config::statusForeground, (*statusColours_)[0]);
+      s.bbsConfig.set(config::statusBackground, (*statusColours_)[1]);
+      s.bbsConfig.set(config::alertForeground, (*statusColours_)[2]);
+      s.bbsConfig.set(config::alertBackground, (*statusColours_)[3]);
+    }
     if (semaphoreDir_) {
       s.bbsConfig.set(config::multiLine, true);
       s.bbsConfig.set(config::semaphoreDir, Text(Place(base, *semaphoreDir_)));
@@ -261,13 +289,14 @@ class StartedDoorBuilder {
   // directory, before the door that works in them exists.
   void MakeDirs(const TempDir& dir) const {
     for (const std::optional<std::string>* option :
-         {&currentDir_, &bbsDir_, &programDir_, &messageBaseDir_, &semaphoreDir_, &textFilesDir_,
+         {&currentDir_, &startDir_, &bbsDir_, &programDir_, &messageBaseDir_, &semaphoreDir_, &textFilesDir_,
           &languageTextDir_}) {
       if (*option && !(*option)->empty() && (*option)->front() != '/') dir.MakeDir(**option);
     }
   }
 
   ::Emulation emulation_ = ::Emulation::Plain;
+  bool ansiAndAvatar_ = false;
   std::uint16_t timeLimit_ = 60;
   std::optional<std::uint16_t> elapsed_;
   std::uint8_t statusLine_ = 10;
@@ -276,6 +305,8 @@ class StartedDoorBuilder {
   std::optional<std::uint16_t> screenLength_;
   std::optional<std::string> callerName_, callerLocation_;
   std::optional<std::uint16_t> security_;
+  bool sysopNext_ = false;
+  std::optional<std::array<std::uint8_t, 4>> statusColours_;
   bool watched_ = false;
   StatusPageHook statusPages_ = nullptr;
   bool lineOpen_ = false;
