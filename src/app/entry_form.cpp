@@ -13,7 +13,7 @@
 #include "term/door_output.h"
 #include "term/screen_control.h"
 #include "text/display_file.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 using namespace listings_colour;
 

@@ -14,7 +14,7 @@
 #include "door/activity_log.h"
 #include "door/door.h"
 #include "door/text_lines.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 

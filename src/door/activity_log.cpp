@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "door/clock_text.h"
 #include "door/door.h"
 #include "platform/files/files.h"
 #include "term/inline_backquote.h"

@@ -13,8 +13,8 @@
 #include "door/dos_paths.h"
 #include "door/record_file.h"
 #include "platform/files/files.h"
-#include "util/door_end.h"
 #include "util/text_ops.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 bool EntryExists(Door& door, const Text& pattern) {

@@ -11,8 +11,8 @@
 #include "text/builtin_texts.h"
 #include "text/language_colour.h"
 #include "text/language_file.h"
-#include "util/door_end.h"
 #include "util/pad_trim.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 

@@ -14,7 +14,8 @@
 
 #include "app/listings_files.h"
 #include "support/started_door.h"
-#include "util/door_end.h"
+#include "support/temp_dir.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 

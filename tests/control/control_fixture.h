@@ -10,7 +10,7 @@
 
 #include "support/started_door.h"
 #include "term/serial_link.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace control_test {
 

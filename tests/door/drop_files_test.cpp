@@ -11,7 +11,7 @@
 #include "door/door_fixture.h"
 #include "door/drop_files.h"
 #include "door/start_door.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace door_test {
 namespace {

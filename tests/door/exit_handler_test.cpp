@@ -12,7 +12,7 @@
 #include "door/exit_handler.h"
 #include "door/start_door.h"
 #include "door/stop_requests.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace door_test {
 namespace {

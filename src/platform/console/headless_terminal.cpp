@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/pure/cp437.h"
+#include "util/cp437.h"
 
 void HeadlessTerminal::Message(std::string_view text) { WriteToStandardError(Cp437TextToUtf8(text)); }
 

@@ -13,8 +13,9 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/pure/cp437.h"
+#include "platform/process/exit_cleanup.h"
 #include "platform/pure/tty_render.h"
+#include "util/cp437.h"
 
 namespace {
 
@@ -58,15 +59,6 @@ termios RawModeOf(termios mode) {
   return mode;
 }
 
-void RestoreOnSignal(int signalNumber) {
-  RestoreLocalTerminal();
-  // The handler was installed with SA_RESETHAND: the signal now does what it
-  // would have done.
-  raise(signalNumber);
-}
-
-void RestoreAtExit() { RestoreLocalTerminal(); }
-
 }  // namespace
 
 void RestoreLocalTerminal() {
@@ -77,22 +69,7 @@ void RestoreLocalTerminal() {
 }
 
 void RestoreLocalTerminalOnExit() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  std::atexit(RestoreAtExit);
-  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
-    struct sigaction current{};
-    if (sigaction(signalNumber, nullptr, &current) != 0) continue;
-    // A handler someone else installed (the door's own, a sanitizer's) is
-    // theirs to keep; it ends in an orderly exit or a report of its own.
-    if (current.sa_handler != SIG_DFL || (current.sa_flags & SA_SIGINFO)) continue;
-    struct sigaction restore{};
-    restore.sa_handler = RestoreOnSignal;
-    sigemptyset(&restore.sa_mask);
-    restore.sa_flags = SA_RESETHAND | SA_NODEFER;
-    sigaction(signalNumber, &restore, nullptr);
-  }
+  RegisterExitCleanup(ExitCleanupStep::RestoreTerminal, RestoreLocalTerminal);
 }
 
 long long TtyTerminal::MonotonicMilliseconds() {

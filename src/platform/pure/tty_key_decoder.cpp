@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/pure/cp437.h"
+#include "util/cp437.h"
 
 namespace {
 

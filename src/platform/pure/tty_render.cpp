@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/pure/cp437.h"
+#include "util/cp437.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/line/link.h"
-#include "platform/pure/utf8_input.h"
-#include "platform/pure/utf8_output.h"
+#include "util/utf8_input.h"
+#include "util/utf8_output.h"
 
 class Utf8Link : public Link {
  public:

@@ -1,5 +1,5 @@
 // Ending the door: exceptions that carry the exit code to RunDoor.
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 #include <string_view>
 

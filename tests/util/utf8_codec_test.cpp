@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/pure/utf8_input.h"
-#include "platform/pure/utf8_output.h"
+#include "util/utf8_input.h"
+#include "util/utf8_output.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Date and time texts from one reading of the platform clock each, so the
 // fields of one text always belong together.
-#include "util/clock_text.h"
+#include "door/clock_text.h"
 
 #include "util/number_text.h"
 #include "util/pad_trim.h"

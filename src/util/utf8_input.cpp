@@ -1,7 +1,7 @@
 // Utf8Input: a UTF-8 decoder that drops what it cannot use.
-#include "platform/pure/utf8_input.h"
+#include "util/utf8_input.h"
 
-#include "platform/pure/cp437.h"
+#include "util/cp437.h"
 
 namespace {
 constexpr char32_t kLastCodePoint = 0x10FFFF;

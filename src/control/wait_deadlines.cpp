@@ -1,5 +1,5 @@
 // The door's deadlines, each worked out from the state that owns it.
-#include "util/wait_deadlines.h"
+#include "control/wait_deadlines.h"
 
 #include "control/key_buffers.h"
 #include "door/door.h"

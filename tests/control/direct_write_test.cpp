@@ -1,13 +1,13 @@
 // DirectWrite: cells and attribute in the local screen, clipping at the end
 // of the row, and the run-time error for a row below the screen. Columns and
 // rows count from 0.
-#include "util/direct_write.h"
+#include "control/direct_write.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 #include "util/util_test_doubles.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Code page 437 glyph table and UTF-8 helpers.
-#include "platform/pure/cp437.h"
+#include "util/cp437.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // Multitasker support on Linux: nothing to detect, idle time to the platform.
-#include "util/multitasker_support.h"
+#include "control/multitasker_support.h"
 
+#include "control/wait_deadlines.h"
 #include "door/door.h"
-#include "util/wait_deadlines.h"
 
 void DetectMultitasker(Door& door) { door.state.desqviewPresent = false; }
 

@@ -1,5 +1,5 @@
 // DateText and TimeText against a clock set to chosen moments.
-#include "util/clock_text.h"
+#include "door/clock_text.h"
 
 #include <gtest/gtest.h>
 

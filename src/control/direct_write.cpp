@@ -1,9 +1,9 @@
 // DirectWrite: characters and the current attribute stored cell by cell.
-#include "util/direct_write.h"
+#include "control/direct_write.h"
 
 #include <algorithm>
 
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 

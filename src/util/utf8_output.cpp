@@ -1,7 +1,7 @@
 // Utf8Output: code page 437 output to UTF-8, with AVATAR sequences kept whole.
-#include "platform/pure/utf8_output.h"
+#include "util/utf8_output.h"
 
-#include "platform/pure/cp437.h"
+#include "util/cp437.h"
 
 namespace {
 constexpr std::uint8_t kCommand = 0x16;  // AVATAR: 16h and a command byte

@@ -1,6 +1,6 @@
 // Multitasker support: no multitasker is ever found, and each idle pass is
 // handed to the platform's wait.
-#include "util/multitasker_support.h"
+#include "control/multitasker_support.h"
 
 #include <gtest/gtest.h>
 
