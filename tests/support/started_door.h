@@ -3,6 +3,7 @@
 // a test varies named by StartedDoorBuilder.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,12 @@
 #include "term/screen_control.h"
 #include "util/pad_trim.h"
 
-class StartedDoor;
+// The caller's terminal as the BBS has it: AVATAR and ANSI are two flags of
+// the caller's record, of which a test names one (or neither).
+inline void UseEmulation(Door& door, Emulation emulation) {
+  door.state.ansiOn = emulation == Emulation::Ansi;
+  door.state.avatarOn = emulation == Emulation::Avatar;
+}
 
 // Options of a test's door. Directories are named relative to the door's own
 // temporary directory (created as the door is built; "" is the directory
@@ -29,6 +35,12 @@ class StartedDoorBuilder {
   // What the caller's terminal understands; plain text unless a test says.
   StartedDoorBuilder& Emulation(::Emulation emulation) {
     emulation_ = emulation;
+    return *this;
+  }
+  // Both of the caller's emulation flags, as a record may have them; AVATAR
+  // is then the one used.
+  StartedDoorBuilder& AnsiAndAvatar() {
+    ansiAndAvatar_ = true;
     return *this;
   }
   // The minutes the BBS allowed the call, and the minutes it had used of
@@ -73,6 +85,17 @@ class StartedDoorBuilder {
     screenLength_ = lines;
     return *this;
   }
+  // The sysop wants to chat with the caller when the door ends.
+  StartedDoorBuilder& SysopNext() {
+    sysopNext_ = true;
+    return *this;
+  }
+  // The configuration's colours of the status line and of its alerts.
+  StartedDoorBuilder& StatusColours(std::uint8_t foreground, std::uint8_t background, std::uint8_t alertForeground,
+                                    std::uint8_t alertBackground) {
+    statusColours_ = {foreground, background, alertForeground, alertBackground};
+    return *this;
+  }
   // Hot keys and the inactivity count on, as the kit's initialisation leaves
   // them for a call the watch looks after.
   StartedDoorBuilder& Watched() {
@@ -109,12 +132,14 @@ class StartedDoorBuilder {
     currentDir_ = std::move(dir);
     return *this;
   }
-  // The current directory, and the door's start directory as its start-up
-  // records it.
-  StartedDoorBuilder& StartIn(std::string dir) {
-    startDir_ = dir;
-    return CurrentDir(std::move(dir));
+  // The door's start directory as its start-up records it, where it looks
+  // for the BBS's files of the call.
+  StartedDoorBuilder& StartDir(std::string dir) {
+    startDir_ = std::move(dir);
+    return *this;
   }
+  // Both: the door started where the BBS started it.
+  StartedDoorBuilder& StartIn(const std::string& dir) { return StartDir(dir).CurrentDir(dir); }
   StartedDoorBuilder& BbsDir(std::string dir) {
     bbsDir_ = std::move(dir);
     return *this;
@@ -201,8 +226,6 @@ class StartedDoorBuilder {
     return *this;
   }
 
-  StartedDoor Build() const;
-
   // Gives a door built elsewhere (or one a test has already used before
   // its start) the state of a started one. Relative directories count from
   // `base`.
@@ -219,14 +242,15 @@ class StartedDoorBuilder {
     if (callerName_) s.exitInfo.set(exitinfo::user::name, Text(*callerName_));
     if (callerLocation_) s.exitInfo.set(exitinfo::user::location, Text(*callerLocation_));
     if (security_) s.exitInfo.set(exitinfo::user::security, *security_);
+    if (sysopNext_) s.exitInfo.set(exitinfo::sysopNext, true);
     if (node_) s.nodeNumber = *node_;
     if (watched_) {
       s.hotKeysEnabled = true;
       s.inactivityCounting = true;
     }
     s.statusPageHook = statusPages_;
-    s.ansiOn = emulation_ == ::Emulation::Ansi;
-    s.avatarOn = emulation_ == ::Emulation::Avatar;
+    UseEmulation(door, emulation_);
+    if (ansiAndAvatar_) s.ansiOn = s.avatarOn = true;
     if (outputDevice_) InstallDoorDevice(door);
     if (lineOpen_) door.platform.link.Init(0);
   }
@@ -239,6 +263,12 @@ class StartedDoorBuilder {
     if (programDir_) s.programDir = AddBackslash(Text(Place(base, *programDir_)));
     if (logFile_) s.bbsConfig.set(config::logPath, Text(Place(base, *logFile_)));
     if (messageBaseDir_) s.bbsConfig.set(config::msgBaseDir, Text(Place(base, *messageBaseDir_)));
+    if (statusColours_) {
+      s.bbsConfig.set(config::statusForeground, (*statusColours_)[0]);
+      s.bbsConfig.set(config::statusBackground, (*statusColours_)[1]);
+      s.bbsConfig.set(config::alertForeground, (*statusColours_)[2]);
+      s.bbsConfig.set(config::alertBackground, (*statusColours_)[3]);
+    }
     if (semaphoreDir_) {
       s.bbsConfig.set(config::multiLine, true);
       s.bbsConfig.set(config::semaphoreDir, Text(Place(base, *semaphoreDir_)));
@@ -259,13 +289,14 @@ class StartedDoorBuilder {
   // directory, before the door that works in them exists.
   void MakeDirs(const TempDir& dir) const {
     for (const std::optional<std::string>* option :
-         {&currentDir_, &bbsDir_, &programDir_, &messageBaseDir_, &semaphoreDir_, &textFilesDir_,
+         {&currentDir_, &startDir_, &bbsDir_, &programDir_, &messageBaseDir_, &semaphoreDir_, &textFilesDir_,
           &languageTextDir_}) {
       if (*option && !(*option)->empty() && (*option)->front() != '/') dir.MakeDir(**option);
     }
   }
 
   ::Emulation emulation_ = ::Emulation::Plain;
+  bool ansiAndAvatar_ = false;
   std::uint16_t timeLimit_ = 60;
   std::optional<std::uint16_t> elapsed_;
   std::uint8_t statusLine_ = 10;
@@ -274,6 +305,8 @@ class StartedDoorBuilder {
   std::optional<std::uint16_t> screenLength_;
   std::optional<std::string> callerName_, callerLocation_;
   std::optional<std::uint16_t> security_;
+  bool sysopNext_ = false;
+  std::optional<std::array<std::uint8_t, 4>> statusColours_;
   bool watched_ = false;
   StatusPageHook statusPages_ = nullptr;
   bool lineOpen_ = false;
@@ -330,10 +363,7 @@ class StartedDoor {
   // What reached the caller since the last call.
   std::string Sent() { return sentFrom_.TakeSent(); }
   // The caller's terminal as the BBS has it from now on.
-  void UseEmulation(Emulation emulation) {
-    door.state.ansiOn = emulation == Emulation::Ansi;
-    door.state.avatarOn = emulation == Emulation::Avatar;
-  }
+  void UseEmulation(Emulation emulation) { ::UseEmulation(door, emulation); }
 
  private:
   static std::string CurrentDir(const TempDir& dir, const StartedDoorBuilder& options) {
@@ -346,6 +376,7 @@ class StartedDoor {
   }
 
  public:
+  // The members in the order they are built: each needs those above it.
   TempDir dir;
   VirtualPlatform vp;
 
@@ -360,5 +391,3 @@ class StartedDoor {
  private:
   VirtualLink& sentFrom_;
 };
-
-inline StartedDoor StartedDoorBuilder::Build() const { return StartedDoor(*this); }

@@ -90,6 +90,9 @@ inline Screen Drawn(const std::function<void(Console&)>& draw) {
 
 class OutputTest : public ::testing::Test {
  protected:
+  OutputTest() : d(Emulation::Ansi) {}
+  explicit OutputTest(const StartedDoorBuilder& options) : d(options) {}
+
   OutputDoor d;
   Door& door = d.door;
 };
