@@ -145,7 +145,7 @@ ScreenState DropOrSave(Door& door, ListingsSession& session) {
   } catch (const DoorEnded&) {
     // Confirmed is confirmed: a caller who leaves during the pause still
     // gets the entry the log line announces.
-    SaveNewProgramme(door, session.entry, session.listing);
+    SaveNewProgrammeAfterTheCall(door, session.entry, session.listing);
     throw;
   }
   SaveNewProgramme(door, session.entry, session.listing);

@@ -151,7 +151,7 @@ struct DoorState {
   LanguageRecord languageRecord;
   std::unique_ptr<FileHandle> languageFile;
   std::uint16_t textCount = 0;
-  Text defaultLanguageFile = "ENGLISH.RAL";  // at most 80 characters
+  Text defaultLanguageFile = "ENGLISH.RAL";  // a whole path: it is opened as it stands
   bool showLanguageWarnings = true;
   bool useTextColours = true;
 };

@@ -98,4 +98,5 @@ void VirtualClock::Delay(unsigned milliseconds) {
   ++delayCalls_;
   delayedMilliseconds_ += milliseconds;
   AdvanceMilliseconds(milliseconds);
+  if (delayHook_) delayHook_();
 }

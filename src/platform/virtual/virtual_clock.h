@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "platform/time/clock.h"
 
@@ -30,6 +31,10 @@ class VirtualClock : public Clock {
   void AdvanceTicks(std::int32_t ticks);
   void AdvanceMilliseconds(std::uint64_t milliseconds);
 
+  // Runs after every plain delay has moved the clock on: what a test lets
+  // happen while the door sleeps without polling anything.
+  void SetDelayHook(std::function<void()> hook) { delayHook_ = std::move(hook); }
+
   unsigned delayCalls() const { return delayCalls_; }
   std::uint64_t delayedMilliseconds() const { return delayedMilliseconds_; }
 
@@ -46,4 +51,5 @@ class VirtualClock : public Clock {
   std::uint64_t tickRemainder_ = 0;
   unsigned delayCalls_ = 0;
   std::uint64_t delayedMilliseconds_ = 0;
+  std::function<void()> delayHook_;
 };
