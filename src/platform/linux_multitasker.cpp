@@ -25,10 +25,13 @@ void LinuxMultitasker::Unwatch(int fd) {
   if (found != watched_.end() && --found->second <= 0) {
     watched_.erase(found);
     woken_.erase(fd);
+    foundQuiet_.erase(fd);
   }
 }
 
 bool LinuxMultitasker::TakeWoken(int fd) { return woken_.erase(fd) != 0; }
+
+bool LinuxMultitasker::TakeFoundQuiet(int fd) { return foundQuiet_.erase(fd) != 0; }
 
 void LinuxMultitasker::WatchWritable(int fd, bool on) {
   if (on && fd >= 0) {
@@ -53,22 +56,34 @@ LinuxMultitasker::Wake LinuxMultitasker::WaitOnce(std::chrono::nanoseconds timeo
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
   const timespec limit{static_cast<time_t>(seconds.count()), static_cast<long>((timeout - seconds).count())};
   const int ready = ::ppoll(fds.data(), fds.size(), timeout == kNoDeadline ? nullptr : &limit, nullptr);
-  // A handler that ran during the wait has also written to the self-pipe:
-  // take that byte too, or the next wait would end at once for nothing.
-  if ((ready < 0 && errno == EINTR) || (ready > 0 && fds.front().revents != 0)) {
+  // What an earlier wait found no longer says anything once this one has slept.
+  foundQuiet_.clear();
+  // Interrupted, the wait learnt nothing about the descriptors. A handler
+  // that ran during the wait has also written to the self-pipe: take that
+  // byte too, or the next wait would end at once for nothing.
+  if (ready < 0) {
+    if (errno != EINTR) return Wake::TimedOut;
     signal_watch::DrainWake();
     return Wake::Signal;
   }
-  if (ready <= 0) return Wake::TimedOut;
   bool readable = false;
   for (std::size_t i = 1; i < fds.size(); ++i) {
-    if (fds[i].revents & POLLNVAL) {
+    const short events = fds[i].revents;
+    if (events & POLLNVAL) {
       watched_.erase(fds[i].fd);
       writable_.erase(fds[i].fd);
-    } else if (fds[i].revents != 0) {
-      readable = true;
-      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) woken_.insert(fds[i].fd);
+      continue;
     }
+    if (events != 0) readable = true;
+    if (events & (POLLIN | POLLHUP | POLLERR)) {
+      woken_.insert(fds[i].fd);
+    } else if (watched_.count(fds[i].fd) != 0) {
+      foundQuiet_.insert(fds[i].fd);
+    }
+  }
+  if (fds.front().revents != 0) {
+    signal_watch::DrainWake();
+    return Wake::Signal;
   }
   return readable ? Wake::Readable : Wake::TimedOut;
 }

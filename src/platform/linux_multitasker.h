@@ -30,6 +30,7 @@ class LinuxMultitasker : public Multitasker, public WaitSet {
   void Unwatch(int fd) override;
   void WatchWritable(int fd, bool on) override;
   bool TakeWoken(int fd) override;
+  bool TakeFoundQuiet(int fd) override;
 
   // Runs before every wait: what the door has only queued while it kept
   // busy (output for the caller, cells for the sysop's screen) goes out
@@ -46,4 +47,5 @@ class LinuxMultitasker : public Multitasker, public WaitSet {
   std::map<int, int> watched_;  // descriptor -> times watched
   std::set<int> writable_;      // also woken by room for output
   std::set<int> woken_;         // found ready by a wait, not yet asked about
+  std::set<int> foundQuiet_;    // watched by the last wait and not ready at its end, not yet asked about
 };
