@@ -4,7 +4,8 @@
 // KEYS keys each, a key every 100 ms. Reports the door processes' total
 // processor time on the listing and at the prompt, their wake-ups a second
 // (voluntary context switches), memory per node, and the time from a key to
-// its echo (median, 99th percentile).
+// its echo (median, 99th percentile). Processor time is the scheduler's
+// count of the time each door ran.
 // Usage: doorhost_load BUILD_DIR SOURCE_DIR [NODES] [WINDOW] [KEYS]
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -89,10 +90,20 @@ struct Usage {
   double wakeUps = 0;
 };
 
+// Time a process has run, in seconds: the scheduler's own sum in
+// nanoseconds, where the user and system times of /proc/PID/stat are counted
+// in whole clock ticks and miss most of a door that runs 100 us at a time.
+double RunSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  double nanoseconds = 0;
+  if (in >> nanoseconds) return nanoseconds / 1e9;
+  return CpuSeconds(pid);
+}
+
 Usage Total(const std::vector<pid_t>& doors) {
   Usage sum;
   for (pid_t door : doors) {
-    sum.cpuSeconds += CpuSeconds(door);
+    sum.cpuSeconds += RunSeconds(door);
     sum.wakeUps += WakeUps(door);
   }
   return sum;
@@ -142,6 +153,10 @@ int main(int argc, char** argv) {
   char dir[] = "/tmp/tvv-load-XXXXXX";
   if (mkdtemp(dir) == nullptr) return 1;
   const std::string bbs = std::string(dir) + "/bbs";
+  // The doors' viewer sockets go in this run's own directory: a second kit
+  // loaded side by side serves the same node numbers, and would otherwise
+  // find every node's socket taken and run without a viewer listener.
+  setenv("XDG_RUNTIME_DIR", dir, 1);
   Host host = StartDoorhost(build, source, bbs, nodes);
   const std::smatch listening = host.Next(std::regex("listening on 127\\.0\\.0\\.1:(\\d+)"), 30);
   if (listening.empty()) {
@@ -217,11 +232,11 @@ int main(int argc, char** argv) {
   const Window prompt = Measure(doors, settle, window);
   sync.arrive_and_wait();  // 3b
   double typingBefore = 0;
-  for (pid_t door : doors) typingBefore += CpuSeconds(door);
+  for (pid_t door : doors) typingBefore += RunSeconds(door);
   const auto typingStart = Clock::now();
   sync.arrive_and_wait();  // 4
   double typingAfter = 0;
-  for (pid_t door : doors) typingAfter += CpuSeconds(door);
+  for (pid_t door : doors) typingAfter += RunSeconds(door);
   const double typingSeconds = std::chrono::duration<double>(Clock::now() - typingStart).count();
   for (std::thread& t : threads) t.join();
 
