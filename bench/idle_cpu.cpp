@@ -17,7 +17,7 @@
 #include "door/door.h"
 #include "platform/linux_platform.h"
 #include "term/serial_link.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 double CpuSeconds() {

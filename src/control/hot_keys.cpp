@@ -22,8 +22,8 @@
 #include "term/serial_link.h"
 #include "text/display_file.h"
 #include "text/language.h"
-#include "util/door_end.h"
 #include "util/text_ops.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 constexpr int kTextLockedOut = 37, kTextRunningCommand = 473;

@@ -6,6 +6,7 @@
 
 #include "control/caller_key_translation.h"
 #include "control/key_buffers.h"
+#include "control/multitasker_support.h"
 #include "control/time_watch.h"
 #include "door/activity_log.h"
 #include "door/door.h"
@@ -13,8 +14,7 @@
 #include "term/door_output.h"
 #include "term/serial_link.h"
 #include "text/language.h"
-#include "util/door_end.h"
-#include "util/multitasker_support.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 // The BIOS count of a whole day, after which it starts again from 0.

@@ -6,10 +6,11 @@
 #include <span>
 
 #include "control/status_line.h"
+#include "door/clock_text.h"
 #include "door/door.h"
 #include "door/text_lines.h"
-#include "util/door_end.h"
 #include "util/text_ops.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 constexpr char kEscape = '\x1b';

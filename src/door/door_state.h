@@ -12,7 +12,7 @@
 #include "control/caller_key_translation.h"
 #include "door/bbs_files.h"
 #include "door/exit_info.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "text/language_record.h"
 #include "util/text.h"
 
@@ -151,7 +151,7 @@ struct DoorState {
   LanguageRecord languageRecord;
   std::unique_ptr<FileHandle> languageFile;
   std::uint16_t textCount = 0;
-  Text defaultLanguageFile = "ENGLISH.RAL";  // at most 80 characters
+  Text defaultLanguageFile = "ENGLISH.RAL";  // a whole path: it is opened as it stands
   bool showLanguageWarnings = true;
   bool useTextColours = true;
 };

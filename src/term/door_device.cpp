@@ -10,13 +10,13 @@
 
 #include "control/caller_key_translation.h"
 #include "control/key_input.h"
+#include "control/multitasker_support.h"
 #include "door/door.h"
 #include "term/door_output.h"
 #include "term/inline_codes.h"
 #include "term/output_road.h"
 #include "term/screen_control.h"
 #include "term/serial_link.h"
-#include "util/multitasker_support.h"
 #include "util/text_ops.h"
 
 namespace {

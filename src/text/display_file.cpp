@@ -15,7 +15,7 @@
 #include "term/serial_link.h"
 #include "text/display_paging.h"
 #include "text/display_search.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 

@@ -25,23 +25,25 @@ inline std::string RowOf(std::initializer_list<std::pair<int, std::string>> piec
 
 class StatusTest : public ControlTest {
  protected:
-  StatusTest() {
+  StatusTest()
+      : ControlTest(RemoteCall()
+                        .StatusPages(ShowStatusPage)
+                        .BbsDir("")
+                        .Node(3)
+                        .Baud(2400)
+                        .CallerName("Ann Lee")
+                        .CallerLocation("Leeds")
+                        .Security(100)) {
+    // What the pages show beside the caller: both emulations, the colours
+    // of the BBS and the sysop's wish to chat next.
     DoorState& s = door.state;
-    s.statusPageHook = ShowStatusPage;
-    s.bbsDir = Text(vs.dir.path() + "/");
-    s.nodeNumber = 3;
     s.ansiOn = true;
     s.avatarOn = true;
     s.bbsConfig.set(config::statusForeground, 14);
     s.bbsConfig.set(config::statusBackground, 1);
     s.bbsConfig.set(config::alertForeground, 12);
     s.bbsConfig.set(config::alertBackground, 4);
-    ExitInfoRecord& x = s.exitInfo;
-    x.set(exitinfo::baudRate, 2400);
-    x.set(exitinfo::user::name, "Ann Lee");
-    x.set(exitinfo::user::location, "Leeds");
-    x.set(exitinfo::user::security, 100);
-    x.set(exitinfo::sysopNext, true);
+    s.exitInfo.set(exitinfo::sysopNext, true);
     SetPagingMode("3");
     SetToday(1997, 12, 31, 13, 7);
   }
