@@ -213,12 +213,7 @@ TEST_F(StreamLinkLookTest, AWaitThatFoundTheLineQuietIsTheLook) {
 }
 
 // What still makes the first poll after a quiet wait look at the line.
-struct StillLookCase {
-  const char* name;
-  void (*arrange)(SteeredSocketLink& link, SteeredWaitSet& waitSet, int doorFd);
-};
-
-const StillLookCase kStillLookCases[] = {
+const LookCase kStillLookCases[] = {
     // A modem can drop its carrier without the line becoming readable.
     {"TheCarrierShowsOnlyWhenAsked", [](SteeredSocketLink& link, SteeredWaitSet&, int) { link.modemLines = true; }},
     // The wait woke for room, not for input: the rest must be written now.
@@ -234,12 +229,10 @@ const StillLookCase kStillLookCases[] = {
      }},
 };
 
-void PrintTo(const StillLookCase& c, std::ostream* os) { *os << c.name; }
-
-class StreamLinkStillLooksTest : public StreamLinkLookTest, public ::testing::WithParamInterface<StillLookCase> {};
+class StreamLinkStillLooksTest : public StreamLinkLookTest, public ::testing::WithParamInterface<LookCase> {};
 
 TEST_P(StreamLinkStillLooksTest, AfterAQuietWait) {
-  GetParam().arrange(*link, waitSet, doorFd);
+  GetParam().makeDue(*link, waitSet, doorFd);
   link->Send(Bytes(kStatement));
   link->writes = link->reads = 0;
   waitSet.foundQuiet.insert(doorFd);
@@ -268,63 +261,65 @@ TEST_F(StreamLinkLookTest, ALineWithNoRoomHasTheWaitWakeForRoomAndNeverBlocksIt)
   EXPECT_EQ(rest.substr(rest.size() - 15), "after the flood") << "after everything the line had taken before";
 }
 
-// The platform's one wait puts out what the door queued before it sleeps.
-TEST(StreamLinkBeforeTheWaitTest, TheWaitWritesTheQueueBeforeItSleeps) {
-  VirtualProcess process;
-  LinuxClock clock(process);
-  LinuxMultitasker multitasker(clock);
-  int pair[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-  SocketLink link(pair[0], true, multitasker, process);
-  ASSERT_TRUE(link.Init(0));
-  multitasker.BeforeEachWait([&] { link.SendQueued(); });
+// The door's real wait, on a socket pair, putting out the queue before it
+// sleeps as the platform has it do.
+class StreamLinkOnTheDoorsWaitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    link = std::make_unique<CountingSocketLink>(pair[0], true, multitasker, process);
+    ASSERT_TRUE(link->Init(0));
+    multitasker.BeforeEachWait([this] { link->SendQueued(); });
+  }
+  void TearDown() override {
+    link.reset();
+    if (pair[1] >= 0) close(pair[1]);
+  }
 
-  link.Send(Bytes("shown before the door sleeps"));
+  VirtualProcess process;
+  LinuxClock clock{process};
+  LinuxMultitasker multitasker{clock};
+  int pair[2] = {-1, -1};
+  std::unique_ptr<CountingSocketLink> link;
+};
+
+TEST_F(StreamLinkOnTheDoorsWaitTest, TheWaitWritesTheQueueBeforeItSleeps) {
+  link->Send(Bytes("shown before the door sleeps"));
   EXPECT_EQ(ReadNow(pair[1]), "");
   multitasker.IdleFor(1ms);
   EXPECT_EQ(ReadNow(pair[1]), "shown before the door sleeps");
-  link.Deinit();
-  close(pair[1]);
 }
 
-// A step of the welcome line's scrolling on the door's real wait: the text
-// goes out in one write as the door sleeps, and the poll after a wait that
-// saw nothing reads nothing; a key and a hang-up still wake the wait and are
-// seen at the poll after it.
-TEST(StreamLinkOnTheDoorsWaitTest, ASleepingStepIsOneWriteAndAKeyOrAHangUpIsStillSeen) {
-  VirtualProcess process;
-  LinuxClock clock(process);
-  LinuxMultitasker multitasker(clock);
-  int pair[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-  CountingSocketLink link(pair[0], true, multitasker, process);
-  ASSERT_TRUE(link.Init(0));
-  multitasker.BeforeEachWait([&] { link.SendQueued(); });
-  link.PollCarrier();  // the first poll after opening looks
-  link.writes = link.reads = 0;
+// A step of the welcome line's scrolling: the text goes out in one write as
+// the door sleeps, and the poll after a wait that saw nothing reads nothing;
+// a key and a hang-up still wake the wait and are seen at the poll after it.
+TEST_F(StreamLinkOnTheDoorsWaitTest, ASleepingStepIsOneWriteAndAKeyOrAHangUpIsStillSeen) {
+  link->PollCarrier();  // the first poll after opening looks
+  link->writes = link->reads = 0;
 
   std::string sent;
   for (char step = 'a'; step < 'f'; ++step) {
     const std::string text = "\x1b[42D" + std::string(42, step);
-    link.Send(Bytes(text));
+    link->Send(Bytes(text));
     sent += text;
     multitasker.IdleFor(2ms);
-    EXPECT_TRUE(link.PollCarrier());
+    EXPECT_TRUE(link->PollCarrier());
   }
-  EXPECT_EQ(link.writes, 5);
-  EXPECT_EQ(link.reads, 0);
+  EXPECT_EQ(link->writes, 5);
+  EXPECT_EQ(link->reads, 0);
   EXPECT_EQ(ReadNow(pair[1]), sent);
 
   WriteAll(pair[1], "k");
   multitasker.IdleFor(10s);
-  EXPECT_TRUE(link.PollCarrier());
-  EXPECT_EQ(link.reads, 1);
-  ASSERT_TRUE(link.ByteReceived());
-  EXPECT_EQ(link.ReceiveByte(), 'k');
+  EXPECT_TRUE(link->PollCarrier());
+  EXPECT_EQ(link->reads, 1);
+  ASSERT_TRUE(link->ByteReceived());
+  EXPECT_EQ(link->ReceiveByte(), 'k');
 
   close(pair[1]);
+  pair[1] = -1;
   multitasker.IdleFor(10s);
-  EXPECT_FALSE(link.PollCarrier()) << "the hang-up woke the wait and was read";
+  EXPECT_FALSE(link->PollCarrier()) << "the hang-up woke the wait and was read";
 }
 
 }  // namespace
