@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <csignal>
-#include <cstdlib>
 
 #include "platform/process/exit_cleanup.h"
 #include "platform/pure/tty_render.h"
