@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "platform/time/clock.h"
 
@@ -19,6 +20,11 @@ class LinuxClock : public Clock {
   std::int32_t Ticks() override;
   LocalDateTime Now() override;
   void Delay(unsigned milliseconds) override;
+  // Runs before every delay, as before every wait of the door: what the door
+  // has only queued (the sysop's screen above all) is put out first, so a
+  // pause (before the door has started, the break after a purge) does not
+  // leave the screen as it was before the last writes.
+  void BeforeEachDelay(std::function<void()> putOut) { beforeDelay_ = std::move(putOut); }
 
   std::chrono::nanoseconds Elapsed() override;
   std::chrono::nanoseconds UntilTick(std::int32_t tick) override;
@@ -35,6 +41,7 @@ class LinuxClock : public Clock {
   std::int64_t coarseLag_;
   std::int32_t tick_ = 0;       // the last exact reading's tick
   std::int64_t nextTickAt_ = 0;  // when, in elapsed nanoseconds, the tick after it begins
+  std::function<void()> beforeDelay_;
 };
 
 // Tick arithmetic shared with the virtual clock: 1193182 ticks every 65536 s.
