@@ -41,7 +41,8 @@ double InstructionsToShow(const std::string& installation, Channel channel, cons
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: display_road_instructions BUILD_DIR SOURCE_DIR OUT_DIR [MEGABYTES] [BEFORE_BUILD_DIR]\n");
+    std::fprintf(stderr,
+                 "usage: display_road_instructions BUILD_DIR SOURCE_DIR OUT_DIR [MEGABYTES] [BEFORE_BUILD_DIR]\n");
     return 2;
   }
   const std::string build = argv[1], source = argv[2], out = argv[3];
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
       const std::string* files[2] = {&small, &large};
       for (int size = 0; size < 2; ++size) {
         const std::string installation = InstallDoor(build, source, doors[d].second, avatar, *files[size]);
-        const std::string outFile = out + "/callgrind." + std::to_string(d) + "." + c.name + (size ? ".large" : ".small");
+        const std::string label = doors[d].first == "before" ? "before" : "this-build";
+        const std::string outFile = out + "/callgrind." + label + "." + c.name + (size ? ".large" : ".small");
         counted[size] = InstructionsToShow(installation, c.channel, outFile);
         Run("rm -rf '" + installation + "'");
       }
