@@ -29,7 +29,19 @@ class ByteSet {
       const auto hits = ((block == kMembers) | ...);
       std::uint64_t halves[2];
       std::memcpy(halves, &hits, kBlock);
-      if ((halves[0] | halves[1]) != 0) return at + FirstHit(data + at, halves);
+      if (halves[0] != 0) return at + FirstHit(data + at, halves[0]);
+      if (halves[1] != 0) return at + 8 + FirstHit(data + at + 8, halves[1]);
+    }
+    // Short runs are common (the text between two escape sequences): eight
+    // more at once before the last few one by one.
+    if (at + 8 <= size) {
+      HalfBlock block;
+      std::memcpy(&block, data + at, 8);
+      const auto hits = ((block == kMembers) | ...);
+      std::uint64_t word;
+      std::memcpy(&word, &hits, 8);
+      if (word != 0) return at + FirstHit(data + at, word);
+      at += 8;
     }
     for (; at < size; ++at)
       if (contains(data[at])) return at;
@@ -40,14 +52,16 @@ class ByteSet {
   static constexpr std::size_t kBlock = 16;
   using Block = unsigned char __attribute__((vector_size(kBlock)));
 
-  // The place in the block of its first member: on a little-endian machine
-  // the lowest set bit of the halves, whose first byte is their lowest.
-  static std::size_t FirstHit(const char* block, const std::uint64_t (&halves)[2]) {
+  using HalfBlock = unsigned char __attribute__((vector_size(8)));
+
+  // The place of the first member among the eight bytes whose compare gave
+  // `hits`: on a little-endian machine the lowest set bit's byte.
+  static std::size_t FirstHit(const char* bytes, std::uint64_t hits) {
     if constexpr (std::endian::native == std::endian::little) {
-      return halves[0] != 0 ? std::countr_zero(halves[0]) / 8 : 8 + std::countr_zero(halves[1]) / 8;
+      return static_cast<std::size_t>(std::countr_zero(hits)) / 8;
     } else {
       std::size_t at = 0;
-      while (!contains(block[at])) ++at;
+      while (!contains(bytes[at])) ++at;
       return at;
     }
   }

@@ -66,5 +66,16 @@ void WriteCells(Cell* first, std::string_view glyphs, std::uint8_t attr) {
     std::memcpy(static_cast<void*>(first + at), &low, 16);
     std::memcpy(static_cast<void*>(first + at + 8), &high, 16);
   }
+  // Short runs are common (the text between two escape sequences): eight
+  // more at once before the last few one by one.
+  if (at + 8 <= glyphs.size()) {
+    using HalfBlock = std::uint8_t __attribute__((vector_size(8)));
+    HalfBlock block;
+    std::memcpy(&block, glyphs.data() + at, 8);
+    const HalfBlock halfAttrs = HalfBlock{} + attr;
+    const Block cells = __builtin_shufflevector(block, halfAttrs, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+    std::memcpy(static_cast<void*>(first + at), &cells, 16);
+    at += 8;
+  }
   for (; at < glyphs.size(); ++at) first[at] = Cell{static_cast<std::uint8_t>(glyphs[at]), attr};
 }
