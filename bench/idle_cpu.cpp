@@ -16,7 +16,7 @@
 #include "control/key_input.h"
 #include "door/door.h"
 #include "platform/linux_platform.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "util/door_end.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/pc_console.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 
 namespace {
 

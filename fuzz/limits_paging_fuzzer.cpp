@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "control/paging.h"
+#include "control/sysop_paging.h"
 #include "control/security.h"
 #include "door/start_door.h"
 #include "fuzz_bbs.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <random>
 
-#include "control/paging.h"
+#include "control/sysop_paging.h"
 #include "control/run_command.h"
 #include "control/security.h"
 #include "control/status_line.h"
@@ -19,7 +19,7 @@
 #include "term/door_output.h"
 #include "term/screen_area.h"
 #include "term/screen_control.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "text/display_file.h"
 #include "text/language.h"
 #include "util/door_end.h"

@@ -11,7 +11,7 @@
 #include "door/door.h"
 #include "door/stop_requests.h"
 #include "term/door_output.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "text/language.h"
 #include "util/door_end.h"
 #include "util/multitasker_support.h"

@@ -5,7 +5,7 @@
 #include "door/activity_log.h"
 #include "door/door.h"
 #include "term/door_output.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "text/language.h"
 #include "util/door_end.h"
 #include "util/text_ops.h"

@@ -6,7 +6,7 @@
 #include "door/door.h"
 #include "door/drop_files.h"
 #include "term/door_device.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "text/language.h"
 #include "util/text_ops.h"
 

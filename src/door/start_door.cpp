@@ -11,7 +11,7 @@
 #include "door/named_drop_file.h"
 #include "term/door_device.h"
 #include "term/screen_control.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "text/language.h"
 
 namespace {

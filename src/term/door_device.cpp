@@ -15,7 +15,7 @@
 #include "term/inline_codes.h"
 #include "term/output_road.h"
 #include "term/screen_control.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "util/multitasker_support.h"
 #include "util/text_ops.h"
 

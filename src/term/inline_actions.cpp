@@ -11,7 +11,7 @@
 #include "term/inline_system_items.h"
 #include "term/screen_area.h"
 #include "term/screen_control.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "text/display_file.h"
 #include "text/language.h"
 

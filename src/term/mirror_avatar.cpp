@@ -8,7 +8,7 @@
 
 #include "door/door.h"
 #include "term/screen_control.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "util/text_ops.h"
 
 namespace {

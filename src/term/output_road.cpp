@@ -5,7 +5,7 @@
 
 #include "door/door.h"
 #include "term/door_output.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "door/text_lines.h"
 #include "term/door_output.h"
 #include "term/inline_codes.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "util/door_end.h"
 #include "util/text_ops.h"
 

@@ -12,8 +12,8 @@
 #include "door/door.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
-#include "term/serial_link.h"
-#include "text/display_paging.h"
+#include "term/caller_line.h"
+#include "text/more_prompt.h"
 #include "text/display_search.h"
 #include "util/door_end.h"
 

@@ -16,7 +16,7 @@
 #include "platform/virtual_multitasker.h"
 #include "platform/virtual_process.h"
 #include "support/temp_dir.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "util/door_end.h"
 
 namespace control_test {

@@ -1,6 +1,6 @@
 // PAGESTAT.RA, the paging hours of CONFIG.RA and the sysop's Alt-O prompt.
 // The prompt's rows count from 0.
-#include "control/paging.h"
+#include "control/sysop_paging.h"
 
 #include <memory>
 #include <span>

@@ -1,4 +1,4 @@
-// The door's serial-link operations on the virtual line: what reaches the
+// The door's line operations on the virtual line: what reaches the
 // line, what is dropped, and in which order break and pauses happen.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
@@ -11,7 +11,7 @@
 #include "platform/virtual_console.h"
 #include "platform/virtual_link.h"
 #include "platform/virtual_process.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "util/door_end.h"
 
 namespace {
@@ -52,7 +52,7 @@ class CountingMultitasker : public Multitasker {
   RecordingClock& clock_;
 };
 
-class SerialLinkTest : public ::testing::Test {
+class CallerLineTest : public ::testing::Test {
  protected:
   void UsePort(std::uint16_t port) {
     SetFossilPort(door, port);
@@ -70,7 +70,7 @@ class SerialLinkTest : public ::testing::Test {
   Door door{platform};
 };
 
-TEST_F(SerialLinkTest, WithoutAPortNothingReachesTheLine) {
+TEST_F(CallerLineTest, WithoutAPortNothingReachesTheLine) {
   ASSERT_EQ(door.state.fossilPort, kNoFossilPort) << "no port until the start sets one";
   BreakOnPurge(true);
   link.QueueInput("x");
@@ -96,7 +96,7 @@ TEST_F(SerialLinkTest, WithoutAPortNothingReachesTheLine) {
   EXPECT_EQ(multitasker.slices, 0);
 }
 
-TEST_F(SerialLinkTest, SendsInOrderOnlyWithCarrierAndNotInLocalMode) {
+TEST_F(CallerLineTest, SendsInOrderOnlyWithCarrierAndNotInLocalMode) {
   UsePort(1);
   SendByte(door, 'A');
   SendText(door, "BC");
@@ -117,7 +117,7 @@ TEST_F(SerialLinkTest, SendsInOrderOnlyWithCarrierAndNotInLocalMode) {
   EXPECT_EQ(link.SendCalls(), 2);
 }
 
-TEST_F(SerialLinkTest, StatusCarrierAndReceivingGoToTheLine) {
+TEST_F(CallerLineTest, StatusCarrierAndReceivingGoToTheLine) {
   UsePort(0);
   link.QueueInput("hi");
   EXPECT_EQ(LineStatus(door), Link::kCarrierDetect | Link::kByteWaiting | Link::kTransmitEmpty);
@@ -130,7 +130,7 @@ TEST_F(SerialLinkTest, StatusCarrierAndReceivingGoToTheLine) {
   EXPECT_FALSE(CarrierPresent(door));
 }
 
-TEST_F(SerialLinkTest, PurgeWithoutBreakOnlyPurgesAndDoesNotPause) {
+TEST_F(CallerLineTest, PurgeWithoutBreakOnlyPurgesAndDoesNotPause) {
   UsePort(0);
   BreakOnPurge(false);
   SendText(door, "unsent");
@@ -140,7 +140,7 @@ TEST_F(SerialLinkTest, PurgeWithoutBreakOnlyPurgesAndDoesNotPause) {
   EXPECT_EQ(link.TakeSent(), "");
 }
 
-TEST_F(SerialLinkTest, PurgeWithBreakPausesAfterBreakOnAndAfterBreakOff) {
+TEST_F(CallerLineTest, PurgeWithBreakPausesAfterBreakOnAndAfterBreakOff) {
   UsePort(0);
   BreakOnPurge(true);
   PurgeOutput(door);
@@ -149,7 +149,7 @@ TEST_F(SerialLinkTest, PurgeWithBreakPausesAfterBreakOnAndAfterBreakOff) {
   EXPECT_EQ(multitasker.slices, 0) << "the pauses poll nothing";
 }
 
-TEST_F(SerialLinkTest, WaitOutputDrainedReturnsOnceTheBufferIsEmpty) {
+TEST_F(CallerLineTest, WaitOutputDrainedReturnsOnceTheBufferIsEmpty) {
   UsePort(0);
   SendText(door, "bye");
   WaitOutputDrained(door);
@@ -158,7 +158,7 @@ TEST_F(SerialLinkTest, WaitOutputDrainedReturnsOnceTheBufferIsEmpty) {
   EXPECT_EQ(multitasker.slices, 0);
 }
 
-TEST_F(SerialLinkTest, WaitOutputDrainedReturnsWhenCarrierDropsWithOutputPending) {
+TEST_F(CallerLineTest, WaitOutputDrainedReturnsWhenCarrierDropsWithOutputPending) {
   UsePort(0);
   link.SetDrains(false);
   link.SetPollHook([&] {
@@ -170,7 +170,7 @@ TEST_F(SerialLinkTest, WaitOutputDrainedReturnsWhenCarrierDropsWithOutputPending
   EXPECT_THAT(clock.delays, IsEmpty()) << "each time slice already lasted a tick";
 }
 
-TEST_F(SerialLinkTest, WaitOutputDrainedSleepsATickWhenTheTimeSliceEndsEarly) {
+TEST_F(CallerLineTest, WaitOutputDrainedSleepsATickWhenTheTimeSliceEndsEarly) {
   UsePort(0);
   link.SetDrains(false);
   multitasker.sliceEndsAtTick = false;
@@ -181,7 +181,7 @@ TEST_F(SerialLinkTest, WaitOutputDrainedSleepsATickWhenTheTimeSliceEndsEarly) {
   EXPECT_THAT(clock.delays, ElementsAre("55 after nothing", "55 after nothing"));
 }
 
-TEST_F(SerialLinkTest, WaitOutputDrainedWithoutCarrierReturnsAtOnce) {
+TEST_F(CallerLineTest, WaitOutputDrainedWithoutCarrierReturnsAtOnce) {
   UsePort(0);
   link.SetDrains(false);
   link.SetCarrier(false);
@@ -190,7 +190,7 @@ TEST_F(SerialLinkTest, WaitOutputDrainedWithoutCarrierReturnsAtOnce) {
   EXPECT_EQ(multitasker.slices, 0);
 }
 
-TEST_F(SerialLinkTest, WaitOutputDrainedGivesUpWhenTheDoorIsAskedToStop) {
+TEST_F(CallerLineTest, WaitOutputDrainedGivesUpWhenTheDoorIsAskedToStop) {
   UsePort(0);
   link.SetDrains(false);
   link.SetPollHook([&] {
@@ -214,7 +214,7 @@ struct StalledDrainCase {
 };
 void PrintTo(const StalledDrainCase& c, std::ostream* os) { *os << c.name; }
 
-class StalledDrainTest : public SerialLinkTest, public ::testing::WithParamInterface<StalledDrainCase> {};
+class StalledDrainTest : public CallerLineTest, public ::testing::WithParamInterface<StalledDrainCase> {};
 
 TEST_P(StalledDrainTest, GivesUpInBoundedTime) {
   const StalledDrainCase& c = GetParam();
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StalledDrainCase{"FrozenTimeIsNoLimit", 1, 1000, true, false, 546, true}),
     [](const ::testing::TestParamInfo<StalledDrainCase>& info) { return info.param.name; });
 
-TEST_F(SerialLinkTest, InitDtrAndDeinitReachTheLineForThePort) {
+TEST_F(CallerLineTest, InitDtrAndDeinitReachTheLineForThePort) {
   SetFossilPort(door, 2);
   InitFossil(door);
   SetDtr(door, true);
@@ -256,7 +256,7 @@ TEST_F(SerialLinkTest, InitDtrAndDeinitReachTheLineForThePort) {
   EXPECT_EQ(console.screen().RowText(0).find("Unable"), std::string::npos);
 }
 
-TEST_F(SerialLinkTest, InitFailureTellsTheSysopRingsThreeTimesAndEndsWithZero) {
+TEST_F(CallerLineTest, InitFailureTellsTheSysopRingsThreeTimesAndEndsWithZero) {
   UsePort(0);
   link.SetInitResult(false);
   try {

@@ -1,4 +1,4 @@
-// Paging: whether a caller may page the sysop now, by the mode the BBS keeps
+// Sysop paging: whether a caller may page the sysop now, by the mode the BBS keeps
 // in PAGESTAT.RA (1 paging hours, 2 off, 3 on) and the paging hours of
 // CONFIG.RA, and the sysop's key that changes the mode. Status-line rows and
 // columns count from 0.
