@@ -13,6 +13,7 @@
 #include "term/screen_control.h"
 #include "term/caller_line.h"
 #include "text/language.h"
+#include "text/language_load.h"
 
 namespace {
 constexpr std::uint8_t kLightGreyOnBlack = 0x07;

@@ -15,6 +15,7 @@
 #include "platform/virtual_platform.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
+#include "text/language_load.h"
 #include "text/language_record.h"
 #include "util/pad_trim.h"
 

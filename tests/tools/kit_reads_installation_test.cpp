@@ -14,6 +14,7 @@
 #include "platform/virtual_process.h"
 #include "text/builtin_texts.h"
 #include "text/language.h"
+#include "text/language_load.h"
 #include "ra_setup_run.h"
 #include "util/door_end.h"
 
