@@ -21,9 +21,9 @@
 #include "platform/linux_multitasker.h"
 #include "platform/linux_process.h"
 #include "platform/pc_console.h"
+#include "term/caller_line.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
-#include "term/caller_line.h"
 
 namespace {
 

@@ -8,18 +8,18 @@
 #include <cstdint>
 #include <random>
 
-#include "control/sysop_paging.h"
+#include "control/activity_log.h"
 #include "control/run_command.h"
 #include "control/security.h"
 #include "control/status_line.h"
+#include "control/sysop_paging.h"
 #include "control/time_watch.h"
-#include "door/activity_log.h"
 #include "door/door.h"
+#include "term/caller_line.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
 #include "term/screen_area.h"
 #include "term/screen_control.h"
-#include "term/caller_line.h"
 #include "text/display_file.h"
 #include "text/language.h"
 #include "util/door_end.h"

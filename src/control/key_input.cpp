@@ -4,14 +4,14 @@
 // something is due.
 #include "control/key_input.h"
 
+#include "control/activity_log.h"
 #include "control/caller_key_translation.h"
 #include "control/key_buffers.h"
 #include "control/time_watch.h"
-#include "door/activity_log.h"
 #include "door/door.h"
 #include "door/stop_requests.h"
-#include "term/door_output.h"
 #include "term/caller_line.h"
+#include "term/door_output.h"
 #include "text/language.h"
 #include "util/door_end.h"
 #include "util/multitasker_support.h"

@@ -1,11 +1,11 @@
 // The time and carrier watch. Status-line rows and columns count from 0.
 #include "control/time_watch.h"
 
+#include "control/activity_log.h"
 #include "control/status_line.h"
-#include "door/activity_log.h"
 #include "door/door.h"
-#include "term/door_output.h"
 #include "term/caller_line.h"
+#include "term/door_output.h"
 #include "text/language.h"
 #include "util/door_end.h"
 #include "util/text_ops.h"

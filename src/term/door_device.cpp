@@ -11,11 +11,11 @@
 #include "control/caller_key_translation.h"
 #include "control/key_input.h"
 #include "door/door.h"
+#include "term/caller_line.h"
 #include "term/door_output.h"
 #include "term/inline_codes.h"
 #include "term/output_road.h"
 #include "term/screen_control.h"
-#include "term/caller_line.h"
 #include "util/multitasker_support.h"
 #include "util/text_ops.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "door/door.h"
+#include "term/caller_line.h"
 #include "term/inline_language_text.h"
 #include "term/screen_control.h"
-#include "term/caller_line.h"
 #include "text/bbs_info_files.h"
 #include "text/month_names.h"
 #include "util/text_ops.h"

@@ -3,8 +3,8 @@
 // of texts below them must not.
 #include "text/language_load.h"
 
+#include "control/activity_log.h"
 #include "control/key_input.h"
-#include "door/activity_log.h"
 #include "door/console_message.h"
 #include "door/door.h"
 #include "text/language.h"
