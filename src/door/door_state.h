@@ -12,8 +12,8 @@
 #include "control/caller_key_translation.h"
 #include "door/bbs_files.h"
 #include "door/exit_info.h"
+#include "door/language_record.h"
 #include "platform/files.h"
-#include "text/language_record.h"
 #include "util/text.h"
 
 class Door;

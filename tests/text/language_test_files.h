@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "door/door.h"
+#include "door/language_record.h"
 #include "platform/virtual_platform.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
 #include "text/language_load.h"
-#include "text/language_record.h"
 #include "util/pad_trim.h"
 
 namespace language_test {
