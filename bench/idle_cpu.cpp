@@ -15,6 +15,7 @@
 
 #include "control/key_input.h"
 #include "door/door.h"
+#include "door/kit_init.h"
 #include "platform/linux_platform.h"
 #include "term/caller_line.h"
 #include "util/door_end.h"
@@ -39,6 +40,7 @@ long WakeUps() {
 void StartCall(Door& door) {
   DoorState& s = door.state;
   s.started = true;
+  InstallUpwardCalls(door);
   s.localMode = false;
   s.inactivityCounting = true;
   s.exitInfo.set(exitinfo::baudRate, 19200);

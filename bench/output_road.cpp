@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "door/kit_init.h"
 #include "platform/headless_terminal.h"
 #include "platform/link_factory.h"
 #include "platform/linux_clock.h"
@@ -84,6 +85,7 @@ Run ThroughTheDoor(const std::vector<std::string>& lines, const char* argv0) {
     Platform platform{clock, files, process, multitasker, console, *link};
     Door door(platform);
     door.state.started = true;
+    InstallUpwardCalls(door);
     door.state.ansiOn = true;
     door.state.exitInfo.set(exitinfo::timeLimit, 1000);
     door.state.exitInfo.set(exitinfo::statusLine, 10);

@@ -31,6 +31,21 @@ struct BbsDetector {
   Text name;                   // at most 16 characters
 };
 
+// Where a lower layer of the kit must call a higher one, the higher one's
+// routine is installed here when the kit initialises (InstallUpwardCalls), so
+// the lower layer links without it: the output device waits for keys and
+// polls input between chunks, an inline code pauses, waits for Enter, shows a
+// file or runs a command, a hot key shows a file. Each is set for the whole
+// life of the door.
+struct UpwardCalls {
+  bool (*pollKeys)(Door&) = nullptr;
+  std::uint8_t (*getKey)(Door&) = nullptr;
+  std::uint8_t (*getKeyFrom)(Door&, const Text& keys) = nullptr;
+  void (*doorDelay)(Door&, std::uint16_t milliseconds) = nullptr;
+  void (*runCommand)(Door&, const Text& line) = nullptr;
+  std::uint8_t (*displayFile)(Door&, const Text& name, const Text& stopKeys, std::uint8_t paging) = nullptr;
+};
+
 enum class BbsKind : std::uint8_t { RemoteAccess = 0, Other = 1, None = 2 };
 
 struct DoorState {
@@ -90,6 +105,7 @@ struct DoorState {
   TimeLeftHook timeLeftHook = nullptr;
   InactivityHook inactivityHook = nullptr;
   Hook swapRunHook = kNoHook;
+  UpwardCalls above;
   // External programs: the program and parameter line of the command being
   // run, which swapRunHook (a hook without arguments of its own) reads.
   Text swapRunProgram;

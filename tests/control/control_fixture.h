@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "door/kit_init.h"
 #include "platform/linux_files.h"
 #include "platform/virtual_clock.h"
 #include "platform/virtual_console.h"
@@ -57,6 +58,7 @@ class ControlTest : public ::testing::Test {
     PagesAsked().clear();
     DoorState& s = door.state;
     s.started = true;
+    InstallUpwardCalls(door);
     s.localMode = false;
     s.inactivityCounting = true;
     s.hotKeysEnabled = true;

@@ -185,6 +185,7 @@ class CallerFieldLanguageTest : public language_test::LanguageFixture {
  protected:
   CallerFieldLanguageTest() {
     door.state.started = true;
+    InstallUpwardCalls(door);
     door.state.fossilPort = 0;
     door.state.ansiOn = true;
     door.state.exitInfo.set(exitinfo::statusLine, 10);
@@ -251,6 +252,7 @@ TEST_P(LanguageFallbackFieldTest, LanguageNameField) {
   SetLanguage(c.callerLanguage);
   LoadLanguage(door);
   door.state.started = true;
+  InstallUpwardCalls(door);
   door.state.fossilPort = 0;
   door.state.exitInfo.set(exitinfo::timeLimit, 60);
   InstallDoorDevice(door);

@@ -23,6 +23,7 @@ TEST(DoorDeviceInstallTest, InstallingStopsTheCopyToStandardErrorAndRemovingRest
   VirtualPlatform vp;
   Door door(vp.platform());
   door.state.started = true;
+  InstallUpwardCalls(door);
   door.state.fossilPort = 0;
   door.state.exitInfo.set(exitinfo::timeLimit, 60);
   vp.console().SetMessagesToStandardError(true);

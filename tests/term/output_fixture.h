@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "door/door.h"
+#include "door/kit_init.h"
 #include "platform/virtual_platform.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
@@ -42,6 +43,7 @@ struct OutputDoor {
   OutputDoor(std::string currentDir, Emulation emulation) : vp(std::move(currentDir)) {
     DoorState& s = door.state;
     s.started = true;
+    InstallUpwardCalls(door);
     s.fossilPort = 0;
     s.exitInfo.set(exitinfo::statusLine, 10);
     s.exitInfo.set(exitinfo::timeLimit, 60);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "door/kit_init.h"
 #include "platform/virtual_platform.h"
 #include "term/door_device.h"
 #include "term/screen_control.h"
@@ -92,6 +93,7 @@ struct RecordingDoor {
   explicit RecordingDoor(Emulation emulation) {
     DoorState& s = door.state;
     s.started = true;
+    InstallUpwardCalls(door);
     s.fossilPort = 0;
     s.exitInfo.set(exitinfo::statusLine, 10);
     s.exitInfo.set(exitinfo::timeLimit, 60);

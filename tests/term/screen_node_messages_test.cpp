@@ -166,6 +166,7 @@ TEST_F(NodeMessagesTest, AnUndeletableFileIsShownOnce) {
   Platform platform{p.clock, files, p.process, p.multitasker, p.console, p.link};
   Door stuck(platform);
   stuck.state.started = true;
+  InstallUpwardCalls(stuck);
   stuck.state.fossilPort = 0;
   stuck.state.exitInfo.set(exitinfo::statusLine, 10);
   stuck.state.exitInfo.set(exitinfo::timeLimit, 60);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "door/door.h"
+#include "door/kit_init.h"
 #include "platform/virtual_platform.h"
 #include "support/temp_dir.h"
 #include "term/door_device.h"
@@ -27,6 +28,7 @@ struct DisplayDoor {
     for (const char* sub : {"LANG", "PROG", "NODE1", "TXT", "RA"}) dir.MakeDir(sub);
     DoorState& s = door.state;
     s.started = true;
+    InstallUpwardCalls(door);
     s.fossilPort = 0;
     s.startDir = AddBackslash(Text(dir / "NODE1"));
     s.bbsDir = AddBackslash(Text(dir / "RA"));
