@@ -5,6 +5,7 @@
 
 #include "app/main_block.h"
 #include "door/door.h"
+#include "door/run_door.h"
 #include "platform/attach_client.h"
 #include "platform/command_line.h"
 #include "platform/connect_back.h"

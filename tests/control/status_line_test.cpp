@@ -8,6 +8,7 @@
 #include "control/key_input.h"
 #include "control/run_command_fixture.h"
 #include "control/status_fixture.h"
+#include "door/run_door.h"
 #include "util/direct_write.h"
 #include "util/door_end.h"
 

@@ -11,6 +11,7 @@
 #include "door/door32_detect.h"
 #include "door/door32_fixture.h"
 #include "door/kit_init.h"
+#include "door/run_door.h"
 #include "door/start_door.h"
 #include "text/language.h"
 

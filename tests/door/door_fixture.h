@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "door/run_door.h"
 #include "platform/virtual_platform.h"
 #include "support/temp_dir.h"
 
