@@ -12,7 +12,7 @@
 #include "control/run_command.h"
 #include "control/security.h"
 #include "control/status_line.h"
-#include "control/sysop_paging.h"
+#include "control/sysop_paging_key.h"
 #include "control/time_watch.h"
 #include "door/door.h"
 #include "term/caller_line.h"

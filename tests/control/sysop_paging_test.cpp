@@ -1,5 +1,5 @@
-// Sysop paging: the mode in PAGESTAT.RA, whether paging is open by mode and paging
-// hours, and the sysop's Alt-O prompt on the status rows (rows from 0).
+// Sysop paging: the mode in PAGESTAT.RA, whether paging is open by mode and
+// paging hours, and the sysop's Alt-O prompt on the status rows (rows from 0).
 #include "control/sysop_paging.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "control/status_fixture.h"
+#include "control/sysop_paging_key.h"
 
 namespace control_test {
 namespace {
