@@ -1,5 +1,6 @@
 # The manual pages with the project's version filled in, compressed as
-# Debian installs them, and the Debian package that `cpack -G DEB` makes from
+# Debian installs them, the package's changelog and copyright file where
+# Debian keeps them, and the Debian package that `cpack -G DEB` makes from
 # the install rules (run-time dependencies from dpkg-shlibdeps on the built
 # binaries).
 set(compressed_man_pages)
@@ -14,6 +15,18 @@ foreach(page tvvantor.1 tvvantor-ra-setup.1 tvvantor-doorhost.1)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${compressed_man_pages})
 install(FILES ${compressed_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# A package of its own making (no Debian revision): changelog.gz, not
+# changelog.Debian.gz. -n keeps the time out of the file, so a rebuild
+# gives the same bytes.
+configure_file(debian/changelog ${CMAKE_BINARY_DIR}/debian/changelog COPYONLY)
+set(compressed_changelog ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+add_custom_command(OUTPUT ${compressed_changelog}
+  COMMAND gzip -9 -n -f -k ${CMAKE_BINARY_DIR}/debian/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog
+  VERBATIM)
+add_custom_target(debian_changelog ALL DEPENDS ${compressed_changelog})
+install(FILES ${compressed_changelog} debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME tvvantor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -18,7 +18,7 @@
 #include "door/kit_init.h"
 #include "platform/linux_platform.h"
 #include "term/caller_line.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 double CpuSeconds() {

@@ -13,7 +13,7 @@
 #include "control/key_input.h"
 #include "door/start_door.h"
 #include "fuzz_bbs.h"
-#include "platform/link_telnet.h"
+#include "platform/pure/link_telnet.h"
 #include "term/door_device.h"
 
 namespace {

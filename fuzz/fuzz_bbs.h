@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "door/door.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 
 namespace fuzz {
 

@@ -7,7 +7,7 @@
 #include "control/key_input.h"
 #include "term/door_output.h"
 #include "term/screen_control.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "term/door_output.h"
 #include "term/screen_control.h"
 #include "text/display_file.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 using namespace listings_colour;
 
@@ -145,7 +145,7 @@ ScreenState DropOrSave(Door& door, ListingsSession& session) {
   } catch (const DoorEnded&) {
     // Confirmed is confirmed: a caller who leaves during the pause still
     // gets the entry the log line announces.
-    SaveNewProgramme(door, session.entry, session.listing);
+    SaveNewProgrammeAfterTheCall(door, session.entry, session.listing);
     throw;
   }
   SaveNewProgramme(door, session.entry, session.listing);

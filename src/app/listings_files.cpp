@@ -5,19 +5,26 @@
 #include "app/listings_files.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "control/activity_log.h"
 #include "control/key_input.h"
 #include "door/door.h"
 #include "door/text_lines.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 
 // One timer tick between two tries at a lock another node holds.
 constexpr std::uint16_t kLockRetryMs = 55;
+// How long an entry the caller confirmed may still wait for the lock once
+// the call has ended: long enough for any other node's save, short enough
+// that the node is soon free again.
+constexpr std::chrono::seconds kLockWaitAfterTheCall{30};
+constexpr const char* kEntryLost = "New program NOT saved: the listing stayed locked by another node.";
 
 struct ColumnFile {
   const char* name;
@@ -43,13 +50,30 @@ constexpr std::array<ColumnFile, 4> kColumnFiles = {{
 // for in the kernel: while another node holds it the door tries again each
 // tick with the call watched, so a hang-up or a request to stop still ends
 // the door however long the holder keeps it.
+std::string ListingsLockPath(Door& door) {
+  return door.platform.files.BesideFinalTarget(ListingsPath(door, kColumnFiles[0].name).view(), kListingsLockName);
+}
+
 int WaitForListingsLock(Door& door, std::unique_ptr<FileHandle>& lock) {
-  const std::string path = door.platform.files.BesideFinalTarget(
-      ListingsPath(door, kColumnFiles[0].name).view(), kListingsLockName);
+  const std::string path = ListingsLockPath(door);
   for (;;) {
     const int error = door.platform.files.TryLockExclusive(path, lock);
     if (error != dos_error::kLockViolation) return error;
     DoorDelay(door, kLockRetryMs);
+  }
+}
+
+// The same once the call has ended: with nobody on the line there is nothing
+// left to watch (and the watch would only end the door again), so the tries
+// are plain delays, for a bounded time. kLockViolation when it runs out.
+int WaitForListingsLockAfterTheCall(Door& door, std::unique_ptr<FileHandle>& lock) {
+  const std::string path = ListingsLockPath(door);
+  Clock& clock = door.platform.clock;
+  const std::chrono::nanoseconds giveUp = clock.Elapsed() + kLockWaitAfterTheCall;
+  for (;;) {
+    const int error = door.platform.files.TryLockExclusive(path, lock);
+    if (error != dos_error::kLockViolation || clock.Elapsed() >= giveUp) return error;
+    clock.Delay(kLockRetryMs);
   }
 }
 
@@ -122,6 +146,15 @@ void PutTemporariesInPlace(Door& door, const std::vector<ReplacementFile>& made)
   }
 }
 
+// Under the lock: the files as they are now, with the entry on top.
+void WriteEntryOnTop(Door& door, const NewProgramme& entry, Listing& listing) {
+  Listing onDisk;
+  ReadAllColumns(door, onDisk);
+  const Listing updated = WithEntryOnTop(onDisk, entry);
+  PutTemporariesInPlace(door, WriteAllTemporaries(door, updated));
+  listing = updated;
+}
+
 }  // namespace
 
 Text ListingsPath(const Door& door, const Text& name) { return door.state.programDir + name; }
@@ -137,10 +170,25 @@ void LoadListings(Door& door, Listing& listing) {
 
 void SaveNewProgramme(Door& door, const NewProgramme& entry, Listing& listing) {
   std::unique_ptr<FileHandle> lock;
-  CheckIo(WaitForListingsLock(door, lock));
-  Listing onDisk;
-  ReadAllColumns(door, onDisk);
-  const Listing updated = WithEntryOnTop(onDisk, entry);
-  PutTemporariesInPlace(door, WriteAllTemporaries(door, updated));
-  listing = updated;
+  try {
+    CheckIo(WaitForListingsLock(door, lock));
+  } catch (const DoorEnded& ended) {
+    if (ended.isRunTimeError) throw;
+    // The caller confirmed the entry before the call ended (hung up, out of
+    // time, the BBS asked the door to stop): it is still theirs to keep.
+    SaveNewProgrammeAfterTheCall(door, entry, listing);
+    throw;
+  }
+  WriteEntryOnTop(door, entry, listing);
+}
+
+void SaveNewProgrammeAfterTheCall(Door& door, const NewProgramme& entry, Listing& listing) {
+  std::unique_ptr<FileHandle> lock;
+  const int error = WaitForListingsLockAfterTheCall(door, lock);
+  if (error == dos_error::kLockViolation) {
+    WriteLogLine(door, kEntryLost);
+    return;
+  }
+  CheckIo(error);
+  WriteEntryOnTop(door, entry, listing);
 }

@@ -21,7 +21,14 @@ void LoadListings(Door& door, Listing& listing);
 // so `listing` ends up holding what was written. All four are written to
 // temporary files and only then renamed into place, under the lock shared by
 // all nodes: a failed save leaves all four as they were.
+// The caller has confirmed the entry: should the call end while another
+// node holds the lock, the save goes on as SaveNewProgrammeAfterTheCall
+// before the end is passed on.
 void SaveNewProgramme(Door& door, const NewProgramme& entry, Listing& listing);
+// The save for a call that has already ended: the lock is waited for
+// without the call's watch, for at most 30 seconds; an entry that still
+// cannot be written is logged as lost.
+void SaveNewProgrammeAfterTheCall(Door& door, const NewProgramme& entry, Listing& listing);
 
 // "programDir + name" with the name as the files call it.
 Text ListingsPath(const Door& door, const Text& name);

@@ -6,12 +6,12 @@
 #include "app/main_block.h"
 #include "door/door.h"
 #include "door/run_door.h"
-#include "platform/attach_client.h"
-#include "platform/command_line.h"
-#include "platform/connect_back.h"
+#include "platform/line/command_line.h"
+#include "platform/line/connect_back.h"
 #include "platform/linux_platform.h"
-#include "platform/program_identity.h"
-#include "platform/start_failure_log.h"
+#include "platform/process/program_identity.h"
+#include "platform/process/start_failure_log.h"
+#include "platform/viewer/attach_client.h"
 
 namespace {
 constexpr int kUsageError = 2;

@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "door/clock_text.h"
 #include "door/door.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "term/inline_backquote.h"
 #include "text/month_names.h"
 #include "util/text_ops.h"

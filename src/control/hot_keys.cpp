@@ -21,8 +21,8 @@
 #include "term/screen_area.h"
 #include "term/screen_control.h"
 #include "text/language.h"
-#include "util/door_end.h"
 #include "util/text_ops.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 constexpr int kTextLockedOut = 37, kTextRunningCommand = 473;

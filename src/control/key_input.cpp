@@ -7,14 +7,14 @@
 #include "control/activity_log.h"
 #include "control/caller_key_translation.h"
 #include "control/key_buffers.h"
+#include "control/multitasker_support.h"
 #include "control/time_watch.h"
 #include "door/door.h"
 #include "door/stop_requests.h"
 #include "term/caller_line.h"
 #include "term/door_output.h"
 #include "text/language.h"
-#include "util/door_end.h"
-#include "util/multitasker_support.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 // The BIOS count of a whole day, after which it starts again from 0.

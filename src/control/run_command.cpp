@@ -10,8 +10,8 @@
 #include "door/door.h"
 #include "door/drop_files.h"
 #include "term/caller_line.h"
-#include "util/door_end.h"
 #include "util/text_ops.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 constexpr std::size_t kLongestExpansion = 40;

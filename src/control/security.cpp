@@ -8,8 +8,8 @@
 #include "control/status_line.h"
 #include "door/door.h"
 #include "door/record_file.h"
-#include "util/door_end.h"
 #include "util/text_ops.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 constexpr std::uint8_t kBackspace = 8, kEnter = 13, kEscape = 27;

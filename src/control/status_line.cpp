@@ -3,9 +3,10 @@
 // cursor positions from 1.
 #include "control/status_line.h"
 
+#include "control/direct_write.h"
+#include "control/multitasker_support.h"
 #include "control/status_pages.h"
 #include "door/door.h"
-#include "util/multitasker_support.h"
 #include "util/text_ops.h"
 
 namespace {

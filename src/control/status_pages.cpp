@@ -6,6 +6,7 @@
 #include <array>
 
 #include "control/sysop_paging.h"
+#include "door/clock_text.h"
 #include "door/door.h"
 #include "text/date_format.h"
 #include "text/language.h"

@@ -4,10 +4,11 @@
 #include <memory>
 #include <span>
 
+#include "door/clock_text.h"
 #include "door/door.h"
 #include "door/text_lines.h"
-#include "util/door_end.h"
 #include "util/text_ops.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 constexpr std::size_t kLongestLine = 255;

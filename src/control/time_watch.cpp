@@ -2,13 +2,15 @@
 #include "control/time_watch.h"
 
 #include "control/activity_log.h"
+#include "control/direct_write.h"
 #include "control/status_line.h"
+#include "door/clock_text.h"
 #include "door/door.h"
 #include "term/caller_line.h"
 #include "term/door_output.h"
 #include "text/language.h"
-#include "util/door_end.h"
 #include "util/text_ops.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 constexpr std::uint8_t kBlink = 0x80;

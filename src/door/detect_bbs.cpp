@@ -12,9 +12,9 @@
 #include "door/door32_detect.h"
 #include "door/dos_paths.h"
 #include "door/record_file.h"
-#include "platform/files.h"
-#include "util/door_end.h"
+#include "platform/files/files.h"
 #include "util/text_ops.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 bool EntryExists(Door& door, const Text& pattern) {

@@ -24,7 +24,6 @@ constexpr std::int64_t kFewestMinutes = 1, kMostMinutes = 24 * 60;
 constexpr std::uint16_t kScreenLength = 24;
 constexpr std::uint8_t kFirstStatusPage = 1;
 constexpr std::size_t kDetectorNameLength = 16;
-constexpr std::size_t kLanguageFileLength = 80;
 
 std::uint16_t RecordedSpeed(std::optional<std::int64_t> speed) {
   const std::int64_t bps = speed.value_or(0);
@@ -92,8 +91,9 @@ void SetKitDefaults(Door& door, const Door32Call& call) {
   if (node && *node >= 1 && *node <= 255) s.nodeNumber = static_cast<std::uint8_t>(*node);
   // No LANGUAGE.RA comes with such a BBS: the English .RAL file beside the
   // program if there is one, else the built-in texts, without warnings that
-  // would only say so at every call.
-  s.defaultLanguageFile = (s.programDir + "ENGLISH.RAL").substr(0, kLanguageFileLength);
+  // would only say so at every call. The whole path: a door's directory
+  // under a Linux BBS is often deeper than a DOS path could be.
+  s.defaultLanguageFile = s.programDir + "ENGLISH.RAL";
   s.showLanguageWarnings = false;
   if (!call.bbsName.empty()) s.bbsDetectors[kDoor32DetectorEntry].name = call.bbsName.substr(0, kDetectorNameLength);
   s.ansiOn = (s.exitInfo.get(exitinfo::user::attribute) & kAnsiBit) != 0;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "door/door32_file.h"
-#include "platform/line_choice.h"
+#include "platform/line/line_choice.h"
 
 class Door;
 

@@ -13,7 +13,7 @@
 #include "door/bbs_files.h"
 #include "door/exit_info.h"
 #include "door/language_record.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "util/text.h"
 
 class Door;
@@ -34,12 +34,14 @@ struct BbsDetector {
 // Where a lower layer of the kit must call a higher one, the higher one's
 // routine is installed here when the kit initialises (InstallUpwardCalls), so
 // the lower layer links without it: the output device waits for keys and
-// polls input between chunks, an inline code pauses, waits for Enter, shows a
+// polls input between chunks and gives the time to the door's one wait while
+// it waits for a stop key, an inline code pauses, waits for Enter, shows a
 // file or runs a command, a hot key shows a file. Each is set for the whole
 // life of the door.
 struct UpwardCalls {
   bool (*pollKeys)(Door&) = nullptr;
   std::uint8_t (*getKey)(Door&) = nullptr;
+  void (*giveTimeSlice)(Door&) = nullptr;
   std::uint8_t (*getKeyFrom)(Door&, const Text& keys) = nullptr;
   void (*doorDelay)(Door&, std::uint16_t milliseconds) = nullptr;
   void (*runCommand)(Door&, const Text& line) = nullptr;
@@ -167,7 +169,7 @@ struct DoorState {
   LanguageRecord languageRecord;
   std::unique_ptr<FileHandle> languageFile;
   std::uint16_t textCount = 0;
-  Text defaultLanguageFile = "ENGLISH.RAL";  // at most 80 characters
+  Text defaultLanguageFile = "ENGLISH.RAL";  // a whole path: it is opened as it stands
   bool showLanguageWarnings = true;
   bool useTextColours = true;
 };

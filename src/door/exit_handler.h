@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 class Door;
 

@@ -4,12 +4,13 @@
 // byte the door does not change, beyond the record's 2363 too, stays as read.
 #include <memory>
 
+#include "door/clock_text.h"
 #include "door/console_message.h"
 #include "door/door.h"
 #include "door/drop_files.h"
 #include "door/record_file.h"
-#include "util/door_end.h"
 #include "util/text_ops.h"
+#include "util/unwind_to_exit.h"
 
 void ReadExitInfo(Door& door) {
   DoorState& s = door.state;

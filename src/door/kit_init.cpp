@@ -3,6 +3,7 @@
 
 #include "control/hot_keys.h"
 #include "control/key_input.h"
+#include "control/multitasker_support.h"
 #include "control/run_command.h"
 #include "control/status_line.h"
 #include "door/door.h"
@@ -15,6 +16,7 @@ void InstallUpwardCalls(Door& door) {
   UpwardCalls& above = door.state.above;
   above.pollKeys = PollKeys;
   above.getKey = GetKey;
+  above.giveTimeSlice = GiveTimeSlice;
   above.getKeyFrom = GetKeyFrom;
   above.doorDelay = DoorDelay;
   above.runCommand = RunCommand;

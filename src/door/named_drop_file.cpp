@@ -5,10 +5,10 @@
 
 #include "door/door.h"
 #include "door/dos_paths.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "util/cp437_case.h"
-#include "util/door_end.h"
 #include "util/text_ops.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 [[noreturn]] void EndWith(Door& door, const std::string& reason) {

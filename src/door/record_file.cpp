@@ -2,7 +2,7 @@
 #include "door/record_file.h"
 
 #include "door/door.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 int OpenFirstForReading(Door& door, std::initializer_list<Text> paths, Share share,
                         std::unique_ptr<FileHandle>& out) {

@@ -10,7 +10,7 @@
 #include <source_location>
 #include <span>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "util/text.h"
 
 class Door;

@@ -6,11 +6,11 @@
 #include <new>
 #include <source_location>
 
+#include "control/multitasker_support.h"
 #include "door/door.h"
 #include "door/exit_handler.h"
 #include "door/kit_init.h"
-#include "util/door_end.h"
-#include "util/multitasker_support.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 // Failures the kit never raises itself, reported as run-time errors so the

@@ -2,7 +2,7 @@
 #include "door/stop_requests.h"
 
 #include "door/door.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 void CheckStopRequests(Door& door) {
   if (door.platform.process.TerminationRequested()) EndDoor(0);

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 constexpr std::uint8_t kEndOfFile = 0x1A;

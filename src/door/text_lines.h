@@ -7,7 +7,7 @@
 #include <source_location>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "util/text.h"
 
 // Up to maxLines lines, each cut to maxLength characters (the rest of a long

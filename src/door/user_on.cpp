@@ -7,7 +7,7 @@
 #include "door/door.h"
 #include "door/drop_files.h"
 #include "door/record_file.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 Text UserOnPath(const Door& door) { return door.state.bbsDir + "UserOn.BBS"; }

@@ -1,8 +1,8 @@
 // LinuxPlatform: assembling the host services.
 #include "platform/linux_platform.h"
 
-#include "platform/chosen_link.h"
-#include "platform/console_factory.h"
+#include "platform/console/console_factory.h"
+#include "platform/line/chosen_link.h"
 
 LinuxPlatform::LinuxPlatform(const LineOptions& options, std::string_view argv0)
     : process_(argv0, options.doorDir, options.dropFile),

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/line_options.h"
-#include "platform/linux_clock.h"
-#include "platform/linux_files.h"
-#include "platform/linux_multitasker.h"
-#include "platform/linux_process.h"
+#include "platform/files/linux_files.h"
+#include "platform/line/line_options.h"
 #include "platform/platform.h"
+#include "platform/process/linux_process.h"
+#include "platform/time/linux_clock.h"
+#include "platform/time/linux_multitasker.h"
 
 class LinuxPlatform {
  public:

@@ -2,12 +2,12 @@
 // handed to the door as one bundle.
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/link.h"
-#include "platform/multitasker.h"
-#include "platform/process.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
+#include "platform/line/link.h"
+#include "platform/process/process.h"
+#include "platform/time/clock.h"
+#include "platform/time/multitasker.h"
 
 struct Platform {
   Clock& clock;

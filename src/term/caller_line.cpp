@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "door/door.h"
-#include "util/door_end.h"
 #include "util/timer_ticks.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 // Masked with this, a status of carrier-only means "carrier, output still going".

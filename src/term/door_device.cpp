@@ -15,7 +15,6 @@
 #include "term/inline_codes.h"
 #include "term/output_road.h"
 #include "term/screen_control.h"
-#include "util/multitasker_support.h"
 #include "util/text_ops.h"
 
 namespace {
@@ -199,7 +198,7 @@ bool StopKeyPressed(Door& door) {
 }
 
 std::uint8_t WaitForStopKey(Door& door) {
-  while (!StopKeyPressed(door)) GiveTimeSlice(door);
+  while (!StopKeyPressed(door)) door.state.above.giveTimeSlice(door);
   const std::uint8_t key = door.state.above.getKey(door);
   // The caller's screen stops at once rather than after what is still queued.
   if (!door.state.localMode) PurgeOutput(door);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "door/clock_text.h"
 #include "door/door.h"
 #include "term/caller_line.h"
 #include "term/inline_language_text.h"

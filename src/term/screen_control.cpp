@@ -11,8 +11,8 @@
 #include "term/caller_line.h"
 #include "term/door_output.h"
 #include "term/inline_codes.h"
-#include "util/door_end.h"
 #include "util/text_ops.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 constexpr char kEsc = '\x1b';

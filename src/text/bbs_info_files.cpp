@@ -8,8 +8,8 @@
 #include "door/door.h"
 #include "door/record_file.h"
 #include "door/record_image.h"
-#include "util/door_end.h"
 #include "util/pad_trim.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 

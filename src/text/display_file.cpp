@@ -15,7 +15,7 @@
 #include "term/door_output.h"
 #include "text/display_search.h"
 #include "text/more_prompt.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 

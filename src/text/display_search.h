@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "util/text.h"
 
 class Door;

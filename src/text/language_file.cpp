@@ -8,7 +8,7 @@
 
 #include "door/door.h"
 #include "door/language_record.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "util/text.h"
 
 class Door;

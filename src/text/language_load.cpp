@@ -3,14 +3,16 @@
 // of texts below them must not.
 #include "text/language_load.h"
 
+#include <optional>
+
 #include "control/activity_log.h"
 #include "control/key_input.h"
 #include "door/console_message.h"
 #include "door/door.h"
 #include "text/language.h"
 #include "text/language_file.h"
-#include "util/door_end.h"
 #include "util/pad_trim.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 
@@ -28,41 +30,45 @@ void Warn(Door& door, const Text& line, bool pause) {
   if (pause) DoorDelay(door, kWarningPauseMs);
 }
 
-// Points the language record at the default .RAL file; false when that file
-// is not named or cannot be opened.
-bool UseDefaultFile(Door& door) {
+// Points the language record at the default .RAL file `file`; false when
+// that file is not named or cannot be opened. The record's field holds 60
+// characters, fewer than a Linux path often has: the file is opened by the
+// whole path all the same.
+bool UseDefaultFile(Door& door, const Text& file) {
   DoorState& s = door.state;
   s.exitInfo.set(exitinfo::user::language, kDefaultFileLanguage);
   s.languageRecord.set(languagera::name, "Default");
-  const Text file = Trim(s.defaultLanguageFile).substr(0, languagera::ralFile.width);
-  s.languageRecord.set(languagera::ralFile, file);
+  s.languageRecord.set(languagera::ralFile, file.substr(0, languagera::ralFile.width));
   if (file.empty()) return false;
   std::unique_ptr<FileHandle> probe;
   return OpenLanguageFile(door, file, probe) == dos_error::kNone;
 }
 
-// The chain of languages to try; false when none gives a usable record.
-bool FindLanguage(Door& door) {
+// The chain of languages to try: the .RAL file of the one that serves
+// (empty for none: the built-in texts), or nothing when none gives a usable
+// record.
+std::optional<Text> FindLanguage(Door& door) {
   DoorState& s = door.state;
+  const auto recordFile = [&] { return std::optional(s.languageRecord.get(languagera::ralFile)); };
   if (s.exitInfo.get(exitinfo::user::language) == 0) s.exitInfo.set(exitinfo::user::language, kFirstLanguage);
-  if (ReadLanguageRecord(door, s.exitInfo.get(exitinfo::user::language))) return true;
+  if (ReadLanguageRecord(door, s.exitInfo.get(exitinfo::user::language))) return recordFile();
 
   Warn(door, kRequestedUnusable, true);
   // The caller keeps the language number asked for: a later visit may find it.
-  if (ReadLanguageRecord(door, kFirstLanguage)) return true;
+  if (ReadLanguageRecord(door, kFirstLanguage)) return recordFile();
 
   Warn(door, kFirstUnusable + s.defaultLanguageFile, false);
-  if (UseDefaultFile(door)) return true;
+  const Text defaultFile = Trim(s.defaultLanguageFile);
+  if (UseDefaultFile(door, defaultFile)) return defaultFile;
 
   Warn(door, kNoLanguageFile, true);
   if (s.showLanguageWarnings) WriteLogLine(door, kNoLanguageFile);
-  return false;
+  return std::nullopt;
 }
 
-// Opens the record's .RAL file for the visit and reads its text count.
-void OpenTexts(Door& door) {
+// Opens the language's .RAL file for the visit and reads its text count.
+void OpenTexts(Door& door, const Text& file) {
   DoorState& s = door.state;
-  const Text file = s.languageRecord.get(languagera::ralFile);
   if (file.empty()) return;
   // The file opened a moment ago: failing now is a fault of the system.
   CheckIo(OpenLanguageFile(door, file, s.languageFile));
@@ -77,5 +83,5 @@ void OpenTexts(Door& door) {
 
 void LoadLanguage(Door& door) {
   CloseLanguage(door);
-  if (FindLanguage(door)) OpenTexts(door);
+  if (const std::optional<Text> file = FindLanguage(door)) OpenTexts(door, *file);
 }

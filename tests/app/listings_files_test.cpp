@@ -13,10 +13,9 @@
 #include <unistd.h>
 
 #include "app/listings_files.h"
-#include "door/door.h"
-#include "platform/virtual_platform.h"
+#include "support/started_door.h"
 #include "support/temp_dir.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 
@@ -44,8 +43,6 @@ std::size_t SplitCount(const std::string& bytes) {
 
 class ListingsFilesTest : public ::testing::Test {
  protected:
-  ListingsFilesTest() : vp(dir.path()), door(vp.platform()) { door.state.programDir = Text(dir.path() + "/"); }
-
   void WriteSample() {
     dir.Write("TvProg.Dat", Lines(Numbered("Title ")));
     dir.Write("Tvchan.Dat", Lines(Numbered("Chan ")));
@@ -74,9 +71,10 @@ class ListingsFilesTest : public ::testing::Test {
 
   void ExpectConcurrentSavesKeepRowsWhole(const std::vector<std::string>& programDirs, int saves);
 
-  TempDir dir;
-  VirtualPlatform vp;
-  Door door;
+  // The door in the directory of the listings, before its start.
+  StartedDoor started{StartedDoorBuilder().BeforeStart().CurrentDir("").ProgramDir("")};
+  const TempDir& dir = started.dir;
+  Door& door = started.door;
   Listing listing;
 };
 
@@ -384,12 +382,11 @@ void ListingsFilesTest::ExpectConcurrentSavesKeepRowsWhole(const std::vector<std
     if (child == 0) {
       int status = 0;
       try {
-        VirtualPlatform own(dir.path());
-        Door saver(own.platform());
-        saver.state.programDir = Text(programDirs[static_cast<std::size_t>(p - 1)] + "/");
+        StartedDoor saver{StartedDoorBuilder().BeforeStart().CurrentDir(dir.path()).ProgramDir(
+            programDirs[static_cast<std::size_t>(p - 1)])};
         Listing seen;
         for (int k = 1; k <= saves; ++k) {
-          SaveNewProgramme(saver, Entry(std::to_string(p) + "-" + std::to_string(k)), seen);
+          SaveNewProgramme(saver.door, Entry(std::to_string(p) + "-" + std::to_string(k)), seen);
         }
       } catch (...) {
         status = 1;

@@ -10,12 +10,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/main_block.h"
 #include "door/door_fixture.h"
-#include "platform/screen.h"
+#include "platform/pure/screen.h"
 #include "support/sample_listing.h"
 
 namespace listings_test {
@@ -45,8 +46,14 @@ class ScriptedCaller {
   };
 
   ScriptedCaller(VirtualPlatform& vp, const DoorState& state) : vp_(vp), state_(state) {
-    vp_.link().SetPollHook([this] { Release(); });
+    vp_.link().SetPollHook([this] {
+      Release();
+      if (alsoAtPoll_) alsoAtPoll_();
+    });
   }
+  // What else happens at each poll of the line, after the keys due have
+  // gone onto it (another node taking a lock, say).
+  void AlsoAtEachPoll(std::function<void()> action) { alsoAtPoll_ = std::move(action); }
   void Type(std::string keys, std::int32_t afterTicks = 1) { batches_.push_back({std::move(keys), afterTicks}); }
   // Drops the carrier instead of typing, once the clock has moved on.
   void HangUp(std::int32_t afterTicks) {
@@ -101,6 +108,7 @@ class ScriptedCaller {
   std::string transcript_;
   std::size_t next_ = 0;
   std::size_t hangUpAt_ = SIZE_MAX;
+  std::function<void()> alsoAtPoll_;
   std::int32_t lastBusy_ = 0;
   bool started_ = false;
 };

@@ -9,7 +9,7 @@
 
 #include "app/listings_files.h"
 #include "listings_fixture.h"
-#include "platform/linux_files.h"
+#include "platform/files/linux_files.h"
 
 namespace listings_test {
 namespace {
@@ -64,6 +64,97 @@ INSTANTIATE_TEST_SUITE_P(Endings, HeldLockTest,
                          ::testing::Values(HeldLockCase{"CallerHangsUp", true, "Carrier lost."},
                                            HeldLockCase{"DoorAskedToStop", false, ""}),
                          [](const ::testing::TestParamInfo<HeldLockCase>& info) { return info.param.name; });
+
+// A caller confirms an entry while another node holds the listings lock,
+// and the call ends (a hang-up during the saving notice or while the door
+// waits for the lock, or the BBS asking the door to stop) before the lock is
+// free. The entry is the caller's all the same: it is written as soon as the
+// other node lets go, within half a minute; a lock held longer than that
+// loses it, and the log says so.
+struct ConfirmedEntryCase {
+  const char* name;
+  std::int32_t endAfter;        // ticks after SaVE? (the saving notice pauses 18)
+  bool hangUp;                  // otherwise the BBS asks the door to stop
+  std::int32_t heldAfterTheEnd; // ticks the other node keeps the lock; -1: for good
+};
+void PrintTo(const ConfirmedEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class ConfirmedEntryTest : public ListingsWaitTest, public ::testing::WithParamInterface<ConfirmedEntryCase> {
+ protected:
+  static constexpr const char* kEntryLost = "New program NOT saved: the listing stayed locked by another node.";
+  static constexpr std::size_t kSaveConfirmed = 4, kCallEnded = 5;  // batches released
+
+  // The other node takes the lock the moment the caller confirms, and lets
+  // it go `heldAfterTheEnd` ticks after the call has ended, whether the
+  // door is polling the line or sleeping.
+  void OtherNodeHoldsTheLock() {
+    const auto watch = [this] {
+      const std::int32_t now = vp.clock().Ticks();
+      if (caller.Released() >= kSaveConfirmed && !held && freedAt == 0) {
+        ASSERT_EQ(otherNode.LockExclusive(inst.DoorDir() + "/" + kListingsLockName, held), 0);
+      }
+      if (caller.Released() >= kCallEnded && endedAt == 0) {
+        endedAt = now;
+        if (!GetParam().hangUp) vp.process().SetTerminationRequested(true);
+      }
+      if (held && endedAt > 0 && GetParam().heldAfterTheEnd >= 0 && now - endedAt >= GetParam().heldAfterTheEnd) {
+        held.reset();
+        freedAt = now;
+      }
+    };
+    caller.AlsoAtEachPoll(watch);
+    vp.clock().SetDelayHook(watch);
+  }
+
+  LinuxFiles otherNode{vp.process()};
+  std::unique_ptr<FileHandle> held;
+  std::int32_t endedAt = 0, freedAt = 0;
+};
+
+TEST_P(ConfirmedEntryTest, IsWrittenOnceTheLockIsFreeOrLoggedAsLost) {
+  const ConfirmedEntryCase& c = GetParam();
+  const std::string before = ListingFiles();
+  caller.Type(std::string(kRight) + kEnter);
+  caller.Type("Newsnight\r");
+  caller.Type(std::string(kEnter) + kEnter + "Friday\r22:30\r");
+  caller.Type(std::string(kRight) + kEnter, 2);  // SaVE?
+  if (c.hangUp) {
+    caller.HangUp(c.endAfter);
+  } else {
+    caller.Type("", c.endAfter);
+  }
+  OtherNodeHoldsTheLock();
+  EXPECT_EQ(RunListingsDoor(), 0);
+  ASSERT_GT(endedAt, 0) << "the call never got as far as its end";
+  EXPECT_EQ(LogCount("User Adds Program To vOSK's Tv-Vantor"), 1u);
+  EXPECT_EQ(LogCount("Carrier lost."), c.hangUp ? 1u : 0u) << inst.Log();
+  EXPECT_EQ(LogCount("Runtime error"), 0u) << inst.Log();
+  EXPECT_EQ(WrittenTime(), kTimeOfWriting);
+  if (c.heldAfterTheEnd >= 0) {
+    ASSERT_GT(freedAt, 0);
+    EXPECT_LE(vp.clock().Ticks() - freedAt, 2) << "the door went on waiting after the lock was free";
+    EXPECT_EQ(FirstLine("TvProg.Dat"), "Newsnight");
+    EXPECT_EQ(FirstLine("Tvchan.Dat"), "Channel 5");
+    EXPECT_EQ(FirstLine("TvDay.Dat"), "Friday");
+    EXPECT_EQ(FirstLine("TvTime.Dat"), "22:30");
+    EXPECT_EQ(LogCount(kEntryLost), 0u) << inst.Log();
+  } else {
+    EXPECT_EQ(ListingFiles(), before);
+    EXPECT_EQ(LogCount(kEntryLost), 1u) << inst.Log();
+    // Half a minute (546 ticks) of tries after the end, and the door ends.
+    EXPECT_GE(vp.clock().Ticks() - endedAt, 546);
+    EXPECT_LE(vp.clock().Ticks() - endedAt, 546 + 20);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ConfirmedEntryTest,
+    ::testing::Values(ConfirmedEntryCase{"HangUpDuringTheNotice", 4, true, 100},
+                      ConfirmedEntryCase{"HangUpWhileWaitingForTheLock", 40, true, 100},
+                      ConfirmedEntryCase{"DoorAskedToStopWhileWaiting", 40, false, 100},
+                      ConfirmedEntryCase{"LockFreedJustInTime", 40, true, 530},
+                      ConfirmedEntryCase{"LockHeldForGood", 40, true, -1}),
+    [](const ::testing::TestParamInfo<ConfirmedEntryCase>& info) { return info.param.name; });
 
 // A caller who stays connected but never reads, with a minute left: the
 // line never drains, the door gives up on it (30 s with nothing taken) and

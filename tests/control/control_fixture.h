@@ -8,17 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "door/door.h"
-#include "door/kit_init.h"
-#include "platform/linux_files.h"
-#include "platform/virtual_clock.h"
-#include "platform/virtual_console.h"
-#include "platform/virtual_link.h"
-#include "platform/virtual_multitasker.h"
-#include "platform/virtual_process.h"
-#include "support/temp_dir.h"
+#include "support/started_door.h"
 #include "term/caller_line.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace control_test {
 
@@ -30,19 +22,6 @@ class BiosClock : public VirtualClock {
   std::int32_t Ticks() override { return VirtualClock::Ticks() % kTicksPerDay; }
 };
 
-// The virtual services, with a multitasker that moves the clock on one tick
-// per time slice, so every wait of the door makes progress.
-struct VirtualServices {
-  TempDir dir;
-  BiosClock clock;
-  VirtualProcess process{dir.path()};
-  LinuxFiles files{process};
-  VirtualMultitasker multitasker{&clock};
-  VirtualConsole console;
-  VirtualLink link;
-  Platform platform{clock, files, process, multitasker, console, link};
-};
-
 // Status-line page requests, in order, from every door of the test.
 inline std::vector<int>& PagesAsked() {
   static std::vector<int> pages;
@@ -50,28 +29,38 @@ inline std::vector<int>& PagesAsked() {
 }
 inline void RecordPage(Door&, std::uint8_t page) { PagesAsked().push_back(page); }
 
-// A remote call on COM1 with an hour left, started as the door start-up
-// leaves it, except that the hooks are empty unless a test installs them.
+// A remote call on COM1 with 50 of its 60 minutes left, started as the
+// door start-up leaves it, except that the status line's pages are only
+// recorded unless a test installs them.
+inline StartedDoorBuilder RemoteCall() {
+  return StartedDoorBuilder()
+      .CurrentDir("")
+      .Watched()
+      .StatusPages(RecordPage)
+      .Baud(19200)
+      .Elapsed(10)
+      .LogFile("RA.LOG")
+      .LineOpen();
+}
+
+// The door on the midnight-wrapping clock, which each time slice moves on
+// one tick so every wait of the door makes progress; its services under the
+// names the control tests use.
+struct VirtualServices {
+  explicit VirtualServices(StartedDoorBuilder options) : started(options.Clock(clock)) {}
+
+  BiosClock clock;
+  StartedDoor started;
+  const TempDir& dir = started.dir;
+  VirtualProcess& process = started.vp.process();
+  VirtualMultitasker& multitasker = started.vp.multitasker();
+  VirtualConsole& console = started.vp.console();
+  VirtualLink& link = started.vp.link();
+};
+
 class ControlTest : public ::testing::Test {
  protected:
-  ControlTest() : door(vs.platform) {
-    PagesAsked().clear();
-    DoorState& s = door.state;
-    s.started = true;
-    InstallUpwardCalls(door);
-    s.localMode = false;
-    s.inactivityCounting = true;
-    s.hotKeysEnabled = true;
-    s.doorDeviceInstalled = true;
-    s.statusPageHook = RecordPage;
-    s.exitInfo.set(exitinfo::baudRate, 19200);
-    s.exitInfo.set(exitinfo::timeLimit, 60);
-    s.exitInfo.set(exitinfo::user::elapsed, 10);
-    s.exitInfo.set(exitinfo::statusLine, 10);
-    s.bbsConfig.set(config::logPath, Text(vs.dir / "RA.LOG"));
-    SetFossilPort(door, 0);
-    vs.link.Init(0);
-  }
+  explicit ControlTest(const StartedDoorBuilder& options = RemoteCall()) : vs(options) { PagesAsked().clear(); }
 
   // The activity log's lines as the BBS would read them, text only.
   bool Logged(const std::string& text) const {
@@ -94,7 +83,7 @@ class ControlTest : public ::testing::Test {
   std::string Sent() { return vs.link.TakeSent(); }
 
   VirtualServices vs;
-  Door door;
+  Door& door = vs.started.door;
 };
 
 inline std::string Ext(std::uint8_t code) { return std::string(1, '\0') + static_cast<char>(code); }

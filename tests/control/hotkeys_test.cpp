@@ -14,7 +14,7 @@
 #include "control/status_line.h"
 #include "control/time_watch.h"
 #include "text/language.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace control_test {
 namespace {

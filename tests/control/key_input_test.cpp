@@ -9,7 +9,7 @@
 
 #include "control/caller_key_translation.h"
 #include "control/control_fixture.h"
-#include "util/wait_deadlines.h"
+#include "control/wait_deadlines.h"
 
 namespace control_test {
 namespace {

@@ -11,16 +11,10 @@
 #include <vector>
 
 #include "control/run_command.h"
-#include "door/door.h"
 #include "door/door_fixture.h"
 #include "door/kit_init.h"
 #include "door/start_door.h"
-#include "platform/linux_files.h"
-#include "platform/virtual_clock.h"
-#include "platform/virtual_console.h"
-#include "platform/virtual_link.h"
-#include "platform/virtual_multitasker.h"
-#include "platform/virtual_process.h"
+#include "support/started_door.h"
 
 namespace control_test {
 
@@ -40,10 +34,7 @@ class ProgramProcess : public VirtualProcess {
 
 class RunCommandTest : public ::testing::Test {
  protected:
-  RunCommandTest() : door(platform) {
-    process.SetCurrentDir(inst.NodeDir());
-    process.SetProgramPath(inst.DoorDir() + "/tvvantor");
-    process.SetEnv("RA", inst.RaDir());
+  RunCommandTest() {
     ExitInfoRecord& x = inst.exitInfo;
     x.set(exitinfo::baudRate, 9600);
     x.set(exitinfo::user::name, "Ann Lee");
@@ -87,14 +78,12 @@ class RunCommandTest : public ::testing::Test {
   ExitInfoRecord& x() { return door.state.exitInfo; }
 
   door_test::Installation inst;
-  VirtualClock clock;
   ProgramProcess process{inst.NodeDir()};
-  LinuxFiles files{process};
-  VirtualMultitasker multitasker{&clock};
-  VirtualConsole console;
-  VirtualLink link;
-  Platform platform{clock, files, process, multitasker, console, link};
-  Door door;
+  StartedDoor started{inst.DoorBuilder().Process(process)};
+  VirtualClock& clock = started.vp.clock();
+  VirtualConsole& console = started.vp.console();
+  VirtualLink& link = started.vp.link();
+  Door& door = started.door;
 };
 
 }  // namespace control_test

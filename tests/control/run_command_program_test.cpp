@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "control/run_command_fixture.h"
-#include "platform/run_program.h"
+#include "platform/process/run_program.h"
 
 namespace control_test {
 namespace {

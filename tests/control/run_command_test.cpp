@@ -13,7 +13,7 @@
 #include "control/status_line.h"
 #include "control/time_watch.h"
 #include "term/caller_line.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace control_test {
 namespace {

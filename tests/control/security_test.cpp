@@ -35,11 +35,7 @@ std::string FileOf(const std::vector<LimitsRecord>& records) {
 
 class SecurityTest : public StatusTest {
  protected:
-  SecurityTest() {
-    vs.dir.MakeDir("NODE");
-    door.state.startDir = Text(vs.dir / "NODE/");
-    x().set(exitinfo::baudRate, 9600);
-    x().set(exitinfo::user::elapsed, 0);
+  SecurityTest() : StatusTest(StatusCall().StartDir("NODE").Baud(9600).Elapsed(0)) {
     x().set(exitinfo::downloadLimit, 4321);
     // Levels 10, 100 and 200, out of order, with a second record for 100.
     vs.dir.Write("LIMITS.RA", FileOf({Limits(100, 1), Limits(10, 2), Limits(200, 3), Limits(100, 4)}));

@@ -23,25 +23,25 @@ inline std::string RowOf(std::initializer_list<std::pair<int, std::string>> piec
   return row;
 }
 
+// Node 3's caller at 2400 baud with the status line drawn by the kit in
+// the BBS's colours.
+inline StartedDoorBuilder StatusCall() {
+  return RemoteCall()
+      .StatusPages(ShowStatusPage)
+      .BbsDir("")
+      .Node(3)
+      .AnsiAndAvatar()
+      .StatusColours(14, 1, 12, 4)
+      .Baud(2400)
+      .CallerName("Ann Lee")
+      .CallerLocation("Leeds")
+      .Security(100)
+      .SysopNext();
+}
+
 class StatusTest : public ControlTest {
  protected:
-  StatusTest() {
-    DoorState& s = door.state;
-    s.statusPageHook = ShowStatusPage;
-    s.bbsDir = Text(vs.dir.path() + "/");
-    s.nodeNumber = 3;
-    s.ansiOn = true;
-    s.avatarOn = true;
-    s.bbsConfig.set(config::statusForeground, 14);
-    s.bbsConfig.set(config::statusBackground, 1);
-    s.bbsConfig.set(config::alertForeground, 12);
-    s.bbsConfig.set(config::alertBackground, 4);
-    ExitInfoRecord& x = s.exitInfo;
-    x.set(exitinfo::baudRate, 2400);
-    x.set(exitinfo::user::name, "Ann Lee");
-    x.set(exitinfo::user::location, "Leeds");
-    x.set(exitinfo::user::security, 100);
-    x.set(exitinfo::sysopNext, true);
+  explicit StatusTest(const StartedDoorBuilder& options = StatusCall()) : ControlTest(options) {
     SetPagingMode("3");
     SetToday(1997, 12, 31, 13, 7);
   }

@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "control/direct_write.h"
 #include "control/key_input.h"
 #include "control/run_command_fixture.h"
 #include "control/status_fixture.h"
 #include "door/run_door.h"
-#include "util/direct_write.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace control_test {
 namespace {

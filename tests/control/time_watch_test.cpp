@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "control/control_fixture.h"
-#include "platform/screen.h"
+#include "platform/pure/screen.h"
 
 namespace control_test {
 namespace {

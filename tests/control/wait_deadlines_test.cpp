@@ -1,6 +1,6 @@
 // How long the door's one wait may sleep: the first of its deadlines, for
 // each kind, on the virtual clock; and that the wait is told it.
-#include "util/wait_deadlines.h"
+#include "control/wait_deadlines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "control/control_fixture.h"
 #include "control/key_input.h"
-#include "platform/linux_clock.h"
-#include "util/multitasker_support.h"
+#include "control/multitasker_support.h"
+#include "platform/time/linux_clock.h"
 
 namespace control_test {
 namespace {

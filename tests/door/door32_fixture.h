@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "door/door_fixture.h"
-#include "platform/line_choice.h"
-#include "platform/virtual_link.h"
+#include "platform/line/line_choice.h"
+#include "platform/virtual/virtual_link.h"
 
 namespace door32_test {
 

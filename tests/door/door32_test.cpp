@@ -191,14 +191,25 @@ TEST_F(Door32Test, FileWithoutACallerIsNotRecognised) {
   EXPECT_NE(Messages().find(" \xfe No BBS system detected, halting !"), std::string::npos);
 }
 
-TEST_F(Door32Test, EnglishTextsBesideTheProgramAreUsed) {
+// The English texts beside the program serve, wherever the program lies: a
+// door's directory under a Linux BBS may be far deeper than a DOS path.
+struct ProgramDirRow {
+  const char* name;
+  std::string programDir;  // inside the installation
+};
+void PrintTo(const ProgramDirRow& c, std::ostream* os) { *os << c.name; }
+
+class EnglishTextsTable : public Door32Test, public ::testing::WithParamInterface<ProgramDirRow> {};
+
+TEST_P(EnglishTextsTable, EnglishTextsBesideTheProgramAreUsed) {
   static Text firstText;
   std::string ral(6, '\0');
   ral[0] = 1;           // one text
   ral[2] = 4;           // at position 4
   ral[4] = 0;           // without colour
   ral.replace(5, 1, "J Ja");
-  inst.dir.Write("DOOR/ENGLISH.RAL", ral);
+  const std::string ralPath = inst.dir.Write(GetParam().programDir + "/ENGLISH.RAL", ral);
+  vp.process().SetProgramPath(inst.dir / (GetParam().programDir + "/tvvantor"));
   WriteDoor32({});
   ASSERT_EQ(Run([](Door& d) {
               StartDoor(d);
@@ -207,16 +218,21 @@ TEST_F(Door32Test, EnglishTextsBesideTheProgramAreUsed) {
             0);
   EXPECT_EQ(firstText.str(), "J Ja");
   EXPECT_EQ(door.state.exitInfo.get(exitinfo::user::language), 0);
+  EXPECT_EQ(door.state.defaultLanguageFile.str(), ralPath);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Door32, EnglishTextsTable,
+    ::testing::Values(ProgramDirRow{"BesideTheNode", "DOOR"},
+                      ProgramDirRow{"DeepDirectory", "doors/" + std::string(60, 'l') + "/" + std::string(60, 'm')}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The platform's answer decides whether the call has a line at all.
 class OfferedLineTest : public Door32Test {
  protected:
-  OfferedLineTest()
-      : platform{vp.clock(), vp.files(), vp.process(), vp.multitasker(), vp.console(), link}, offeredDoor(platform) {}
   OfferedLink link;
-  Platform platform;
-  Door offeredDoor;
+  StartedDoor offered{inst.DoorBuilder().Now(door_test::kCallTime).Link(link)};
+  Door& offeredDoor = offered.door;
 };
 
 TEST_F(OfferedLineTest, CallerOnTheLineOpensIt) {

@@ -10,9 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door.h"
 #include "door/run_door.h"
-#include "platform/virtual_platform.h"
+#include "support/started_door.h"
 #include "support/temp_dir.h"
 
 namespace door_test {
@@ -91,27 +90,33 @@ struct Installation {
     return r;
   }
   std::string Log() const { return dir.Read("RA/RA.LOG"); }
+
+  // A door on the virtual platform about to start in this installation's
+  // node directory, from the program in its door directory.
+  StartedDoorBuilder DoorBuilder() const {
+    return StartedDoorBuilder()
+        .BeforeStart()
+        .CurrentDir(NodeDir())
+        .ProgramPath(DoorDir() + "/tvvantor")
+        .Env("RA", RaDir());
+  }
 };
+
+// The time the fixture's calls happen at.
+inline constexpr LocalDateTime kCallTime{.year = 1997, .month = 12, .day = 25, .hour = 14, .minute = 5, .second = 9};
 
 // A door on the virtual platform, started in the installation's node directory.
 class DoorFixture : public ::testing::Test {
  protected:
-  DoorFixture() : door(vp.platform()) {
-    vp.process().SetCurrentDir(inst.NodeDir());
-    vp.process().SetProgramPath(inst.DoorDir() + "/tvvantor");
-    vp.process().SetEnv("RA", inst.RaDir());
-    const LocalDateTime now{.year = 1997, .month = 12, .day = 25, .hour = 14, .minute = 5, .second = 9};
-    vp.clock().SetNow(now);
-  }
-
   int Run(Hook mainBlock) { return RunDoor(door, mainBlock); }
   // What the door wrote to its console before the output device, as the
   // headless console copied it to standard error.
   std::string Messages() { return vp.console().StandardError(); }
 
   Installation inst;
-  VirtualPlatform vp;
-  Door door;
+  StartedDoor started{inst.DoorBuilder().Now(kCallTime)};
+  VirtualPlatform& vp = started.vp;
+  Door& door = started.door;
 };
 
 }  // namespace door_test

@@ -12,7 +12,7 @@
 #include "door/drop_files.h"
 #include "door/run_door.h"
 #include "door/start_door.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace door_test {
 namespace {
@@ -258,10 +258,8 @@ TEST_F(UserOnTest, NoMatchMissingFileOrPartRecordLeavesNodeOne) {
     if (variant == 0) here.WriteUserOn({Installation::UserOn("Joe Calle", 2)});
     if (variant == 1) std::filesystem::remove(here.dir / "RA/USERON.BBS");
     if (variant == 2) here.dir.Write("RA/USERON.BBS", Bytes(Installation::UserOn("Ann", 2).bytes()) + partRecord);
-    VirtualPlatform platform;
-    platform.process().SetCurrentDir(here.NodeDir());
-    platform.process().SetEnv("RA", here.RaDir());
-    Door d(platform.platform());
+    StartedDoor hereDoor{here.DoorBuilder()};
+    Door& d = hereDoor.door;
     EXPECT_EQ(RunDoor(d, StartOnly), 0);
     EXPECT_EQ(d.state.nodeNumber, 1);
     EXPECT_FALSE(d.state.userOnFound);
@@ -341,10 +339,8 @@ TEST(RandomDropFilesTest, NeverCrashAndNeverWriteTheTable) {
     here.dir.Write("NODE1/DORINFO1.DEF", randomBytes(400));
     here.dir.Write("RA/USERON.BBS", randomBytes(214 * 6));
     const std::string table = here.dir.Read("RA/USERON.BBS");
-    VirtualPlatform platform;
-    platform.process().SetCurrentDir(here.NodeDir());
-    platform.process().SetEnv("RA", here.RaDir());
-    Door d(platform.platform());
+    StartedDoor hereDoor{here.DoorBuilder()};
+    Door& d = hereDoor.door;
     EXPECT_EQ(RunDoor(d, [](Door& dd) { StartDoor(dd); }), 0);
     EXPECT_TRUE(d.state.exitInfoLoaded);
     EXPECT_LE(d.state.comPort, 9);

@@ -13,7 +13,7 @@
 #include "door/run_door.h"
 #include "door/start_door.h"
 #include "door/stop_requests.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace door_test {
 namespace {
@@ -59,11 +59,8 @@ TEST_F(ExitHandlerTest, RunTimeErrorPlaceIsStable) {
   EXPECT_EQ(Run(StartThenReadMissingListing), 2);
   Installation other;
   other.WriteAll();
-  VirtualPlatform platform;
-  platform.process().SetCurrentDir(other.NodeDir());
-  platform.process().SetEnv("RA", other.RaDir());
-  platform.clock().SetNow(vp.clock().Now());
-  Door second(platform.platform());
+  StartedDoor otherDoor{other.DoorBuilder().Now(vp.clock().Now())};
+  Door& second = otherDoor.door;
   EXPECT_EQ(RunDoor(second, StartThenReadMissingListing), 2);
   EXPECT_EQ(other.Log(), inst.Log());
 }
@@ -83,10 +80,8 @@ TEST_F(ExitHandlerTest, OrderlyEndsLogNothingAndExitWithZero) {
     Installation here;
     here.WriteAll();
     here.dir.Write("RA/SEMA/UserDoes.1", "left over\r\n");
-    VirtualPlatform platform;
-    platform.process().SetCurrentDir(here.NodeDir());
-    platform.process().SetEnv("RA", here.RaDir());
-    Door d(platform.platform());
+    StartedDoor hereDoor{here.DoorBuilder()};
+    Door& d = hereDoor.door;
     EXPECT_EQ(RunDoor(d, way.mainBlock), 0);
     EXPECT_EQ(here.Log(), "");
     EXPECT_EQ(here.dir.Read("NODE1/EXITINFO.BBS").size(), ExitInfoRecord::kSize);
@@ -158,15 +153,12 @@ TEST_F(ExitHandlerTest, RemoteCallReleasesTheLineEvenWithoutCarrier) {
     here.exitInfo.set(exitinfo::baudRate, 19200);
     here.WriteAll();
     here.WriteDorInfo("COM2");
-    VirtualPlatform platform;
-    platform.process().SetCurrentDir(here.NodeDir());
-    platform.process().SetEnv("RA", here.RaDir());
-    platform.link().SetCarrier(carrier);
-    platform.clock().SetNow(vp.clock().Now());
-    Door d(platform.platform());
+    StartedDoor hereDoor{here.DoorBuilder().Now(vp.clock().Now())};
+    Door& d = hereDoor.door;
+    hereDoor.vp.link().SetCarrier(carrier);
     EXPECT_EQ(RunDoor(d, StartOnly), 0);
-    ASSERT_FALSE(platform.link().Log().empty());
-    EXPECT_EQ(platform.link().Log().back(), "deinit");
+    ASSERT_FALSE(hereDoor.vp.link().Log().empty());
+    EXPECT_EQ(hereDoor.vp.link().Log().back(), "deinit");
     EXPECT_EQ(here.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), kTimeOfWriting);
   }
 }
@@ -228,13 +220,12 @@ TEST_F(ExitHandlerTest, FailureBeforeStartOnlyRestoresTheDirectory) {
 }
 
 TEST(StopRequestsTest, NoRequestNoEnd) {
-  VirtualPlatform platform;
-  Door d(platform.platform());
-  EXPECT_NO_THROW(CheckStopRequests(d));
-  platform.process().SetHangUpSignalled(true);  // the carrier watch's business, not a stop
-  EXPECT_NO_THROW(CheckStopRequests(d));
-  platform.process().SetTerminationRequested(true);
-  EXPECT_THROW(CheckStopRequests(d), DoorEnded);
+  StartedDoor d(StartedDoorBuilder().BeforeStart());
+  EXPECT_NO_THROW(CheckStopRequests(d.door));
+  d.vp.process().SetHangUpSignalled(true);  // the carrier watch's business, not a stop
+  EXPECT_NO_THROW(CheckStopRequests(d.door));
+  d.vp.process().SetTerminationRequested(true);
+  EXPECT_THROW(CheckStopRequests(d.door), DoorEnded);
 }
 
 }  // namespace

@@ -177,10 +177,8 @@ TEST_F(StartDoorTest, MultiLineFlagChoosesTheDropFileDirectory) {
     here.WriteExitInfo("RA");
     here.WriteDorInfo("COM5", "RA");
 
-    VirtualPlatform platform;
-    platform.process().SetCurrentDir(here.NodeDir());
-    platform.process().SetEnv("RA", here.RaDir());
-    Door d(platform.platform());
+    StartedDoor hereDoor{here.DoorBuilder()};
+    Door& d = hereDoor.door;
     EXPECT_EQ(RunDoor(d, StartOnly), 0);
     EXPECT_EQ(d.state.exitInfo.get(exitinfo::user::name).str(), multiLine ? "In Node" : "In Ra");
     EXPECT_EQ(d.state.comPort, multiLine ? 3 : 5);
@@ -196,10 +194,8 @@ TEST_F(StartDoorTest, ShortOrGarbageConfigDoesNotCrash) {
     Installation here;
     here.dir.Write("RA/CONFIG.RA", contents);
     here.WriteExitInfo();
-    VirtualPlatform platform;
-    platform.process().SetCurrentDir(here.NodeDir());
-    platform.process().SetEnv("RA", here.RaDir());
-    Door d(platform.platform());
+    StartedDoor hereDoor{here.DoorBuilder()};
+    Door& d = hereDoor.door;
     EXPECT_EQ(RunDoor(d, StartOnly), 0);
     EXPECT_TRUE(d.state.configLoaded);
     EXPECT_TRUE(d.state.exitInfoLoaded);
@@ -336,10 +332,8 @@ TEST_F(StartDoorTest, UnusableLanguageDoesNotEndTheCall) {
     here.exitInfo.set(exitinfo::baudRate, baud);
     here.exitInfo.set(exitinfo::user::language, 7);
     here.WriteAll();
-    VirtualPlatform platform;
-    platform.process().SetCurrentDir(here.NodeDir());
-    platform.process().SetEnv("RA", here.RaDir());
-    Door d(platform.platform());
+    StartedDoor hereDoor{here.DoorBuilder()};
+    Door& d = hereDoor.door;
     static bool startFinished;
     startFinished = false;
     EXPECT_EQ(RunDoor(d,
@@ -349,7 +343,7 @@ TEST_F(StartDoorTest, UnusableLanguageDoesNotEndTheCall) {
                       }),
               0);
     EXPECT_TRUE(startFinished);
-    EXPECT_NE(platform.console().StandardError().find("Unable to use requested .RAL file"), std::string::npos);
+    EXPECT_NE(hereDoor.vp.console().StandardError().find("Unable to use requested .RAL file"), std::string::npos);
     EXPECT_EQ(here.Log().find("Carrier lost."), std::string::npos) << here.Log();
   }
 }

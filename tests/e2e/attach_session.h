@@ -159,23 +159,27 @@ inline std::unique_ptr<Child> StartViewer(const std::string& door, int node,
 }
 
 // Reads every child's descriptor into its screen until `done` holds or the
-// time is up; true when it held. Children that end are reaped meanwhile.
+// time is up; true when it held. Children that end are reaped meanwhile,
+// each before its descriptor is read: what a child wrote just before it
+// exited is then already there to read, so a child seen to have ended has
+// all its output in `received`. The limit is generous: a sanitizer build on
+// a busy machine starts a door many times slower than a quiet one.
 inline bool PumpUntil(const std::vector<Child*>& children, const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(30000)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     std::vector<pollfd> fds;
     for (Child* child : children) fds.push_back({child->fd, POLLIN, 0});
     poll(fds.data(), fds.size(), 10);
-    for (std::size_t i = 0; i < children.size(); ++i) {
+    for (Child* child : children) {
+      child->Running();
       char buffer[8192];
       ssize_t got;
-      while ((got = read(children[i]->fd, buffer, sizeof buffer)) > 0) {
+      while ((got = read(child->fd, buffer, sizeof buffer)) > 0) {
         const std::string bytes(buffer, static_cast<std::size_t>(got));
-        children[i]->received += bytes;
-        children[i]->screen->Feed(bytes);
+        child->received += bytes;
+        child->screen->Feed(bytes);
       }
-      children[i]->Running();
     }
     if (done()) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;

@@ -101,8 +101,7 @@ TEST_F(AttachViewerTest, ViewerMirrorsTheCallTakesKeysAndDetachesWithoutTouching
 
   // Left, then Enter on EXiT: the door closes, and the viewer says so.
   again->Write("\x1b[D\r");
-  ASSERT_TRUE(PumpUntil({door.get(), again.get()}, [&] { return !door->Running() && !again->Running(); },
-                        std::chrono::milliseconds(20000)));
+  ASSERT_TRUE(PumpUntil({door.get(), again.get()}, [&] { return !door->Running() && !again->Running(); }));
   EXPECT_EQ(door->exitCode, 0);
   EXPECT_EQ(again->exitCode, 0);
   EXPECT_NE(again->received.find("the door on node 1 has ended"), std::string::npos);

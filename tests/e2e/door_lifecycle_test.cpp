@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "door_lifecycle_support.h"
-#include "platform/linux_files.h"
-#include "platform/virtual_process.h"
+#include "platform/files/linux_files.h"
+#include "platform/virtual/virtual_process.h"
 #include "support/temp_dir.h"
 
 namespace e2e {

@@ -182,6 +182,7 @@ TEST_F(DoorhostTest, CallersGetTheLowestFreeNodeWithAGuestsDropFiles) {
 
 TEST_F(DoorhostTest, ACallerBeyondTheLastNodeIsTurnedAway) {
   Doorhost host(Bbs(), {"--nodes", "1"});
+  ASSERT_NE(host.port(), 0) << host.Report();
   TcpCaller seated(host.port());
   ASSERT_EQ(host.NextSeatedNode(), 1) << host.Report();
   TcpCaller refused(host.port());

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "faults_socket_call.h"
-#include "platform/linux_files.h"
-#include "platform/virtual_process.h"
+#include "platform/files/linux_files.h"
+#include "platform/virtual/virtual_process.h"
 #include "support/temp_dir.h"
 
 namespace e2e {

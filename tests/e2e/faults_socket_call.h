@@ -316,13 +316,14 @@ inline bool TitlePrompt(const CallerScreen& s) {
   return s.Find("Title   :").first != 0 && s.Cursor() == std::make_pair(17, 13);
 }
 
-// From the listing to the entry form's title prompt.
-inline bool OpenEntryForm(SocketCall& call) {
-  if (!call.WaitFor(ListingShown)) return false;
+// From the listing to the entry form's title prompt, each screen waited for
+// up to `seconds`.
+inline bool OpenEntryForm(SocketCall& call, int seconds = 20) {
+  if (!call.WaitFor(ListingShown, seconds)) return false;
   call.Send(kRightKey);
-  if (!call.WaitFor(WriteChosen)) return false;
+  if (!call.WaitFor(WriteChosen, seconds)) return false;
   call.Send("\r");
-  return call.WaitFor(TitlePrompt);
+  return call.WaitFor(TitlePrompt, seconds);
 }
 
 }  // namespace e2e

@@ -24,7 +24,7 @@
 
 #include "caller_end.h"
 #include "listings_avatar_to_ansi.h"
-#include "platform/cp437.h"
+#include "util/cp437.h"
 
 namespace e2e {
 

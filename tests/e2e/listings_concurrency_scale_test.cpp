@@ -4,7 +4,9 @@
 // which the saves reached the disk is known. Afterwards every row is whole
 // (its four columns from one save), no save was lost or overwritten on the
 // way, each node's saves keep their order, and the files hold exactly the
-// nine newest saves, newest first.
+// nine newest saves, newest first. However slowly the machine runs, the
+// callers never get further ahead of the watcher than the order can follow,
+// and every wait is for what the caller sees, within one limit for the run.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,8 +25,8 @@
 #include <thread>
 
 #include "faults_socket_call.h"
-#include "platform/linux_files.h"
-#include "platform/virtual_process.h"
+#include "platform/files/linux_files.h"
+#include "platform/virtual/virtual_process.h"
 #include "support/temp_dir.h"
 
 namespace e2e {
@@ -81,12 +85,55 @@ Entry EntryOf(int node, int save) {
   return {"Node " + std::to_string(node) + " save " + std::to_string(save), "C" + tag, "T" + tag, "D" + tag};
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The whole run's limit, well inside the test runner's: a sanitizer build on
+// a busy two-core machine takes several times as long as a quiet one.
+constexpr auto kRunLimit = std::chrono::seconds(100);
+
+// What is left of the run's time for one wait, in whole seconds (at least 1).
+int SecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::max<long long>(1, left + 1));
+}
+
+// The saves callers have confirmed that the watcher has not yet seen in a
+// listing. A caller confirms only while fewer than eight are unseen, so at
+// most eight saves reach the disk between two listings the watcher reads,
+// and each listing still shows a row of the one before: the order stays
+// known even when the watcher is kept from running for a while.
+class UnseenSaves {
+ public:
+  // Waits until fewer than eight saves are unseen and counts `row` among
+  // them; false when the run's time is up first.
+  bool Confirm(const Row& row, Clock::time_point deadline) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    if (!changed_.wait_until(hold, deadline, [&] { return unseen_.size() < kEntries - 1; })) return false;
+    unseen_.insert(row);
+    return true;
+  }
+  // Every row of a listing the watcher has read has been seen.
+  void Seen(const Listing& listing) {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      for (const Row& row : listing) unseen_.erase(row);
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::set<Row> unseen_;
+};
+
 // Reads the listing every time the nodes have renamed a new TvDay.Dat (the
 // last of the four) into place, under the lock every node takes, and keeps
 // each listing that differs from the one before.
 class ListingWatcher {
  public:
-  explicit ListingWatcher(const std::string& programDir) : programDir_(programDir), process_(programDir), files_(process_) {
+  ListingWatcher(const std::string& programDir, UnseenSaves& unseen)
+      : programDir_(programDir), unseen_(unseen), process_(programDir), files_(process_) {
     thread_ = std::thread([this] { Watch(); });
   }
   ~ListingWatcher() { Stop(); }
@@ -103,26 +150,28 @@ class ListingWatcher {
   static Version VersionOf(const struct stat& info) {
     return {info.st_ino, static_cast<long long>(info.st_ctim.tv_sec) * 1'000'000'000LL + info.st_ctim.tv_nsec};
   }
+  // A version is taken as read only once it has been: a lock that could not
+  // be had is tried again, or the last save might never be seen.
   void Watch() {
     Version last{};
     while (!stop_) {
       struct stat info {};
-      if (stat((programDir_ + "/TvDay.Dat").c_str(), &info) == 0 && VersionOf(info) != last) {
-        last = VersionOf(info);
-        std::unique_ptr<FileHandle> lock;
-        if (files_.LockExclusive(programDir_ + "/TvVantor.Lck", lock) == 0) {
-          // Read under the lock, so all four files are of one save.
-          Listing listing = ReadListing(programDir_);
-          if (stat((programDir_ + "/TvDay.Dat").c_str(), &info) == 0) last = VersionOf(info);
-          lock.reset();
-          if (seen_.empty() || seen_.back() != listing) seen_.push_back(std::move(listing));
-        }
+      std::unique_ptr<FileHandle> lock;
+      if (stat((programDir_ + "/TvDay.Dat").c_str(), &info) == 0 && VersionOf(info) != last &&
+          files_.LockExclusive(programDir_ + "/TvVantor.Lck", lock) == 0) {
+        // Read under the lock, so all four files are of one save.
+        Listing listing = ReadListing(programDir_);
+        if (stat((programDir_ + "/TvDay.Dat").c_str(), &info) == 0) last = VersionOf(info);
+        lock.reset();
+        unseen_.Seen(listing);
+        if (seen_.empty() || seen_.back() != listing) seen_.push_back(std::move(listing));
       }
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   }
 
   std::string programDir_;
+  UnseenSaves& unseen_;
   VirtualProcess process_;
   LinuxFiles files_;
   std::atomic<bool> stop_{false};
@@ -166,24 +215,27 @@ std::chrono::milliseconds ThinkingTime(int node, int save) {
 
 // One node's caller: ten entries saved through the typed channel, each
 // waited for until the listing is back, then the exit.
-std::string SaveTenEntries(const std::string& installation, const std::string& programDir, int node) {
+std::string SaveTenEntries(const std::string& installation, const std::string& programDir, int node,
+                           UnseenSaves& unseen, Clock::time_point deadline) {
   SocketCall call(installation, DoorLaunch{.programDir = programDir});
+  const auto listingBack = [](const CallerScreen& s) { return s.Find("Title   :").first == 0 && ListingShown(s); };
   for (int save = 1; save <= kSavesPerNode; ++save) {
     const std::string step = " (node " + std::to_string(node) + ", save " + std::to_string(save) + ")\n";
-    if (!OpenEntryForm(call)) return "no entry form" + step + call.screen.Dump();
+    if (!OpenEntryForm(call, SecondsLeft(deadline))) return "no entry form" + step + call.screen.Dump();
     const Entry entry = EntryOf(node, save);
     std::this_thread::sleep_for(ThinkingTime(node, save));
-    // Satellite, Other, up from Euro Sport to Not Listed, the typed channel.
+    // Satellite, Other, up from Euro Sport to Not Listed, the typed channel;
+    // SaVE? chosen, and confirmed once the watcher can follow one more save.
     call.Send(entry.title + "\r" + kRightKey + "\r" + kDownKey + "\r\x1b[A\r" + entry.channel + "\r" + entry.day +
-              "\r" + entry.time + "\r" + kRightKey + "\r");
-    if (!call.WaitForText("SAViNG T0 DiSK")) return "no save" + step + call.screen.Dump();
-    if (!call.WaitFor([](const CallerScreen& s) { return s.Find("Title   :").first == 0 && ListingShown(s); })) {
-      return "no listing after the save" + step + call.screen.Dump();
-    }
+              "\r" + entry.time + "\r" + kRightKey);
+    if (!unseen.Confirm(entry.AsRow(), deadline)) return "the watcher saw no save for too long" + step;
+    call.Send("\r");
+    if (!call.WaitForText("SAViNG T0 DiSK", SecondsLeft(deadline))) return "no save" + step + call.screen.Dump();
+    if (!call.WaitFor(listingBack, SecondsLeft(deadline))) return "no listing after the save" + step + call.screen.Dump();
   }
   call.Send("\r");
-  if (!call.WaitForText("See you next time")) return "no closing screen\n" + call.screen.Dump();
-  const DoorEnd end = call.WaitForEnd(20, true);
+  if (!call.WaitForText("See you next time", SecondsLeft(deadline))) return "no closing screen\n" + call.screen.Dump();
+  const DoorEnd end = call.WaitForEnd(SecondsLeft(deadline), true);
   if (end.exitCode != 0) return "exit code " + std::to_string(end.exitCode) + ": " + end.standardError;
   return "";
 }
@@ -198,11 +250,14 @@ TEST(ListingsConcurrencyScaleTest, TwentyNodesSavingTenEachKeepTheNineNewestInOr
   const std::string programDir = nodes[0]->path() + "/DOOR";
   const Listing initial = ReadListing(programDir);
 
-  ListingWatcher watcher(programDir);
+  const Clock::time_point deadline = Clock::now() + kRunLimit;
+  UnseenSaves unseen;
+  ListingWatcher watcher(programDir, unseen);
   std::vector<std::string> failures(kNodes);
   std::vector<std::thread> callers;
   for (int n = 0; n < kNodes; ++n) {
-    callers.emplace_back([&, n] { failures[n] = SaveTenEntries(nodes[n]->path(), programDir, n + 1); });
+    callers.emplace_back(
+        [&, n] { failures[n] = SaveTenEntries(nodes[n]->path(), programDir, n + 1, unseen, deadline); });
   }
   for (std::thread& caller : callers) caller.join();
   watcher.Stop();

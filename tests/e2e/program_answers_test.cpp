@@ -7,7 +7,8 @@
 #include <filesystem>
 
 #include "door_lifecycle_support.h"
-#include "platform/version.h"
+#include "platform/process/version.h"
+#include "support/temp_dir.h"
 
 namespace e2e {
 namespace {
@@ -35,7 +36,10 @@ TEST_P(ProgramAnswersTest, AnswerOnTheRightStreamWithTheRightCode) {
   const AnswerRow& row = GetParam();
   std::vector<std::string> argv = {Beside(row.program)};
   argv.insert(argv.end(), row.args.begin(), row.args.end());
-  const Outcome outcome = RunProgram(argv, "", {});
+  // None of these should get as far as serving a viewer; should one ever
+  // do, its socket is the test's own, not the one every run shares.
+  TempDir runtime;
+  const Outcome outcome = RunProgram(argv, "", {{"XDG_RUNTIME_DIR", runtime.path()}});
   EXPECT_EQ(outcome.exitCode, row.exitCode) << outcome.standardError;
   if (row.err.empty()) {
     EXPECT_THAT(outcome.standardOutput, StartsWith(row.out));

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "platform/screen.h"
+#include "platform/pure/screen.h"
 
 inline void Paint(Screen& screen, int column, int row, std::string_view text, std::uint8_t attr = 0x07) {
   for (char ch : text) screen.at(column++, row) = Cell{static_cast<std::uint8_t>(ch), attr};

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/link_socket.h"
-#include "platform/wait_set.h"
+#include "platform/line/link_socket.h"
+#include "platform/time/wait_set.h"
 
 // Counts the writes and reads the link makes, so buffering is shown on the
 // real socket.

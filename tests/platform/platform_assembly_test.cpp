@@ -7,7 +7,7 @@
 
 #include "child_process.h"
 #include "platform/linux_platform.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "util/cp437.h"
 
 class PlainPaper {
  public:

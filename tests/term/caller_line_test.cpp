@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "door/door.h"
-#include "platform/linux_files.h"
-#include "platform/virtual_console.h"
-#include "platform/virtual_link.h"
-#include "platform/virtual_process.h"
+#include "support/started_door.h"
 #include "term/caller_line.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 
@@ -63,11 +59,10 @@ class CallerLineTest : public ::testing::Test {
   VirtualLink link;
   RecordingClock clock{link};
   CountingMultitasker multitasker{clock};
-  VirtualProcess process;
-  LinuxFiles files{process};
-  VirtualConsole console;
-  Platform platform{clock, files, process, multitasker, console, link};
-  Door door{platform};
+  StartedDoor started{StartedDoorBuilder().BeforeStart().Clock(clock).Multitasker(multitasker).Link(link)};
+  VirtualProcess& process = started.vp.process();
+  VirtualConsole& console = started.vp.console();
+  Door& door = started.door;
 };
 
 TEST_F(CallerLineTest, WithoutAPortNothingReachesTheLine) {

@@ -18,8 +18,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/pc_console.h"
-#include "platform/tty_terminal.h"
+#include "platform/console/tty_terminal.h"
+#include "platform/pure/pc_console.h"
 
 namespace {
 

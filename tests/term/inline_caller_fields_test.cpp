@@ -183,16 +183,7 @@ TEST_F(InlineTest, MessageGroupNameComesFromMGroups) {
 // screens instead of reaching them as characters.
 class CallerFieldLanguageTest : public language_test::LanguageFixture {
  protected:
-  CallerFieldLanguageTest() {
-    door.state.started = true;
-    InstallUpwardCalls(door);
-    door.state.fossilPort = 0;
-    door.state.ansiOn = true;
-    door.state.exitInfo.set(exitinfo::statusLine, 10);
-    door.state.exitInfo.set(exitinfo::timeLimit, 60);
-    InstallDoorDevice(door);
-  }
-  std::string Sent() { return vp.link().TakeSent(); }
+  CallerFieldLanguageTest() { StartedDoorBuilder().Emulation(Emulation::Ansi).Start(door); }
 };
 
 TEST_F(CallerFieldLanguageTest, ColouredYesNoTextShowsInItsColour) {
@@ -251,13 +242,9 @@ TEST_P(LanguageFallbackFieldTest, LanguageNameField) {
   dir.Write("NODE1/ENGLISH.RAL", ral);
   SetLanguage(c.callerLanguage);
   LoadLanguage(door);
-  door.state.started = true;
-  InstallUpwardCalls(door);
-  door.state.fossilPort = 0;
-  door.state.exitInfo.set(exitinfo::timeLimit, 60);
-  InstallDoorDevice(door);
+  StartedDoorBuilder().Start(door);
   DoorWrite(door, "\x06\\");
-  EXPECT_EQ(vp.link().TakeSent(), c.shown);
+  EXPECT_EQ(Sent(), c.shown);
   EXPECT_EQ(Language(), c.languageAfter);
 }
 

@@ -10,13 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "door/door.h"
-#include "platform/virtual_platform.h"
-#include "support/temp_dir.h"
+#include "support/started_door.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
-#include "term/screen_control.h"
 #include "term/output_fixture.h"
+#include "term/screen_control.h"
 #include "util/pad_trim.h"
 
 namespace inline_test {
@@ -25,22 +23,10 @@ using namespace std::string_literals;
 
 using output_test::EmulationName;
 
-// The directories exist before the door that starts in one of them.
-struct InlineDirectories {
-  InlineDirectories() {
-    dir.MakeDir("NODE1");
-    dir.MakeDir("RA/MSGBASE");
-  }
-  TempDir dir;
-};
-
-struct InlineDoor : InlineDirectories, output_test::OutputDoor {
-  explicit InlineDoor(Emulation emulation = Emulation::Ansi) : OutputDoor(dir / "NODE1", emulation) {
-    DoorState& s = door.state;
-    s.startDir = AddBackslash(Text(dir / "NODE1"));
-    s.bbsDir = AddBackslash(Text(dir / "RA"));
-    s.bbsConfig.set(config::msgBaseDir, Text(dir / "RA/MSGBASE"));
-  }
+struct InlineDoor : output_test::OutputDoor {
+  explicit InlineDoor(Emulation emulation = Emulation::Ansi)
+      : OutputDoor(StartedDoorBuilder().Emulation(emulation).StartIn("NODE1").BbsDir("RA").MessageBaseDir(
+            "RA/MSGBASE")) {}
 };
 
 class InlineTest : public ::testing::Test {

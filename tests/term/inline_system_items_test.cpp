@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "door/record_image.h"
-#include "inline_fixture.h"
-#include "util/door_end.h"
 #include "emulation_printer.h"
+#include "inline_fixture.h"
+#include "util/unwind_to_exit.h"
 
 namespace inline_test {
 namespace {

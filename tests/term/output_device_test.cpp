@@ -5,38 +5,35 @@
 
 #include "control/key_input.h"
 #include "output_fixture.h"
+#include "term/caller_line.h"
 
 namespace output_test {
 namespace {
 
 TEST(DoorDeviceInstallTest, BeforeInstallingWritesReachOnlyTheConsole) {
-  VirtualPlatform vp;
-  Door door(vp.platform());
-  door.state.fossilPort = 0;
-  DoorWriteLine(door, "sysop only");
-  EXPECT_EQ(vp.link().TakeSent(), "");
-  EXPECT_EQ(vp.console().screen().RowText(0).substr(0, 10), "sysop only");
-  EXPECT_EQ(vp.console().WhereY(), 2);
+  StartedDoor d(StartedDoorBuilder().BeforeStart());
+  SetFossilPort(d.door, 0);  // a line the device would reach
+  DoorWriteLine(d.door, "sysop only");
+  EXPECT_EQ(d.Sent(), "");
+  EXPECT_EQ(d.vp.console().screen().RowText(0).substr(0, 10), "sysop only");
+  EXPECT_EQ(d.vp.console().WhereY(), 2);
 }
 
 TEST(DoorDeviceInstallTest, InstallingStopsTheCopyToStandardErrorAndRemovingRestoresIt) {
-  VirtualPlatform vp;
-  Door door(vp.platform());
-  door.state.started = true;
-  InstallUpwardCalls(door);
-  door.state.fossilPort = 0;
-  door.state.exitInfo.set(exitinfo::timeLimit, 60);
-  vp.console().SetMessagesToStandardError(true);
+  StartedDoor d(StartedDoorBuilder().WithoutOutputDevice());
+  Door& door = d.door;
+  VirtualConsole& console = d.vp.console();
+  console.SetMessagesToStandardError(true);
   InstallDoorDevice(door);
   EXPECT_TRUE(DoorDeviceInstalled(door));
   DoorWrite(door, "to the caller");
-  EXPECT_EQ(vp.console().StandardError(), "");
-  EXPECT_EQ(vp.link().TakeSent(), "to the caller");
+  EXPECT_EQ(console.StandardError(), "");
+  EXPECT_EQ(d.Sent(), "to the caller");
   RemoveDoorDevice(door);
   EXPECT_FALSE(DoorDeviceInstalled(door));
   DoorWriteLine(door, "after");
-  EXPECT_EQ(vp.link().TakeSent(), "");
-  EXPECT_EQ(vp.console().StandardError(), "after\n");
+  EXPECT_EQ(d.Sent(), "");
+  EXPECT_EQ(console.StandardError(), "after\n");
 }
 
 TEST_F(OutputTest, AWriteReachesTheCallerAndTheLocalScreenInTheConsoleColour) {

@@ -12,9 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "door/door.h"
-#include "door/kit_init.h"
-#include "platform/virtual_platform.h"
+#include "support/started_door.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
 #include "term/screen_control.h"
@@ -37,24 +35,10 @@ inline const char* EmulationName(Emulation e) {
 
 // One door, started, with its output device in place; the status line off
 // (so the whole screen is usable) and plenty of time left.
-struct OutputDoor {
-  explicit OutputDoor(Emulation emulation = Emulation::Ansi) : OutputDoor("/", emulation) {}
-  // currentDir: the door's current directory (its start directory).
-  OutputDoor(std::string currentDir, Emulation emulation) : vp(std::move(currentDir)) {
-    DoorState& s = door.state;
-    s.started = true;
-    InstallUpwardCalls(door);
-    s.fossilPort = 0;
-    s.exitInfo.set(exitinfo::statusLine, 10);
-    s.exitInfo.set(exitinfo::timeLimit, 60);
-    InstallDoorDevice(door);
-    UseEmulation(emulation);
-  }
+struct OutputDoor : StartedDoor {
+  explicit OutputDoor(Emulation emulation = Emulation::Ansi) : StartedDoor(StartedDoorBuilder().Emulation(emulation)) {}
+  explicit OutputDoor(const StartedDoorBuilder& options) : StartedDoor(options) {}
 
-  void UseEmulation(Emulation emulation) {
-    door.state.ansiOn = emulation == Emulation::Ansi;
-    door.state.avatarOn = emulation == Emulation::Avatar;
-  }
   // The status line on one of its pages: the door has rows 1 to 23.
   void StatusLineOn() { door.state.exitInfo.set(exitinfo::statusLine, 2); }
 
@@ -62,8 +46,6 @@ struct OutputDoor {
   const Screen& screen() { return vp.console().screen(); }
   std::uint8_t textAttr() { return vp.console().TextAttr(); }
   std::uint8_t remoteAttr() const { return door.state.remoteAttr; }
-  // What reached the caller since the last call.
-  std::string Sent() { return vp.link().TakeSent(); }
   std::string Row(int row) { return screen().RowText(row - 1); }
   // The row's text without its trailing blanks.
   std::string RowTrimmed(int row) {
@@ -83,9 +65,6 @@ struct OutputDoor {
     for (char ch : text) DoorWrite(door, std::string_view(&ch, 1));
     return Sent();
   }
-
-  VirtualPlatform vp;
-  Door door{vp.platform()};
 };
 
 // Writing the text one byte per statement ends exactly as writing it whole:
@@ -111,6 +90,9 @@ inline Screen Drawn(const std::function<void(Console&)>& draw) {
 
 class OutputTest : public ::testing::Test {
  protected:
+  OutputTest() : d(Emulation::Ansi) {}
+  explicit OutputTest(const StartedDoorBuilder& options) : d(options) {}
+
   OutputDoor d;
   Door& door = d.door;
 };

@@ -63,9 +63,7 @@ struct Outcome {
 };
 
 Outcome Written(Emulation emulation, const std::vector<std::string>& statements) {
-  OutputDoor d(emulation);
-  d.door.state.nodeNumber = 7;
-  d.door.state.exitInfo.set(exitinfo::user::name, Text("Ann Other"));
+  OutputDoor d(StartedDoorBuilder().Emulation(emulation).Node(7).CallerName("Ann Other"));
   for (const std::string& statement : statements) DoorWrite(d.door, statement);
   return {d.Sent(), d.screen(), d.Cursor(), d.textAttr(), d.remoteAttr()};
 }

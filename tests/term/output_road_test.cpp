@@ -27,8 +27,7 @@ class OutputRoadRunsTest : public ::testing::TestWithParam<RoadCase> {};
 
 TEST_P(OutputRoadRunsTest, EachStageGetsWholeRuns) {
   const RoadCase& c = GetParam();
-  RecordingDoor d(c.emulation);
-  d.door.state.nodeNumber = 3;
+  RecordingDoor d(StartedDoorBuilder().Emulation(c.emulation).Node(3));
   d.console.log.clear();
   DoorWrite(d.door, c.text);
   EXPECT_EQ(d.console.log, c.screen);

@@ -9,9 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door.h"
-#include "door/kit_init.h"
-#include "platform/virtual_platform.h"
+#include "support/started_door.h"
 #include "term/door_device.h"
 #include "term/screen_control.h"
 
@@ -87,26 +85,16 @@ class RecordingLink : public VirtualLink {
   std::vector<std::string> log;
 };
 
-// A started door with its output device in place, the status line off and
-// a caller on the line, whose local screen and line are the recording ones.
-struct RecordingDoor {
-  explicit RecordingDoor(Emulation emulation) {
-    DoorState& s = door.state;
-    s.started = true;
-    InstallUpwardCalls(door);
-    s.fossilPort = 0;
-    s.exitInfo.set(exitinfo::statusLine, 10);
-    s.exitInfo.set(exitinfo::timeLimit, 60);
-    s.ansiOn = emulation == Emulation::Ansi;
-    s.avatarOn = emulation == Emulation::Avatar;
-    InstallDoorDevice(door);
-  }
-
-  VirtualPlatform vp;
+// The recording screen and line, there before the door that writes to them.
+struct RecordingSinks {
   RecordingConsole console;
   RecordingLink link;
-  Platform platform{vp.clock(), vp.files(), vp.process(), vp.multitasker(), console, link};
-  Door door{platform};
+};
+
+// A started door with its output device in place, the status line off and
+// a caller on the line, whose local screen and line are the recording ones.
+struct RecordingDoor : RecordingSinks, StartedDoor {
+  explicit RecordingDoor(StartedDoorBuilder options) : StartedDoor(options.Console(console).Link(link)) {}
 };
 
 }  // namespace output_test

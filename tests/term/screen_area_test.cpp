@@ -16,9 +16,8 @@ void RecordPage(Door&, std::uint8_t page) { redrawnPages.push_back(page); }
 
 class ScreenAreaTest : public OutputTest {
  protected:
-  ScreenAreaTest() {
+  ScreenAreaTest() : OutputTest(StartedDoorBuilder().Emulation(Emulation::Ansi).StatusPages(RecordPage)) {
     redrawnPages.clear();
-    door.state.statusPageHook = RecordPage;
     for (int row = 1; row <= 25; ++row) {
       d.console().SetTextAttr(static_cast<std::uint8_t>(row));
       d.console().GotoXY(1, row);

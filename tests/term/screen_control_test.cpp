@@ -115,8 +115,8 @@ TEST_F(OutputTest, ColourBeforeTheStartIsLocalOnly) {
 }
 
 TEST(CurrentEmulationTest, AvatarWinsOverAnsi) {
-  VirtualPlatform vp;
-  Door door(vp.platform());
+  StartedDoor d(StartedDoorBuilder().BeforeStart());
+  Door& door = d.door;
   const struct {
     bool ansi, avatar;
     Emulation expected;

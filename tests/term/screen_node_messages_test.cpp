@@ -7,7 +7,6 @@
 
 #include "control/key_input.h"
 #include "output_fixture.h"
-#include "support/temp_dir.h"
 
 namespace output_test {
 namespace {
@@ -41,25 +40,20 @@ class UndeletableFiles : public Files {
   Files& inner_;
 };
 
-class NodeMessagesTest : public OutputTest {
+// Node 3 of a multi-line system whose semaphore directory is RA/SEMA.
+inline StartedDoorBuilder Node3() {
+  return StartedDoorBuilder().Node(3).BbsDir("RA").MultiLine("RA/SEMA");
+}
+
+class NodeMessagesTest : public ::testing::Test {
  protected:
-  NodeMessagesTest() {
-    dir.MakeDir("RA/SEMA");
-    UseNode3(door);
-  }
-  // Node 3 of a multi-line system whose semaphore directory is RA/SEMA.
-  void UseNode3(Door& node) {
-    DoorState& s = node.state;
-    s.nodeNumber = 3;
-    s.bbsDir = Text(dir / "RA/");
-    s.bbsConfig.set(config::multiLine, true);
-    s.bbsConfig.set(config::semaphoreDir, Text(dir / "RA/SEMA"));
-  }
   std::string WriteMessages(std::string_view contents, std::string_view where = "RA/SEMA") {
     return dir.Write(std::string(where) + "/NODE3.RA", contents);
   }
 
-  TempDir dir;
+  OutputDoor d{Node3().Emulation(Emulation::Ansi)};
+  Door& door = d.door;
+  const TempDir& dir = d.dir;
 };
 
 TEST_F(NodeMessagesTest, ShownThroughTheDeviceThenDeleted) {
@@ -161,20 +155,11 @@ TEST_F(NodeMessagesTest, AMessageThatClearsTheScreenIsShownOnce) {
 
 TEST_F(NodeMessagesTest, AnUndeletableFileIsShownOnce) {
   WriteMessages("Stuck message\r\n");
-  UndeletableFiles files(d.vp.platform().files);
-  const Platform& p = d.vp.platform();
-  Platform platform{p.clock, files, p.process, p.multitasker, p.console, p.link};
-  Door stuck(platform);
-  stuck.state.started = true;
-  InstallUpwardCalls(stuck);
-  stuck.state.fossilPort = 0;
-  stuck.state.exitInfo.set(exitinfo::statusLine, 10);
-  stuck.state.exitInfo.set(exitinfo::timeLimit, 60);
-  InstallDoorDevice(stuck);
-  UseNode3(stuck);
-  ClearScreen(stuck);
-  ClearScreen(stuck);
-  EXPECT_EQ(d.Sent(), "Stuck message\r\n");
+  UndeletableFiles files(d.vp.files());
+  StartedDoor stuck(Node3().BbsDir(dir / "RA").MultiLine(dir / "RA/SEMA").Files(files));
+  ClearScreen(stuck.door);
+  ClearScreen(stuck.door);
+  EXPECT_EQ(stuck.Sent(), "Stuck message\r\n");
   EXPECT_TRUE(dir.Exists("RA/SEMA/NODE3.RA"));
 }
 

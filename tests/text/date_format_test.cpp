@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "door/door.h"
 #include "door/exit_info.h"
-#include "util/util_test_doubles.h"
+#include "support/started_door.h"
 
 namespace {
 
@@ -112,8 +111,8 @@ TEST(BuiltInMonthNameTest, NamesTheTwelveMonthsAndNothingElse) {
 }
 
 TEST(FormatDateTest, DoorFormUsesTheCallersOwnFormat) {
-  TestPlatform test;
-  Door door(test.platform);
+  StartedDoor caller(StartedDoorBuilder().BeforeStart());
+  Door& door = caller.door;
   door.state.exitInfo.set(exitinfo::user::dateFormat, 1);
   EXPECT_EQ(FormatDate(door, Text("12-25-97"), 0).str(), "25-12-97 ");
   EXPECT_EQ(FormatDate(door, Text("12-25-97"), 3).str(), "97-12-25 ");

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "display_fixture.h"
-#include "platform/screen.h"
+#include "platform/pure/screen.h"
 
 namespace display_test {
 namespace {

@@ -168,6 +168,19 @@ TEST_F(LoadLanguageTest, DefaultFileNameIsTrimmedBeforeUse) {
   EXPECT_EQ(Text1(), "default");
 }
 
+// A default file deeper than the record's 60 characters is opened by its
+// whole path; the record keeps what its field holds.
+TEST_F(LoadLanguageTest, DefaultFileOfALongPathIsOpenedWhole) {
+  const std::string deep = "NODE1/" + std::string(40, 'd') + "/" + std::string(40, 'e') + "/ENGLISH.RAL";
+  const std::string path = WriteRal(deep, "deep default");
+  ASSERT_GT(path.size(), 80u);
+  door.state.defaultLanguageFile = Text(path);
+  Load(1);
+  EXPECT_EQ(Language(), 0);
+  EXPECT_EQ(Text1(), "deep default");
+  EXPECT_EQ(RecordRalFile().str(), path.substr(0, 60));
+}
+
 TEST_F(LoadLanguageTest, NoFileAtAllLeavesTheBuiltInTextsAndLogsIt) {
   Load(2);
   EXPECT_EQ(ConsoleLines(), (Lines{kRequestedUnusable, kFirstUnusable, kNoFile}));

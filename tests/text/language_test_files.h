@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "door/door.h"
-#include "door/language_record.h"
-#include "platform/virtual_platform.h"
-#include "support/temp_dir.h"
+#include "support/started_door.h"
 #include "text/language.h"
 #include "text/language_load.h"
 #include "util/pad_trim.h"
@@ -71,16 +68,10 @@ inline std::string LanguageList(const std::vector<LanguageEntry>& languages) {
   return bytes;
 }
 
-class LanguageFixture : public ::testing::Test {
+// A door that has found its installation but not started the call.
+class LanguageFixture : public ::testing::Test, protected StartedDoor {
  protected:
-  LanguageFixture() : door(vp.platform()) {
-    dir.MakeDir("NODE1");
-    dir.MakeDir("RA");
-    vp.process().SetCurrentDir(dir / "NODE1");
-    door.state.startDir = AddBackslash(Text(dir / "NODE1"));
-    door.state.bbsDir = AddBackslash(Text(dir / "RA"));
-    door.state.bbsConfig.set(config::logPath, Text(dir / "RA/RA.LOG"));
-  }
+  LanguageFixture() : StartedDoor(StartedDoorBuilder().BeforeStart().StartIn("NODE1").BbsDir("RA").LogFile("RA/RA.LOG")) {}
 
   void SetLanguage(std::uint8_t language) { door.state.exitInfo.set(exitinfo::user::language, language); }
   std::uint8_t Language() const { return door.state.exitInfo.get(exitinfo::user::language); }
@@ -109,10 +100,6 @@ class LanguageFixture : public ::testing::Test {
   }
   std::string Log() const { return dir.Read("RA/RA.LOG"); }
   std::uint64_t PausedMilliseconds() { return vp.clock().delayedMilliseconds(); }
-
-  TempDir dir;
-  VirtualPlatform vp;
-  Door door;
 };
 
 }  // namespace language_test

@@ -6,33 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "door/detect_bbs.h"
-#include "door/door.h"
 #include "door/drop_files.h"
-#include "platform/linux_files.h"
-#include "platform/virtual_console.h"
-#include "platform/virtual_link.h"
-#include "platform/virtual_process.h"
+#include "ra_setup_run.h"
+#include "support/started_door.h"
 #include "text/builtin_texts.h"
 #include "text/language.h"
 #include "text/language_load.h"
-#include "ra_setup_run.h"
-#include "util/door_end.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
-
-// Start-up reads neither the clock nor idles; these only complete the platform.
-class StillClock : public Clock {
- public:
-  std::int32_t Ticks() override { return 1; }
-  LocalDateTime Now() override { return {}; }
-  void Delay(unsigned) override {}
-};
-
-class NoMultitasker : public Multitasker {
- public:
-  bool Present() const override { return false; }
-  void GiveTimeSlice() override {}
-};
 
 struct ReadCase {
   const char* name;
@@ -46,9 +28,6 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 // A door on a platform whose files are the host's, in an installation.
 class KitOnInstallation : protected Installation {
  protected:
-  KitOnInstallation()
-      : files(process), platform{clock, files, process, multitasker, console, link}, door(platform) {}
-
   // The door started in the node directory, as StartDoor prepares its state.
   void StartIn(const std::string& nodeDir) {
     process.SetCurrentDir(nodeDir);
@@ -57,14 +36,11 @@ class KitOnInstallation : protected Installation {
     door.state.exitInfoPath = door.state.startDir + "EXITINFO.BBS";
   }
 
-  StillClock clock;
-  VirtualProcess process;
-  LinuxFiles files;
-  NoMultitasker multitasker;
-  VirtualConsole console;
-  VirtualLink link;
-  Platform platform;
-  Door door;
+  StartedDoor started{StartedDoorBuilder().BeforeStart()};
+  VirtualProcess& process = started.vp.process();
+  LinuxFiles& files = started.vp.files();
+  VirtualConsole& console = started.vp.console();
+  Door& door = started.door;
 };
 
 class KitReadsInstallationTest : public ::testing::TestWithParam<ReadCase>, protected KitOnInstallation {};

@@ -10,7 +10,7 @@
 
 #include "door_host.h"
 #include "host_options.h"
-#include "platform/program_identity.h"
+#include "platform/process/program_identity.h"
 
 extern char** environ;
 

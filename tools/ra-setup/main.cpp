@@ -9,7 +9,7 @@
 #include "errors.h"
 #include "installation.h"
 #include "options.h"
-#include "platform/program_identity.h"
+#include "platform/process/program_identity.h"
 
 namespace {
 

@@ -1,0 +1,11 @@
+// Multitasker support on Linux: nothing to detect, idle time to the platform.
+#include "control/multitasker_support.h"
+
+#include "control/wait_deadlines.h"
+#include "door/door.h"
+
+void DetectMultitasker(Door& door) { door.state.desqviewPresent = false; }
+
+void GiveTimeSlice(Door& door) { door.platform.multitasker.IdleFor(FirstDeadline(door).in); }
+
+void WaitForLocalInput(Door& door) { door.platform.multitasker.IdleFor(Multitasker::kNoDeadline); }

@@ -1,0 +1,75 @@
+// The door's deadlines, each worked out from the state that owns it.
+#include "control/wait_deadlines.h"
+
+#include "control/key_buffers.h"
+#include "door/door.h"
+#include "term/caller_line.h"
+#include "util/timer_ticks.h"
+
+namespace {
+using std::chrono::nanoseconds;
+
+// A modem's carrier can drop without the line becoming readable; it is
+// looked at this often while the door has nothing else to do.
+constexpr nanoseconds kCarrierLookInterval = std::chrono::seconds(1);
+// The idle hook and the clock refresh run once the count is above a minute.
+constexpr std::int32_t kPastAMinute = kTicksPerMinute + 1;
+
+class Earliest {
+ public:
+  void Consider(Deadline kind, nanoseconds in) {
+    if (in < nanoseconds(0)) in = nanoseconds(0);
+    if (first_.kind == Deadline::None || in < first_.in) first_ = {kind, in};
+  }
+  // A count of ticks still to go, from the tick the watch last counted.
+  void ConsiderTicks(Door& door, Deadline kind, std::int32_t ticksAfterLastCount) {
+    Consider(kind, door.platform.clock.UntilTick(door.state.lastTick + ticksAfterLastCount));
+  }
+  NextDeadline first() const { return first_; }
+
+ private:
+  NextDeadline first_{Deadline::None, Multitasker::kNoDeadline};
+};
+
+void ConsiderWatch(Door& door, Earliest& earliest) {
+  const DoorState& s = door.state;
+  // The watch has not counted yet: its first run only notes the count.
+  if (s.lastTick <= 0) return;
+  if (!s.timeFrozen) {
+    earliest.ConsiderTicks(door, Deadline::CallersMinute, kTicksPerMinute - s.minuteTicks);
+  }
+  if (s.inactivityCounting && s.inactivityHook != nullptr) {
+    const auto idle = static_cast<std::uint16_t>(s.idleTicks - s.idleMark);
+    earliest.ConsiderTicks(door, Deadline::Inactivity, kPastAMinute - idle);
+  }
+  if (s.exitInfo.get(exitinfo::statusLine) == 4) {
+    earliest.ConsiderTicks(door, Deadline::StatusClock, s.clockShownAt + kPastAMinute - s.lastTick);
+  }
+}
+
+void ConsiderLine(Door& door, Earliest& earliest) {
+  const DoorState& s = door.state;
+  if (s.localMode || s.fossilPort == kNoFossilPort) return;
+  Link& link = door.platform.link;
+  const bool roomForKeys = s.remoteKeys.length() < kKeyBufferReadLimit;
+  if (roomForKeys && link.ByteReceived()) earliest.Consider(Deadline::InputWaiting, nanoseconds(0));
+  if (s.callerSequenceDue) {
+    earliest.Consider(Deadline::CallerSequence, *s.callerSequenceDue - door.platform.clock.Elapsed());
+  }
+  if (link.OutputHeldBack()) {
+    earliest.Consider(Deadline::OutputHeldBack, door.platform.clock.UntilTick(door.platform.clock.Ticks() + 1));
+  }
+  if (link.CarrierShownOnlyWhenAsked()) earliest.Consider(Deadline::CarrierLook, kCarrierLookInterval);
+}
+}  // namespace
+
+NextDeadline FirstDeadline(Door& door) {
+  Earliest earliest;
+  if (!door.state.started) return earliest.first();
+  ConsiderLine(door, earliest);
+  if (door.state.delayEndTick) {
+    earliest.Consider(Deadline::DelayEnd, door.platform.clock.UntilTick(*door.state.delayEndTick));
+  }
+  ConsiderWatch(door, earliest);
+  return earliest.first();
+}

@@ -1,0 +1,127 @@
+// LinuxFiles: opening with sharing modes, deleting, renaming and locking.
+#include "platform/files/linux_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files/dos_error.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/linux_file_handle.h"
+#include "platform/files/share_lock.h"
+#include "platform/process/process.h"
+
+namespace {
+
+// DOS tells a missing file (2) from a missing directory (3).
+int OpenErrorFor(int errnoValue, const std::string& host, IoOperation operation) {
+  return DosErrorFromErrno(errnoValue, operation, HostDirectoryExists(HostParent(host)));
+}
+
+int OpenFlags(Access access, Disposition disposition) {
+  int flags = O_CLOEXEC | (access == Access::Read && disposition == Disposition::OpenExisting ? O_RDONLY : O_RDWR);
+  // Never O_TRUNC: truncating waits until the sharing check has passed.
+  if (disposition != Disposition::OpenExisting) flags |= O_CREAT;
+  if (disposition == Disposition::AppendOrCreate) flags |= O_APPEND;
+  return flags;
+}
+
+int OpenRetrying(const std::string& host, int flags) {
+  int fd;
+  do fd = ::open(host.c_str(), flags, 0666);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+int LinuxFiles::HostPathFor(std::string_view path, std::string& host) {
+  HostPath resolved = ResolveDosPath(path, process_);
+  if (resolved.error == dos_error::kInvalidDrive) return dos_error::kPathNotFound;
+  if (resolved.error != dos_error::kNone) return resolved.error;
+  host = std::move(resolved.path);
+  return dos_error::kNone;
+}
+
+std::string LinuxFiles::Resolve(std::string_view path) {
+  HostPath resolved = ResolveDosPath(path, process_);
+  return resolved.error == dos_error::kNone ? resolved.path : std::string();
+}
+
+int LinuxFiles::Open(std::string_view path, Access access, Share share, Disposition disposition,
+                     std::unique_ptr<FileHandle>& out) {
+  out.reset();
+  std::string host;
+  if (int error = HostPathFor(path, host)) return error;
+
+  const int fd = OpenRetrying(host, OpenFlags(access, disposition));
+  if (fd < 0) return OpenErrorFor(errno, host, IoOperation::Open);
+  auto handle = std::make_unique<LinuxFileHandle>(fd, access != Access::Write, access != Access::Read);
+
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return DosErrorFromErrno(errno, IoOperation::Open);
+  if (S_ISDIR(info.st_mode)) return dos_error::kAccessDenied;  // DOS opens no directories
+
+  if (int error = TakeShareLocks(fd, access, share)) return error;
+  if (disposition == Disposition::CreateOrTruncate && ::ftruncate(fd, 0) != 0)
+    return DosErrorFromErrno(errno, IoOperation::Write);
+  out = std::move(handle);
+  return dos_error::kNone;
+}
+
+int LinuxFiles::Delete(std::string_view path) {
+  std::string host;
+  if (int error = HostPathFor(path, host)) return error;
+  if (::unlink(host.c_str()) != 0) return OpenErrorFor(errno, host, IoOperation::Delete);
+  return dos_error::kNone;
+}
+
+int LinuxFiles::Rename(std::string_view from, std::string_view to) {
+  std::string hostFrom, hostTo;
+  if (int error = HostPathFor(from, hostFrom)) return error;
+  if (int error = HostPathFor(to, hostTo)) return error;
+  if (::rename(hostFrom.c_str(), hostTo.c_str()) == 0) return dos_error::kNone;
+  const int failure = errno;
+  if (failure != ENOENT) return DosErrorFromErrno(failure, IoOperation::Rename);
+  // Either the file to rename is missing (2, or 3 without its directory) or
+  // the directory it should go to is.
+  struct stat info;
+  if (::lstat(hostFrom.c_str(), &info) != 0) return OpenErrorFor(failure, hostFrom, IoOperation::Rename);
+  return dos_error::kPathNotFound;
+}
+
+int LinuxFiles::LockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) {
+  return LockWhole(path, lock, true);
+}
+
+int LinuxFiles::TryLockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) {
+  return LockWhole(path, lock, false);
+}
+
+int LinuxFiles::LockWhole(std::string_view path, std::unique_ptr<FileHandle>& lock, bool wait) {
+  lock.reset();
+  std::string host;
+  if (int error = HostPathFor(path, host)) return error;
+  // Every node's user may write the directory: a link planted under the
+  // lock's name must not make the door create a file where it points.
+  const int fd = OpenRetrying(host, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return OpenErrorFor(errno, host, IoOperation::Open);
+  auto handle = std::make_unique<LinuxFileHandle>(fd, true, true);
+
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  whole.l_start = 0;
+  whole.l_len = kShareLockBase;
+  while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &whole) != 0) {
+    if (!wait && (errno == EAGAIN || errno == EACCES)) return dos_error::kLockViolation;
+    // The door's own handlers restart the wait (SA_RESTART); a handler
+    // installed without it ends the wait here only for a request to stop.
+    if (errno == EINTR && !process_.TerminationRequested()) continue;
+    return DosErrorFromErrno(errno == EINTR ? EWOULDBLOCK : errno, IoOperation::Lock);
+  }
+  lock = std::move(handle);
+  return dos_error::kNone;
+}

@@ -1,0 +1,96 @@
+// SocketLink: a connected stream socket as the caller's line.
+#include "platform/line/link_socket.h"
+
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <linux/sockios.h>
+
+namespace {
+bool IsConnectedStreamSocket(int fd) {
+  int type = 0;
+  socklen_t length = sizeof type;
+  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM) return false;
+  sockaddr_storage peer{};
+  length = sizeof peer;
+  return getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
+}
+}  // namespace
+
+SocketLink::SocketLink(int fd, bool raw, WaitSet& waitSet, Process& process)
+    : StreamLink(waitSet, process), fd_(fd) {
+  if (!raw) {
+    telnet_ = std::make_unique<TelnetCodec>([this](auto bytes) { QueueWire(bytes); },
+                                            [this](auto bytes) { QueueReceived(bytes); });
+  }
+}
+
+SocketLink::~SocketLink() {
+  Detach();
+  if (fd_ >= 0) close(fd_);
+}
+
+bool SocketLink::Init(std::uint16_t) {
+  if (fd_ < 0 || !IsConnectedStreamSocket(fd_)) return false;
+  int domain = 0;
+  socklen_t length = sizeof domain;
+  localSocket_ = getsockopt(fd_, SOL_SOCKET, SO_DOMAIN, &domain, &length) == 0 && domain == AF_UNIX;
+  Attach(fd_, fd_);
+  // Offered once per connection: after a DOS shell the options still stand.
+  if (telnet_ && !offered_) {
+    telnet_->Offer();
+    offered_ = true;
+  }
+  return true;
+}
+
+void SocketLink::Deinit() {
+  Flush();
+  Detach();
+}
+
+void SocketLink::SetDtr(bool raise) {
+  if (raise || fd_ < 0) return;
+  // What the door wrote before hanging up still reaches the caller, as far
+  // as the connection takes it without waiting.
+  FlushWhatFits();
+  shutdown(fd_, SHUT_RDWR);
+  MarkHungUp();
+}
+
+void SocketLink::Encode(std::span<const std::uint8_t> bytes) {
+  if (telnet_) {
+    telnet_->Send(bytes);
+  } else {
+    QueueWire(bytes);
+  }
+}
+
+void SocketLink::Decode(std::span<const std::uint8_t> bytes) {
+  if (telnet_) {
+    telnet_->Receive(bytes);
+  } else {
+    QueueReceived(bytes);
+  }
+}
+
+std::size_t SocketLink::KernelOutputQueued() {
+  // A local (Unix-domain) socket hands written bytes straight to the peer's
+  // receive queue: they have left the door. On a network socket the bytes
+  // are on the line only once the peer has acknowledged them.
+  if (localSocket_) return 0;
+  int queued = 0;
+  if (ioctl(fd_, SIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  return static_cast<std::size_t>(queued);
+}
+
+long SocketLink::WriteSome(const std::uint8_t* data, std::size_t count) {
+  // Never blocks and never raises SIGPIPE: a full socket is waited on with
+  // poll, a closed one reports EPIPE.
+  return send(fd_, data, count, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+// The socket may be a blocking one the BBS handed over; the flag makes this
+// one read non-blocking whatever the descriptor's mode.
+long SocketLink::ReadSome(std::uint8_t* data, std::size_t count) { return recv(fd_, data, count, MSG_DONTWAIT); }

@@ -1,0 +1,240 @@
+// StreamLink: buffered output, non-blocking receive and carrier bookkeeping
+// for the descriptor-backed back ends of the caller's line.
+#include "platform/line/link_stream.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/process/process.h"
+#include "platform/time/wait_set.h"
+
+namespace {
+// How long one wait for the line may sleep before the hang-up flags and the
+// modem lines are looked at again: one timer tick.
+constexpr int kWaitSliceMs = 55;
+constexpr std::size_t kReadChunk = 4096;
+}  // namespace
+
+StreamLink::StreamLink(WaitSet& waitSet, Process& process) : waitSet_(waitSet), process_(process) {
+  output_.reserve(kOutputCapacity);
+}
+
+StreamLink::~StreamLink() { StopWatching(); }
+
+void StreamLink::StopWatching() {
+  if (watching_) waitSet_.Unwatch(inFd_);
+  if (outFd_ >= 0) waitSet_.WatchWritable(outFd_, false);
+  watching_ = false;
+}
+
+void StreamLink::Attach(int inFd, int outFd) {
+  if (Attached()) Detach();
+  inFd_ = inFd;
+  outFd_ = outFd;
+  waitSet_.Watch(inFd_);
+  watching_ = true;
+  carrier_ = CarrierNow();
+}
+
+void StreamLink::Detach() {
+  if (!Attached()) return;
+  StopWatching();
+  inFd_ = outFd_ = -1;
+  output_.clear();
+  carrier_ = false;
+}
+
+void StreamLink::MarkHungUp() {
+  // A line that is gone stays readable (end of file) or reports a hang-up
+  // for ever; left in the wait set it would wake the idle wait at once.
+  StopWatching();
+  hungUp_ = true;
+  carrier_ = false;
+  output_.clear();
+}
+
+bool StreamLink::CarrierNow() {
+  if (!Attached() || hungUp_ || process_.HangUpSignalled()) return false;
+  return ModemCarrier().value_or(true);
+}
+
+bool StreamLink::CarrierSeen() { return carrier_ && !hungUp_ && !process_.HangUpSignalled(); }
+
+bool StreamLink::PollCarrier() {
+  if (!Attached()) return false;
+  if (LookDue()) {
+    Look();
+  } else {
+    carrier_ = CarrierSeen();
+  }
+  return carrier_;
+}
+
+bool StreamLink::LookDue() {
+  // The wait's answer is taken whatever else makes the look due, so that it
+  // does not bring about a second look for the same wake-up.
+  const bool woken = waitSet_.TakeWoken(inFd_);
+  return woken || queuedSinceLook_ >= kLookEveryBytes || Now() - lastLook_ >= kLookInterval;
+}
+
+void StreamLink::Look() {
+  WriteOut(WhenFull::KeepRest);
+  ReadAvailable();
+  carrier_ = CarrierNow();
+  queuedSinceLook_ = 0;
+  lastLook_ = Now();
+}
+
+void StreamLink::SendQueued() {
+  if (!Attached()) return;
+  WriteOut(WhenFull::KeepRest);
+  // A line that took only part wakes the wait when it has room again, for
+  // the next wait to write more.
+  waitSet_.WatchWritable(outFd_, OutputHeldBack());
+}
+
+std::uint16_t StreamLink::LineStatus() {
+  if (!Attached()) return 0;
+  Look();
+  std::uint16_t status = 0;
+  if (carrier_) status |= kCarrierDetect;
+  if (!received_.empty()) status |= kByteWaiting;
+  // Nothing of ours is left and the kernel has put everything on the line
+  // (a line that is gone holds nothing any more).
+  if (output_.empty() && (hungUp_ || !KernelStillSending())) status |= kTransmitEmpty;
+  return status;
+}
+
+std::uint8_t StreamLink::ReceiveByte() {
+  if (received_.empty() && Attached()) {
+    Flush();
+    ReadAvailable();
+  }
+  // As FOSSIL function 02h does, wait for a byte; but never past the end of
+  // the line or a request to stop, which would leave the door hanging.
+  while (received_.empty() && CarrierNow() && !process_.TerminationRequested()) {
+    pollfd wait{inFd_, POLLIN, 0};
+    poll(&wait, 1, kWaitSliceMs);
+    ReadAvailable();
+  }
+  if (received_.empty()) return 0;
+  std::uint8_t byte = received_.front();
+  received_.pop_front();
+  return byte;
+}
+
+long StreamLink::ReadSome(std::uint8_t* data, std::size_t count) {
+  pollfd ready{inFd_, POLLIN, 0};
+  const int seen = poll(&ready, 1, 0);
+  if (seen < 0) return -1;
+  if (seen > 0 && (ready.revents & POLLIN) != 0) return read(inFd_, data, count);
+  // Hung up with nothing left to read: as the end of input.
+  if (seen > 0 && (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return 0;
+  errno = EAGAIN;
+  return -1;
+}
+
+void StreamLink::ReadAvailable() {
+  if (!Attached() || hungUp_ || received_.size() >= kReceiveCapacity) return;
+  std::uint8_t chunk[kReadChunk];
+  const long got = ReadSome(chunk, sizeof chunk);
+  if (got > 0) {
+    Decode({chunk, static_cast<std::size_t>(got)});
+  } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    // End of input, or EIO from a terminal whose other side hung up.
+    MarkHungUp();
+  }
+}
+
+void StreamLink::Send(std::span<const std::uint8_t> bytes) {
+  if (!Attached() || hungUp_ || bytes.empty()) return;
+  Encode(bytes);
+}
+
+void StreamLink::QueueWire(std::span<const std::uint8_t> bytes) {
+  output_.insert(output_.end(), bytes.begin(), bytes.end());
+  queuedSinceLook_ += bytes.size();
+  if (output_.size() >= kOutputCapacity) Flush();
+}
+
+void StreamLink::QueueReceived(std::span<const std::uint8_t> bytes) {
+  received_.insert(received_.end(), bytes.begin(), bytes.end());
+}
+
+long StreamLink::WriteSome(const std::uint8_t* data, std::size_t count) { return write(outFd_, data, count); }
+
+void StreamLink::Flush() { WriteOut(WhenFull::Wait); }
+
+void StreamLink::FlushWhatFits() { WriteOut(WhenFull::DropRest); }
+
+void StreamLink::WriteOut(WhenFull whenFull) {
+  if (output_.empty() || !Attached() || hungUp_) return;
+  std::size_t done = 0;
+  auto lastProgress = std::chrono::steady_clock::now();
+  while (done < output_.size()) {
+    long wrote = WriteSome(output_.data() + done, output_.size() - done);
+    if (wrote > 0) {
+      done += static_cast<std::size_t>(wrote);
+      kernelMaySend_ = true;
+      lastProgress = std::chrono::steady_clock::now();
+    } else if (wrote < 0 && errno == EINTR) {
+      if (process_.HangUpSignalled()) break;
+    } else if (wrote == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (whenFull == WhenFull::KeepRest) {
+        output_.erase(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(done));
+        heldBack_ = true;
+        return;
+      }
+      if (whenFull == WhenFull::DropRest) break;
+      WaitWritable();
+      // The caller went, or the door is to stop, while the line was full.
+      if (hungUp_) return;
+      if (!CarrierNow() || process_.TerminationRequested()) break;
+      // A caller who has stopped reading would hold the door here for ever.
+      if (std::chrono::steady_clock::now() - lastProgress >= kStallLimit) {
+        MarkHungUp();
+        return;
+      }
+    } else {
+      // EPIPE, ECONNRESET, EIO: the other side is gone.
+      MarkHungUp();
+      return;
+    }
+  }
+  output_.clear();
+  heldBack_ = false;
+}
+
+// Asking the kernel costs a system call at every poll; once its queue was
+// seen empty it stays so until the door writes again.
+bool StreamLink::KernelStillSending() {
+  if (!kernelMaySend_) return false;
+  kernelMaySend_ = KernelOutputQueued() != 0;
+  return kernelMaySend_;
+}
+
+std::size_t StreamLink::OutputQueued() {
+  if (!Attached() || hungUp_) return 0;
+  return output_.size() + (kernelMaySend_ ? KernelOutputQueued() : 0);
+}
+
+void StreamLink::WaitWritable() {
+  // The input is watched as well: a caller who has gone and stopped reading
+  // leaves the line full, and shows it only by the end of what they send.
+  const bool oneDescriptor = inFd_ == outFd_;
+  pollfd fds[2] = {{outFd_, static_cast<short>(oneDescriptor ? POLLOUT | POLLIN : POLLOUT), 0},
+                   {inFd_, POLLIN, 0}};
+  if (poll(fds, oneDescriptor ? 1 : 2, kWaitSliceMs) <= 0) return;
+  const short outEvents = fds[0].revents;
+  const short inEvents = oneDescriptor ? fds[0].revents : fds[1].revents;
+  if (inEvents & (POLLIN | POLLHUP)) ReadAvailable();
+  if (!hungUp_ && (outEvents & (POLLHUP | POLLERR | POLLNVAL)) && (outEvents & POLLOUT) == 0) MarkHungUp();
+}
+
+void StreamLink::PurgeOutput() {
+  output_.clear();
+  heldBack_ = false;
+  if (Attached()) PurgeKernelOutput();
+}

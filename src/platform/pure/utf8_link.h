@@ -1,0 +1,56 @@
+// Utf8Link: the caller's line for a terminal that speaks UTF-8 (--utf8),
+// placed around whichever back end carries the call. The kit above keeps
+// sending and reading code page 437 bytes, so its byte logic and the sysop's
+// screen are the same as for any other caller; only the bytes on the wire
+// differ (see Utf8Output and Utf8Input for which bytes become characters).
+// For a BBS that converts the door's output to UTF-8 itself but passes the
+// caller's keys on as typed (--utf8-keys), only the keys are decoded.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/line/link.h"
+#include "util/utf8_input.h"
+#include "util/utf8_output.h"
+
+class Utf8Link : public Link {
+ public:
+  enum class Coded { BothWays, KeysOnly };
+  explicit Utf8Link(std::unique_ptr<Link> line, Coded coded = Coded::BothWays);
+
+  bool Init(std::uint16_t fossilPort) override;
+  void Deinit() override;
+  // The back end's status, with "byte waiting" meaning a whole character is
+  // ready for the kit: a lone first byte of a character does not count.
+  std::uint16_t LineStatus() override;
+  bool CarrierSeen() override { return line_->CarrierSeen(); }
+  bool PollCarrier() override;
+  // A whole character, from what the back end's last poll read.
+  bool ByteReceived() override;
+  bool CarrierShownOnlyWhenAsked() override { return line_->CarrierShownOnlyWhenAsked(); }
+  bool OutputHeldBack() override { return line_->OutputHeldBack(); }
+  std::size_t OutputQueued() override { return line_->OutputQueued(); }
+  std::uint8_t ReceiveByte() override;
+  void Send(std::span<const std::uint8_t> bytes) override;
+  void Flush() override { line_->Flush(); }
+  void SendQueued() override { line_->SendQueued(); }
+  void PurgeOutput() override;
+  void SetBreak(bool on) override { line_->SetBreak(on); }
+  void SetDtr(bool raise) override { line_->SetDtr(raise); }
+
+ private:
+  // Polls the back end once and decodes what that read, until a character
+  // is complete; returns the back end's status. One byte is kept ready
+  // at most, so a caller who floods the line is held back in the back end's
+  // bounded queue, not here.
+  std::uint16_t Decode();
+
+  std::unique_ptr<Link> line_;
+  Coded coded_;
+  Utf8Output output_;
+  Utf8Input input_;
+  std::optional<std::uint8_t> ready_;  // a code page 437 byte not yet taken by the kit
+  std::string encoded_;             // reused for each Send
+};

@@ -1,0 +1,42 @@
+// LinuxClock: the PC timer tick count from CLOCK_MONOTONIC (so it never steps
+// back when the wall clock is set), the local date and time from the system.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/time/clock.h"
+
+class Process;
+
+class LinuxClock : public Clock {
+ public:
+  // A delay ends early only when the process has been asked to terminate.
+  explicit LinuxClock(Process& process);
+
+  // Ticks since the clock was made, plus one so the first value is above 0.
+  std::int32_t Ticks() override;
+  LocalDateTime Now() override;
+  void Delay(unsigned milliseconds) override;
+
+  std::chrono::nanoseconds Elapsed() override;
+  std::chrono::nanoseconds UntilTick(std::int32_t tick) override;
+  // How long until Ticks() next advances.
+  std::chrono::nanoseconds UntilNextTick();
+
+ private:
+  std::int64_t ElapsedNanoseconds() const;
+
+  Process& process_;
+  std::int64_t startNanoseconds_;
+};
+
+// Tick arithmetic shared with the virtual clock: 1193182 ticks every 65536 s.
+namespace tick_rate {
+inline constexpr std::uint64_t kTicksPerPeriod = 1193182;
+inline constexpr std::uint64_t kNanosecondsPerPeriod = 65536ull * 1000000000ull;
+// Whole ticks in `nanoseconds` (not negative).
+std::int64_t TicksIn(std::int64_t nanoseconds);
+// Nanoseconds from 0 to the start of tick `ticks`.
+std::int64_t NanosecondsAt(std::int64_t ticks);
+}  // namespace tick_rate

@@ -1,0 +1,156 @@
+// The standard input and output back end on a pair of pipes: raw bytes both
+// ways, carrier until the end of input or a broken pipe; and on a
+// pseudo-terminal, carrier until its other side closes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/line/link_stdio.h"
+#include "platform/link_test_support.h"
+#include "platform/virtual/virtual_process.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class StdioLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The door's process ignores SIGPIPE (writes then see EPIPE); so does this test.
+    signal(SIGPIPE, SIG_IGN);
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    callerTypes = in[1];
+    callerReads = out[0];
+    doorIn = in[0];
+    doorOut = out[1];
+    link = std::make_unique<StdioLink>(doorIn, doorOut, waitSet, process);
+    ASSERT_TRUE(link->Init(0));
+  }
+  void TearDown() override {
+    link.reset();
+    for (int fd : {callerTypes, callerReads, doorIn, doorOut}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  static void CloseFd(int& fd) {
+    close(fd);
+    fd = -1;
+  }
+  std::string Received() {
+    std::string got;
+    while (link->LineStatus() & Link::kByteWaiting) got += static_cast<char>(link->ReceiveByte());
+    return got;
+  }
+
+  RecordingWaitSet waitSet;
+  VirtualProcess process;
+  int callerTypes = -1, callerReads = -1, doorIn = -1, doorOut = -1;
+  std::unique_ptr<StdioLink> link;
+};
+
+TEST_F(StdioLinkTest, RawBytesBothWays) {
+  EXPECT_EQ(waitSet.watched, std::set<int>{doorIn});
+  WriteAll(callerTypes, "\xFF\xFD\x01\r\n\0"s);
+  EXPECT_EQ(Received(), "\xFF\xFD\x01\r\n\0"s);
+  link->Send(Bytes("\xFF\r\n"));
+  EXPECT_EQ(ReadNow(callerReads), "") << "held until the next poll";
+  EXPECT_EQ(link->LineStatus(), Link::kCarrierDetect | Link::kTransmitEmpty);
+  EXPECT_EQ(ReadNow(callerReads), "\xFF\r\n");
+}
+
+TEST_F(StdioLinkTest, EndOfInputIsCarrierLost) {
+  WriteAll(callerTypes, "q");
+  CloseFd(callerTypes);
+  EXPECT_EQ(Received(), "q");
+  EXPECT_FALSE(link->LineStatus() & Link::kCarrierDetect);
+  EXPECT_FALSE(link->CarrierSeen());
+  EXPECT_EQ(link->ReceiveByte(), 0);
+}
+
+TEST_F(StdioLinkTest, BrokenPipeIsCarrierLostNotACrash) {
+  CloseFd(callerReads);
+  link->Send(Bytes("hello?"));
+  std::uint16_t status = link->LineStatus();
+  EXPECT_FALSE(status & Link::kCarrierDetect);
+  EXPECT_TRUE(status & Link::kTransmitEmpty) << "nothing is left to wait for";
+}
+
+TEST_F(StdioLinkTest, LoweringDtrEndsTheOutputStream) {
+  link->Send(Bytes("bye"));
+  link->SetDtr(false);
+  EXPECT_EQ(ReadAtLeast(callerReads, 3), "bye");
+  char byte;
+  EXPECT_EQ(read(callerReads, &byte, 1), 0) << "the caller sees the end of the stream";
+  EXPECT_NE(fcntl(doorOut, F_GETFD), -1) << "the descriptor number stays taken";
+  EXPECT_FALSE(link->LineStatus() & Link::kCarrierDetect);
+}
+
+TEST_F(StdioLinkTest, DeinitLeavesTheDescriptorsOpen) {
+  link->Send(Bytes("last"));
+  link->Deinit();
+  EXPECT_EQ(ReadNow(callerReads), "last") << "flushed on the way out";
+  EXPECT_TRUE(waitSet.watched.empty());
+  EXPECT_NE(fcntl(doorIn, F_GETFD), -1);
+  EXPECT_EQ(fcntl(doorOut, F_GETFL) & O_NONBLOCK, 0) << "blocking again, as the BBS gave it";
+}
+
+TEST_F(StdioLinkTest, ACallerWhoStopsReadingCannotFreezeTheDoorOnAStopRequest) {
+  std::string block(1 << 20, 'x');
+  process.SetTerminationRequested(true);
+  link->Send(Bytes(block));  // more than the pipe holds
+  link->Flush();
+  EXPECT_TRUE(link->CarrierSeen());
+  EXPECT_LT(ReadNow(callerReads).size(), block.size()) << "the rest was given up";
+}
+
+TEST(StdioLinkInitTest, RefusesDescriptorsNotOpenForTheirDirection) {
+  RecordingWaitSet waitSet;
+  VirtualProcess process;
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  EXPECT_FALSE(StdioLink(ends[1], ends[1], waitSet, process).Init(0)) << "input not readable";
+  EXPECT_FALSE(StdioLink(ends[0], ends[0], waitSet, process).Init(0)) << "output not writable";
+  close(ends[0]);
+  close(ends[1]);
+  EXPECT_FALSE(StdioLink(ends[0], ends[1], waitSet, process).Init(0)) << "closed";
+  EXPECT_TRUE(waitSet.watched.empty());
+}
+
+// A BBS that runs its doors on a pseudo-terminal: the caller's hang-up is
+// the other side closing, which the door's side reads as EIO and polls as
+// HUP; the carrier is gone at the next poll, and the line leaves the wait.
+TEST(StdioLinkPseudoTerminalTest, OtherSideClosedIsCarrierLost) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  RecordingWaitSet waitSet;
+  VirtualProcess process;
+  StdioLink link(slave, slave, waitSet, process);
+  ASSERT_TRUE(link.Init(0));
+  WriteAll(master, "k");
+  pollfd arrived{slave, POLLIN, 0};
+  ASSERT_EQ(poll(&arrived, 1, 5000), 1);
+  ASSERT_TRUE(link.LineStatus() & Link::kByteWaiting);
+  EXPECT_EQ(link.ReceiveByte(), 'k');
+  EXPECT_TRUE(link.LineStatus() & Link::kCarrierDetect);
+
+  close(master);
+  EXPECT_FALSE(link.LineStatus() & Link::kCarrierDetect);
+  EXPECT_FALSE(link.CarrierSeen());
+  EXPECT_TRUE(waitSet.watched.empty());
+  link.Deinit();
+  close(slave);
+}
+
+}  // namespace

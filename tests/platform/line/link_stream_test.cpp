@@ -1,0 +1,222 @@
+// How often a descriptor-backed line looks at the wire: a door that streams
+// output polls the line after every short statement, and each poll must not
+// cost a write and a read; yet what the door sent reaches the caller before
+// it sleeps, and a key or a hang-up is seen soon. Shown on a socket pair with
+// a clock and a wait set the test moves.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/line/link_socket.h"
+#include "platform/link_test_support.h"
+#include "platform/time/linux_clock.h"
+#include "platform/time/linux_multitasker.h"
+#include "platform/virtual/virtual_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A wait set that says a descriptor moved only when the test says the wait
+// saw it, and remembers which descriptors should wake it for room.
+class SteeredWaitSet : public RecordingWaitSet {
+ public:
+  bool TakeWoken(int fd) override { return woken.erase(fd) != 0; }
+  void WatchWritable(int fd, bool on) override {
+    if (on) {
+      writable.insert(fd);
+    } else {
+      writable.erase(fd);
+    }
+  }
+  std::set<int> woken;
+  std::set<int> writable;
+};
+
+// Counts the system calls a poll makes, on a clock that stands still until
+// the test moves it.
+class SteeredSocketLink : public CountingSocketLink {
+ public:
+  using CountingSocketLink::CountingSocketLink;
+  std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+
+ protected:
+  std::chrono::steady_clock::time_point Now() const override { return now; }
+};
+
+const std::string kStatement(128, 's');
+
+class StreamLinkLookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    signal(SIGPIPE, SIG_IGN);
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    doorFd = pair[0];
+    peer = pair[1];
+    link = std::make_unique<SteeredSocketLink>(doorFd, true, waitSet, process);
+    ASSERT_TRUE(link->Init(0));
+    // The first poll after opening looks; from then on the clock stands still.
+    link->PollCarrier();
+    waitSet.woken.clear();
+    link->writes = link->reads = 0;
+  }
+  void TearDown() override {
+    link.reset();
+    if (peer >= 0) close(peer);
+  }
+  // Statements as the output device sends them, with a poll after each.
+  void Stream(int statements) {
+    for (int i = 0; i < statements; ++i) {
+      link->Send(Bytes(kStatement));
+      link->PollCarrier();
+    }
+  }
+
+  SteeredWaitSet waitSet;
+  VirtualProcess process;
+  int doorFd = -1;
+  int peer = -1;
+  std::unique_ptr<SteeredSocketLink> link;
+};
+
+TEST_F(StreamLinkLookTest, PollsBetweenStatementsCostNoSystemCallUntilTheDoorSleeps) {
+  Stream(20);
+  EXPECT_EQ(link->writes, 0);
+  EXPECT_EQ(link->reads, 0);
+  EXPECT_TRUE(link->CarrierSeen());
+  EXPECT_FALSE(link->OutputHeldBack()) << "nothing was refused: the output was only not yet written";
+  EXPECT_EQ(ReadNow(peer), "");
+
+  link->SendQueued();
+  EXPECT_EQ(link->writes, 1) << "the door's sleep writes the whole queue at once";
+  std::string all;
+  for (int i = 0; i < 20; ++i) all += kStatement;
+  EXPECT_EQ(ReadNow(peer), all);
+  EXPECT_EQ(link->LineStatus() & Link::kTransmitEmpty, Link::kTransmitEmpty);
+}
+
+// What makes a poll look at the line: each case alone, on a line where a key
+// is waiting and some output is queued.
+struct LookCase {
+  const char* name;
+  void (*makeDue)(SteeredSocketLink& link, SteeredWaitSet& waitSet, int doorFd);
+};
+
+const LookCase kLookCases[] = {
+    {"TheWaitSawTheLineMove",
+     [](SteeredSocketLink&, SteeredWaitSet& waitSet, int doorFd) { waitSet.woken.insert(doorFd); }},
+    {"AMillisecondPassed",
+     [](SteeredSocketLink& link, SteeredWaitSet&, int) { link.now += StreamLink::kLookInterval; }},
+    {"EnoughOutputWasQueued",
+     [](SteeredSocketLink& link, SteeredWaitSet&, int) {
+       link.Send(Bytes(std::string(StreamLink::kLookEveryBytes, 'o')));
+     }},
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+class StreamLinkLookDueTest : public StreamLinkLookTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(StreamLinkLookDueTest, APollLooksOnceAndSeesTheKey) {
+  WriteAll(peer, "q");
+  Stream(3);
+  EXPECT_FALSE(link->ByteReceived()) << "no look was due yet";
+
+  GetParam().makeDue(*link, waitSet, doorFd);
+  link->PollCarrier();
+  EXPECT_EQ(link->reads, 1);
+  EXPECT_EQ(link->writes, 1) << "a look also writes what is queued";
+  ASSERT_TRUE(link->ByteReceived());
+  EXPECT_EQ(link->ReceiveByte(), 'q');
+  const std::string onTheLine = ReadAtLeast(peer, 3 * kStatement.size());
+  EXPECT_EQ(onTheLine.substr(0, 3 * kStatement.size()), kStatement + kStatement + kStatement);
+
+  link->PollCarrier();
+  EXPECT_EQ(link->reads, 1) << "the same reason does not bring about a second look";
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, StreamLinkLookDueTest, ::testing::ValuesIn(kLookCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StreamLinkLookTest, AHangUpIsSeenAtTheNextLookAndTheSignalAtOnce) {
+  close(peer);
+  peer = -1;
+  Stream(2);
+  EXPECT_TRUE(link->PollCarrier()) << "not looked at yet";
+  link->now += StreamLink::kLookInterval;
+  EXPECT_FALSE(link->PollCarrier());
+  EXPECT_TRUE(waitSet.watched.empty()) << "a line that is gone must not keep waking the wait";
+}
+
+TEST_F(StreamLinkLookTest, AHangUpSignalNeedsNoLook) {
+  Stream(2);
+  process.SetHangUpSignalled(true);
+  EXPECT_FALSE(link->PollCarrier());
+  EXPECT_EQ(link->reads, 0);
+}
+
+TEST_F(StreamLinkLookTest, TheStatusWordAlwaysLooks) {
+  Stream(2);
+  WriteAll(peer, "k");
+  const std::uint16_t status = link->LineStatus();
+  EXPECT_EQ(status, Link::kCarrierDetect | Link::kByteWaiting | Link::kTransmitEmpty)
+      << "a drain wait sees the output written and the line honestly empty";
+  EXPECT_EQ(ReadNow(peer), kStatement + kStatement);
+}
+
+// Fills the kernel's buffers between the door and a caller who is not reading.
+void FillSocket(int fd) {
+  std::string block(65536, 'f');
+  while (send(fd, block.data(), block.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+  }
+}
+
+std::size_t DrainSocket(int fd) {
+  std::size_t drained = 0;
+  char chunk[65536];
+  for (ssize_t n; (n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;) drained += static_cast<std::size_t>(n);
+  return drained;
+}
+
+TEST_F(StreamLinkLookTest, ALineWithNoRoomHasTheWaitWakeForRoomAndNeverBlocksIt) {
+  FillSocket(doorFd);
+  link->Send(Bytes("after the flood"));
+  link->SendQueued();
+  EXPECT_TRUE(link->OutputHeldBack());
+  EXPECT_EQ(waitSet.writable, std::set<int>{doorFd});
+
+  DrainSocket(peer);
+  link->SendQueued();
+  EXPECT_FALSE(link->OutputHeldBack());
+  EXPECT_TRUE(waitSet.writable.empty()) << "a line with nothing held back must not wake every wait";
+  const std::string rest = ReadNow(peer);
+  ASSERT_GE(rest.size(), 15u);
+  EXPECT_EQ(rest.substr(rest.size() - 15), "after the flood") << "after everything the line had taken before";
+}
+
+// The platform's one wait puts out what the door queued before it sleeps.
+TEST(StreamLinkBeforeTheWaitTest, TheWaitWritesTheQueueBeforeItSleeps) {
+  VirtualProcess process;
+  LinuxClock clock(process);
+  LinuxMultitasker multitasker(clock);
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  SocketLink link(pair[0], true, multitasker, process);
+  ASSERT_TRUE(link.Init(0));
+  multitasker.BeforeEachWait([&] { link.SendQueued(); });
+
+  link.Send(Bytes("shown before the door sleeps"));
+  EXPECT_EQ(ReadNow(pair[1]), "");
+  multitasker.IdleFor(1ms);
+  EXPECT_EQ(ReadNow(pair[1]), "shown before the door sleeps");
+  link.Deinit();
+  close(pair[1]);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Utf8Link around a scripted line: what the kit sends goes out as UTF-8 in
+// the same Send calls, what the caller types comes in as code page 437 one
+// whole character at a time, and the line's own status and controls pass.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/link_test_support.h"
+#include "platform/pure/utf8_link.h"
+#include "platform/virtual/virtual_link.h"
+
+namespace {
+
+class Utf8LinkTest : public ::testing::Test {
+ protected:
+  Utf8LinkTest() {
+    auto inner = std::make_unique<VirtualLink>();
+    line = inner.get();
+    link = std::make_unique<Utf8Link>(std::move(inner));
+    link->Init(0);
+  }
+  std::string ReceiveAll() {
+    std::string got;
+    while (link->LineStatus() & Link::kByteWaiting) got += static_cast<char>(link->ReceiveByte());
+    return got;
+  }
+
+  VirtualLink* line;
+  std::unique_ptr<Utf8Link> link;
+};
+
+TEST_F(Utf8LinkTest, SendsUtf8AndHoldsARepeatCutBetweenSends) {
+  link->Send(Bytes("\x16\x01\x0e\xe1 "));
+  link->Send(Bytes("\x19\xdb"));
+  link->Send(Bytes("\x02\r\n"));
+  link->Flush();
+  EXPECT_EQ(line->TakeSent(), "\x16\x01\x0e\xc3\x9f \xe2\x96\x88\xe2\x96\x88\r\n");
+}
+
+TEST_F(Utf8LinkTest, ReceivesWholeCharactersOnly) {
+  line->QueueInput("\xc3\xa9x");
+  EXPECT_EQ(ReceiveAll(), "\x82x");
+
+  // Half a character is not a key yet; the rest makes it one.
+  line->QueueInput("\xe2\x96");
+  EXPECT_EQ(link->LineStatus() & Link::kByteWaiting, 0);
+  line->QueueInput("\x88");
+  EXPECT_EQ(ReceiveAll(), "\xdb");
+}
+
+TEST_F(Utf8LinkTest, InvalidBytesAreNeverKeys) {
+  line->QueueInput("\xff\x80\xc0\xaf");
+  EXPECT_EQ(link->LineStatus() & Link::kByteWaiting, 0);
+  EXPECT_EQ(line->InputWaiting(), 0u);  // taken from the line and dropped
+  EXPECT_EQ(link->ReceiveByte(), 0);
+}
+
+TEST_F(Utf8LinkTest, CarrierAndControlsPass) {
+  EXPECT_NE(link->LineStatus() & Link::kCarrierDetect, 0);
+  EXPECT_TRUE(link->CarrierSeen());
+  line->ClearLog();
+  link->SetBreak(true);
+  link->SetDtr(false);
+  link->Deinit();
+  EXPECT_EQ(line->Log(), (std::vector<std::string>{"break 1", "dtr 0", "deinit"}));
+  EXPECT_EQ(link->LineStatus() & Link::kCarrierDetect, 0);
+  EXPECT_FALSE(link->CarrierSeen());
+}
+
+// A reopened line or purged output starts clean: the rest of a character or
+// sequence from before cannot join what comes after.
+TEST_F(Utf8LinkTest, InitAndPurgeForgetPartSequences) {
+  line->QueueInput("\xe2\x96");
+  EXPECT_EQ(link->LineStatus() & Link::kByteWaiting, 0);
+  link->Init(0);
+  line->QueueInput("\x88q");
+  EXPECT_EQ(ReceiveAll(), "q");
+
+  link->Send(Bytes("\x19\xdb"));
+  link->PurgeOutput();
+  link->Send(Bytes("\x05ok"));
+  link->Flush();
+  EXPECT_EQ(line->TakeSent(), "\x05ok");
+}
+
+// --utf8-keys: the BBS converts the door's output itself, so only what the
+// caller types is decoded; every byte the kit sends leaves as it was.
+TEST(Utf8KeysOnlyLink, DecodesKeysAndSendsCodePage437Unchanged) {
+  auto inner = std::make_unique<VirtualLink>();
+  VirtualLink* line = inner.get();
+  Utf8Link link(std::move(inner), Utf8Link::Coded::KeysOnly);
+  link.Init(0);
+
+  const std::string cp437 = "\x16\x01\x0e\xe1 \x19\xdb\x02\x7f\x82\r\n";
+  link.Send(Bytes(cp437));
+  link.Flush();
+  EXPECT_EQ(line->TakeSent(), cp437);
+
+  line->QueueInput("\xc3\xa9\xff\x80x\xe2\x96\x88");
+  std::string got;
+  while (link.LineStatus() & Link::kByteWaiting) got += static_cast<char>(link.ReceiveByte());
+  EXPECT_EQ(got, "\x82x\xdb");
+}
+
+}  // namespace
