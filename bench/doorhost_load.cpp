@@ -4,7 +4,8 @@
 // KEYS keys each, a key every 100 ms. Reports the door processes' total
 // processor time on the listing and at the prompt, their wake-ups a second
 // (voluntary context switches), memory per node, and the time from a key to
-// its echo (median, 99th percentile).
+// its echo (median, 99th percentile). Processor time is the scheduler's
+// count of the time each door ran.
 // Usage: doorhost_load BUILD_DIR SOURCE_DIR [NODES] [WINDOW] [KEYS]
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,6 +16,7 @@
 #include <regex>
 #include <thread>
 
+#include "doorhost_load_floor.h"
 #include "host_bench_support.h"
 
 namespace {
@@ -83,42 +85,59 @@ int Connect(int port) {
   return fd;
 }
 
-// Reads whatever arrives for the time, so the marquee never fills the line.
 struct Usage {
   double cpuSeconds = 0;
   double wakeUps = 0;
 };
 
+// Time a process has run, in seconds: the scheduler's own sum in
+// nanoseconds, where the user and system times of /proc/PID/stat are counted
+// in whole clock ticks and miss most of a door that runs 100 us at a time.
+double RunSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  double nanoseconds = 0;
+  if (in >> nanoseconds) return nanoseconds / 1e9;
+  return CpuSeconds(pid);
+}
+
 Usage Total(const std::vector<pid_t>& doors) {
   Usage sum;
   for (pid_t door : doors) {
-    sum.cpuSeconds += CpuSeconds(door);
+    sum.cpuSeconds += RunSeconds(door);
     sum.wakeUps += WakeUps(door);
   }
   return sum;
 }
 
-// What the doors used over one window of the run.
+// What a group of processes used over one window of the run.
 struct Window {
   double seconds = 0;
   Usage used;
+  double Share() const { return used.cpuSeconds / seconds * 100.0; }
   void Print(const char* what, int nodes) const {
     const double perMinute = used.cpuSeconds * 60.0 / seconds;
     std::printf("%s, %.0f s: doors' CPU %.2f s per minute = %.2f%% of one core, wake-ups %.2f a second per door\n",
-                what, seconds, perMinute, perMinute / 60.0 * 100.0, used.wakeUps / seconds / nodes);
+                what, seconds, perMinute, Share(), used.wakeUps / seconds / nodes);
   }
 };
 
-Window Measure(const std::vector<pid_t>& doors, Clock::duration settle, int seconds) {
+// Each group's use over the same window, after `settle`.
+std::vector<Window> Measure(const std::vector<std::vector<pid_t>>& groups, Clock::duration settle, int seconds) {
   std::this_thread::sleep_for(settle);
-  const Usage before = Total(doors);
+  std::vector<Usage> before;
+  for (const auto& group : groups) before.push_back(Total(group));
   const auto start = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  const Usage after = Total(doors);
-  return {std::chrono::duration<double>(Clock::now() - start).count(),
-          {after.cpuSeconds - before.cpuSeconds, after.wakeUps - before.wakeUps}};
+  std::vector<Window> windows;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const Usage after = Total(groups[g]);
+    windows.push_back({std::chrono::duration<double>(Clock::now() - start).count(),
+                       {after.cpuSeconds - before[g].cpuSeconds, after.wakeUps - before[g].wakeUps}});
+  }
+  return windows;
 }
 
+// Reads whatever arrives for the time, so the marquee never fills the line.
 void ReadFor(Caller& caller, Clock::duration span) {
   const auto until = Clock::now() + span;
   while (Clock::now() < until) {
@@ -142,6 +161,10 @@ int main(int argc, char** argv) {
   char dir[] = "/tmp/tvv-load-XXXXXX";
   if (mkdtemp(dir) == nullptr) return 1;
   const std::string bbs = std::string(dir) + "/bbs";
+  // The doors' viewer sockets go in this run's own directory: a second kit
+  // loaded side by side serves the same node numbers, and would otherwise
+  // find every node's socket taken and run without a viewer listener.
+  setenv("XDG_RUNTIME_DIR", dir, 1);
   Host host = StartDoorhost(build, source, bbs, nodes);
   const std::smatch listening = host.Next(std::regex("listening on 127\\.0\\.0\\.1:(\\d+)"), 30);
   if (listening.empty()) {
@@ -161,6 +184,10 @@ int main(int argc, char** argv) {
     }
     doors.push_back(std::stoi(seated[1]));
   }
+
+  // Started before any thread of this program, so each child is a plain copy of one.
+  auto plain = std::make_unique<PlainMarqueeSteps>(nodes);
+  const std::size_t plainCount = plain->pids().size();
 
   std::barrier sync(nodes + 1);
   std::mutex latencyLock;
@@ -206,7 +233,10 @@ int main(int argc, char** argv) {
   }
 
   sync.arrive_and_wait();  // 1
-  const Window listing = Measure(doors, settle, window);
+  const std::vector<Window> listingWindows = Measure({doors, plain->pids()}, settle, window);
+  const Window& listing = listingWindows[0];
+  const Window& plainSteps = listingWindows[1];
+  plain.reset();  // the rest of the run is the doors' alone
   double pss = 0, rss = 0;
   for (pid_t door : doors) {
     pss += KilobytesOf(door, "smaps_rollup", "Pss:");
@@ -214,14 +244,14 @@ int main(int argc, char** argv) {
   }
   sync.arrive_and_wait();  // 2
   sync.arrive_and_wait();  // 3
-  const Window prompt = Measure(doors, settle, window);
+  const Window prompt = Measure({doors}, settle, window)[0];
   sync.arrive_and_wait();  // 3b
   double typingBefore = 0;
-  for (pid_t door : doors) typingBefore += CpuSeconds(door);
+  for (pid_t door : doors) typingBefore += RunSeconds(door);
   const auto typingStart = Clock::now();
   sync.arrive_and_wait();  // 4
   double typingAfter = 0;
-  for (pid_t door : doors) typingAfter += CpuSeconds(door);
+  for (pid_t door : doors) typingAfter += RunSeconds(door);
   const double typingSeconds = std::chrono::duration<double>(Clock::now() - typingStart).count();
   for (std::thread& t : threads) t.join();
 
@@ -234,6 +264,11 @@ int main(int argc, char** argv) {
   }
   std::printf("nodes: %d (callers failed: %d)\n", nodes, failed);
   listing.Print("listing with the marquee", nodes);
+  std::printf("the same window, %zu plain processes making only a marquee step's system calls (a ppoll on three "
+              "descriptors, one 47-byte send on TCP loopback, every %.1f ms): %.2f%% of one core; the doors use %.2f "
+              "times that\n",
+              plainCount, std::chrono::duration<double, std::milli>(PlainMarqueeSteps::kStep).count(),
+              plainSteps.Share(), plainSteps.Share() > 0 ? listing.Share() / plainSteps.Share() : 0.0);
   prompt.Print("at the title prompt", nodes);
   std::printf("memory per node: PSS %.0f kB, RSS %.0f kB\n", pss / nodes, rss / nodes);
   std::printf("typing into the form, %zu keys: key to echo median %.3f ms, 99th percentile %.3f ms, max %.3f ms\n",

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Load through doorhost: NODES callers on the listing for WINDOW seconds, at
 # the form's first prompt for WINDOW seconds, then typing into the form; CPU
-# and wake-ups of the doors, memory per node, key-to-echo latency. Given a
+# and wake-ups of the doors, memory per node, key-to-echo latency. On the
+# listing, as many plain processes that make only a marquee step's system
+# calls run in the same window, for the floor the kernel sets. Given a
 # second kit (its source tree and a build of it, a snapshot from before a
 # change, say), its doorhost is loaded the same way at the same time, so both
 # see the same machine.

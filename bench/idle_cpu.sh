@@ -26,10 +26,12 @@ kit_archives() {  # build
   fi
 }
 
-# Compiled against the kit's own headers, linked with its own libraries.
+# Compiled against the kit's own headers, linked with its own libraries;
+# each kit's own copy of the program, so headers that moved between the two
+# do not break the comparison.
 compile() {  # source build output
   # shellcheck disable=SC2046
-  g++ -std=c++20 -O2 -Wall -Wextra -I"$1/src" "$top/bench/idle_cpu.cpp" -o "$3" \
+  g++ -std=c++20 -O2 -Wall -Wextra -I"$1/src" "$1/bench/idle_cpu.cpp" -o "$3" \
     -Wl,--start-group $(kit_archives "$2") -Wl,--end-group \
     $(pkg-config --libs libtelnet termkey)
 }

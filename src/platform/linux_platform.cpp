@@ -14,8 +14,10 @@ LinuxPlatform::LinuxPlatform(const LineOptions& options, std::string_view argv0)
       link_(std::make_unique<ChosenLink>(options, multitasker_, process_, *console_)),
       platform_{clock_, files_, process_, multitasker_, *console_, *link_} {
   // The caller is waiting for the output; the sysop's screen can follow it.
-  multitasker_.BeforeEachWait([this] {
+  const auto putOut = [this] {
     link_->SendQueued();
     console_->Present();
-  });
+  };
+  multitasker_.BeforeEachWait(putOut);
+  clock_.BeforeEachDelay(putOut);
 }

@@ -68,13 +68,19 @@ class DrainProgress {
   std::optional<std::uint32_t> ticksLeft_;
 };
 
-// Gives the time to the rest of the system until at least the next tick:
-// the time slice may end early when a key or caller byte is waiting, and the
-// drain wait does not read those, so it must not spin on them.
+// Gives the time to the rest of the system until the next tick, or until
+// the line has room for more. The time slice may also end early when a key
+// or caller byte is waiting, which the drain wait does not read: rather than
+// spin on it, the wait sleeps out the tick unless the line took more output.
 void WaitATick(Door& door) {
-  std::int32_t before = door.platform.clock.Ticks();
+  const std::int32_t before = door.platform.clock.Ticks();
   door.platform.multitasker.GiveTimeSlice();
-  if (door.platform.clock.Ticks() == before) door.platform.clock.Delay(kTickMs);
+  if (door.platform.clock.Ticks() != before) return;
+  Link& link = door.platform.link;
+  const std::size_t queued = link.OutputQueued();
+  link.SendQueued();
+  if (link.OutputQueued() < queued) return;
+  door.platform.clock.Delay(kTickMs);
 }
 }  // namespace
 

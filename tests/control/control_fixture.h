@@ -30,8 +30,8 @@ inline std::vector<int>& PagesAsked() {
 inline void RecordPage(Door&, std::uint8_t page) { PagesAsked().push_back(page); }
 
 // A remote call on COM1 with 50 of its 60 minutes left, started as the
-// door start-up leaves it, except that the status line's pages are only
-// recorded unless a test installs them.
+// door start-up leaves it, except that the watch's hooks are empty and the
+// status line's pages only recorded, unless a test names its own.
 inline StartedDoorBuilder RemoteCall() {
   return StartedDoorBuilder()
       .CurrentDir("")

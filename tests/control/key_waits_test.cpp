@@ -16,8 +16,7 @@ constexpr const char* kDisconnect = "* User Inactivity Timeout, Disconnecting *\
 
 class InactivityTest : public ControlTest {
  protected:
-  InactivityTest() {
-    door.state.inactivityHook = DefaultInactivityHook;
+  InactivityTest() : ControlTest(RemoteCall().InactivityHook(DefaultInactivityHook)) {
     PollKeys(door);  // the first watch only notes the tick count
   }
 

@@ -19,9 +19,8 @@ void RecordTimeLeft(Door&, std::uint16_t minutes) { timeLeftCalls.push_back(minu
 
 class WatchTest : public ControlTest {
  protected:
-  WatchTest() {
+  WatchTest() : ControlTest(RemoteCall().TimeLeftHook(RecordTimeLeft)) {
     timeLeftCalls.clear();
-    door.state.timeLeftHook = RecordTimeLeft;
     TimeWatch(door);  // the first watch only notes the tick count
   }
   std::uint16_t TimeLeft() const { return door.state.exitInfo.get(exitinfo::timeLimit); }

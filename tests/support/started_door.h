@@ -108,6 +108,16 @@ class StartedDoorBuilder {
     statusPages_ = hook;
     return *this;
   }
+  // The routines the watch calls as the caller's minutes pass and while the
+  // caller is idle (none unless given).
+  StartedDoorBuilder& TimeLeftHook(::TimeLeftHook hook) {
+    timeLeftHook_ = hook;
+    return *this;
+  }
+  StartedDoorBuilder& InactivityHook(::InactivityHook hook) {
+    inactivityHook_ = hook;
+    return *this;
+  }
   // The line opened on COM1 at the platform, as a remote call's start opens it.
   StartedDoorBuilder& LineOpen() {
     lineOpen_ = true;
@@ -253,6 +263,8 @@ class StartedDoorBuilder {
       s.inactivityCounting = true;
     }
     s.statusPageHook = statusPages_;
+    s.timeLeftHook = timeLeftHook_;
+    s.inactivityHook = inactivityHook_;
     UseEmulation(door, emulation_);
     if (ansiAndAvatar_) s.ansiOn = s.avatarOn = true;
     if (outputDevice_) InstallDoorDevice(door);
@@ -313,6 +325,8 @@ class StartedDoorBuilder {
   std::optional<std::array<std::uint8_t, 4>> statusColours_;
   bool watched_ = false;
   StatusPageHook statusPages_ = nullptr;
+  ::TimeLeftHook timeLeftHook_ = nullptr;
+  ::InactivityHook inactivityHook_ = nullptr;
   bool lineOpen_ = false;
   bool outputDevice_ = true;
   bool started_ = true;

@@ -176,6 +176,38 @@ TEST_F(CallerLineTest, WaitOutputDrainedSleepsATickWhenTheTimeSliceEndsEarly) {
   EXPECT_THAT(clock.delays, ElementsAre("55 after nothing", "55 after nothing"));
 }
 
+// A line that takes 100 bytes each time the door writes what it can now.
+class RoomyLink : public VirtualLink {
+ public:
+  void SendQueued() override {
+    const std::size_t queued = OutputQueued();
+    SetOutputQueued(queued > 100 ? queued - 100 : 0);
+    if (OutputQueued() == 0) SetDrains(true);
+  }
+};
+
+// The time slice ends early because the line has room again (a pipe to the
+// caller that was full): the wait writes on at once, without sleeping out a
+// tick for every piece, which would hold back the end of a display file.
+TEST(CallerLineRoomTest, WaitOutputDrainedWritesOnAtOnceWhenTheSliceEndsForRoom) {
+  RoomyLink link;
+  RecordingClock clock{link};
+  CountingMultitasker multitasker{clock};
+  multitasker.sliceEndsAtTick = false;
+  VirtualProcess process;
+  LinuxFiles files{process};
+  VirtualConsole console;
+  Platform platform{clock, files, process, multitasker, console, link};
+  Door door{platform};
+  SetFossilPort(door, 0);
+  link.SetDrains(false);
+  link.SetOutputQueued(300);
+  WaitOutputDrained(door);
+  EXPECT_EQ(link.OutputQueued(), 0u);
+  EXPECT_EQ(multitasker.slices, 3);
+  EXPECT_THAT(clock.delays, IsEmpty()) << "the line was moving: no tick slept out";
+}
+
 TEST_F(CallerLineTest, WaitOutputDrainedWithoutCarrierReturnsAtOnce) {
   UsePort(0);
   link.SetDrains(false);

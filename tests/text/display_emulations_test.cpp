@@ -30,8 +30,7 @@ const EmulationCase kCases[] = {
 };
 
 Screen ShownTo(const EmulationCase& c, std::string& sent) {
-  DisplayDoor d(c.emulation);
-  d.door.state.exitInfo.set(exitinfo::user::name, "Ann Lee");
+  DisplayDoor d(DisplayCall(c.emulation).CallerName("Ann Lee"));
   d.dir.Write("PROG/SCREEN.KMO", kFile);
   EXPECT_EQ(d.Show("screen"), kDisplayShown);
   sent = d.Sent();

@@ -20,16 +20,22 @@ namespace display_test {
 
 using namespace std::string_literals;
 
+// The display's door: its directories, an ANSI caller (unless a test says)
+// with a 24-line screen.
+inline StartedDoorBuilder DisplayCall(Emulation emulation = Emulation::Ansi) {
+  return StartedDoorBuilder()
+      .Emulation(emulation)
+      .StartIn("NODE1")
+      .BbsDir("RA")
+      .ProgramDir("PROG")
+      .LanguageTextDir("LANG")
+      .TextFilesDir("TXT")
+      .ScreenLength(24);
+}
+
 struct DisplayDoor : StartedDoor {
-  explicit DisplayDoor(Emulation emulation = Emulation::Ansi)
-      : StartedDoor(StartedDoorBuilder()
-                        .Emulation(emulation)
-                        .StartIn("NODE1")
-                        .BbsDir("RA")
-                        .ProgramDir("PROG")
-                        .LanguageTextDir("LANG")
-                        .TextFilesDir("TXT")
-                        .ScreenLength(24)) {}
+  explicit DisplayDoor(Emulation emulation = Emulation::Ansi) : StartedDoor(DisplayCall(emulation)) {}
+  explicit DisplayDoor(const StartedDoorBuilder& options) : StartedDoor(options) {}
 
   void SetScreenLength(std::uint16_t lines) { door.state.exitInfo.set(exitinfo::user::screenLength, lines); }
 

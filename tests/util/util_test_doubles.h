@@ -1,12 +1,9 @@
 // Small test doubles of the platform for the text operations' tests: a clock
 // that shows a set date and time, a console that records every call beside
-// its cells, and inert stand-ins for the rest so a Door can be built.
+// its cells, and a multitasker that counts the time slices it is given.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,55 +64,4 @@ class CountingMultitasker : public Multitasker {
   bool Present() const override { return false; }
   void GiveTimeSlice() override { ++slicesGiven; }
   int slicesGiven = 0;
-};
-
-class InertFiles : public Files {
- public:
-  std::string Resolve(std::string_view path) override { return std::string(path); }
-  std::string BesideFinalTarget(std::string_view, std::string_view name) override { return std::string(name); }
-  int Open(std::string_view, Access, Share, Disposition, std::unique_ptr<FileHandle>&) override { return 2; }
-  int Delete(std::string_view) override { return 2; }
-  int Rename(std::string_view, std::string_view) override { return 2; }
-  int CreateReplacement(std::string_view, std::string_view, ReplacementFile&, std::unique_ptr<FileHandle>&) override {
-    return 2;
-  }
-  int FindFirst(std::string_view, std::uint8_t, DirEntry&) override { return 18; }
-  int LockExclusive(std::string_view, std::unique_ptr<FileHandle>&) override { return 2; }
-};
-
-class InertProcess : public Process {
- public:
-  std::string CurrentDir() override { return "/"; }
-  int ChangeDir(std::string_view) override { return 3; }
-  std::optional<std::string> GetEnv(std::string_view) override { return std::nullopt; }
-  std::string ProgramPath() override { return "/door/tvvantor"; }
-  std::optional<std::string> DropFilePath() override { return std::nullopt; }
-  void ReportStartFailure(std::string_view) override {}
-  int Run(const std::vector<std::string>&) override { return -1; }
-  bool TerminationRequested() override { return false; }
-  bool HangUpSignalled() override { return false; }
-};
-
-class InertLink : public Link {
- public:
-  bool Init(std::uint16_t) override { return false; }
-  void Deinit() override {}
-  std::uint16_t LineStatus() override { return kTransmitEmpty; }
-  std::uint8_t ReceiveByte() override { return 0; }
-  void Send(std::span<const std::uint8_t>) override {}
-  void Flush() override {}
-  void PurgeOutput() override {}
-  void SetBreak(bool) override {}
-  void SetDtr(bool) override {}
-};
-
-// Owns one of each double and the Platform bundle that refers to them.
-struct TestPlatform {
-  FixedClock clock;
-  InertFiles files;
-  InertProcess process;
-  CountingMultitasker multitasker;
-  RecordingConsole console;
-  InertLink link;
-  Platform platform{clock, files, process, multitasker, console, link};
 };

@@ -61,6 +61,7 @@ std::unique_ptr<ConsoleTerminal> OpenTerminal(const LineOptions& options, WaitSe
   }
   RestoreLocalTerminalOnExit();
   waitSet.Watch(STDIN_FILENO);
+  terminal->ReadWhenWaitSaysSo(waitSet);
   return terminal;
 }
 

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <csignal>
-#include <cstdlib>
 
 #include "platform/process/exit_cleanup.h"
 #include "platform/pure/tty_render.h"
@@ -24,8 +23,12 @@ constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 // A write to a terminal that has stopped reading gives up after this, so a
 // stuck sysop terminal cannot stall the caller's session.
 constexpr int kWriteWaitMilliseconds = 100;
-// Bytes read per key poll; more wait for the next poll.
-constexpr int kReadChunks = 4;
+// Bytes read per key poll, in chunks; more wait for the next poll. Each
+// chunk is decoded before the next is read, and is half the decoder's
+// 256-byte buffer, so a sequence left unfinished by one chunk and the whole
+// of the next always fit: a paste loses no key.
+constexpr int kReadChunks = 8;
+constexpr std::size_t kReadChunk = 128;
 
 // The terminal a signal handler or atexit must put back: plain data, so the
 // restore needs no locks or allocation.
@@ -200,15 +203,32 @@ void TtyTerminal::Bell() {
   if (Holds()) pending_ += '\a';
 }
 
-void TtyTerminal::ReadWaitingBytes() {
-  char buffer[256];
+bool TtyTerminal::ReadWaitingBytes(std::string& keys) {
+  char buffer[kReadChunk];
   for (int chunk = 0; chunk < kReadChunks; ++chunk) {
     const ssize_t got = read(inputFd_, buffer, sizeof buffer);
-    if (got <= 0) return;
+    if (got <= 0) return true;
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    decoder_.TakeKeys(keys, false);
     prefixSince_ = clock_();
-    if (got < static_cast<ssize_t>(sizeof buffer)) return;
+    if (got < static_cast<ssize_t>(sizeof buffer)) return true;
   }
+  return false;
+}
+
+bool TtyTerminal::ReadDue() {
+  if (waitSet_ == nullptr) return true;
+  // Both answers are taken at every poll, so neither stands for a later wake-up.
+  const bool woken = waitSet_->TakeWoken(inputFd_);
+  const bool foundQuiet = waitSet_->TakeFoundQuiet(inputFd_);
+  const long long now = clock_();
+  if (woken || moreWaiting_ || (!foundQuiet && now - lastRead_ >= kBusyReadMilliseconds)) {
+    lastRead_ = now;
+    return true;
+  }
+  // The door has just slept with the keyboard watched and no key came.
+  if (foundQuiet) lastRead_ = now;
+  return false;
 }
 
 void TtyTerminal::TakeKeys(std::string& keys) {
@@ -219,7 +239,7 @@ void TtyTerminal::TakeKeys(std::string& keys) {
   // Esc then x, not Alt-X).
   if (decoder_.HoldsPrefix() && clock_() - prefixSince_ >= decoder_.PrefixWaitMilliseconds())
     decoder_.TakeKeys(keys, true);
-  ReadWaitingBytes();
+  if (ReadDue()) moreWaiting_ = !ReadWaitingBytes(keys);
   decoder_.TakeKeys(keys, false);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/console/console_factory.h"
 #include "platform/console/console_terminal.h"
 #include "platform/pure/tty_key_decoder.h"
+#include "platform/time/wait_set.h"
 
 class TtyTerminal : public ConsoleTerminal {
  public:
@@ -33,6 +34,12 @@ class TtyTerminal : public ConsoleTerminal {
   void Show(const Screen& screen, int cursorColumn, int cursorRow) override;
   void Bell() override;
   void TakeKeys(std::string& keys) override;
+  // From now on the keyboard is read when the door's wait saw it readable,
+  // or, while the door keeps busy without waiting, once every
+  // kBusyReadMilliseconds, rather than at every key poll: one read a wake-up
+  // instead of one a poll. The wait must watch inputFd.
+  void ReadWhenWaitSaysSo(WaitSet& waitSet) { waitSet_ = &waitSet; }
+  static constexpr long long kBusyReadMilliseconds = 2;
   // Kept (the latest kMessageLimit bytes) and written to the message
   // descriptor after the terminal is put back at the end, so a message the
   // door ends with stays in front of the sysop.
@@ -56,7 +63,10 @@ class TtyTerminal : public ConsoleTerminal {
   bool Holds() const;
   // False when the terminal took only part of the bytes in time.
   bool Send(const std::string& bytes);
-  void ReadWaitingBytes();
+  // Reads and decodes what waits into keys; false when the read stopped at
+  // its limit with more possibly waiting.
+  bool ReadWaitingBytes(std::string& keys);
+  bool ReadDue();
 
   int inputFd_, outputFd_, messageFd_;
   bool ownsOutput_;
@@ -71,6 +81,9 @@ class TtyTerminal : public ConsoleTerminal {
   int shownColumn_ = -1, shownRow_ = -1;
   std::string pending_;          // bells waiting for the next Show
   long long prefixSince_ = 0;    // when a held key prefix arrived, in milliseconds
+  WaitSet* waitSet_ = nullptr;   // none: read at every poll
+  long long lastRead_ = 0;       // when the keyboard was last read or found quiet, in milliseconds
+  bool moreWaiting_ = false;     // the last read stopped at its limit
   std::string messages_;         // code page 437, lines ending LF
 };
 

@@ -3,8 +3,12 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 bool OpenFor(int fd, int wanted) {
@@ -12,6 +16,11 @@ bool OpenFor(int fd, int wanted) {
   if (flags < 0) return false;
   int access = flags & O_ACCMODE;
   return access == O_RDWR || access == wanted;
+}
+
+bool IsPipeOrSocket(int fd) {
+  struct stat info{};
+  return fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 }  // namespace
 
@@ -26,6 +35,7 @@ bool StdioLink::Init(std::uint16_t) {
   // one by one and unechoed, as they would over a modem.
   mode_.Apply(inFd_);
   outIsTerminal_ = isatty(outFd_) == 1;
+  inReadsWithoutWaiting_ = IsPipeOrSocket(inFd_);
   if (savedOutFlags_ < 0) {
     savedOutFlags_ = fcntl(outFd_, F_GETFL);
     fcntl(outFd_, F_SETFL, savedOutFlags_ | O_NONBLOCK);
@@ -61,4 +71,18 @@ std::size_t StdioLink::KernelOutputQueued() {
   int queued = 0;
   if (!outIsTerminal_ || ioctl(outFd_, TIOCOUTQ, &queued) != 0 || queued < 0) return 0;
   return static_cast<std::size_t>(queued);
+}
+
+// The input is shared with the BBS and may block, so its mode is left alone;
+// a pipe or a socket takes the wish not to block with the read itself, which
+// saves asking first whether anything is there.
+long StdioLink::ReadSome(std::uint8_t* data, std::size_t count) {
+  if (inReadsWithoutWaiting_) {
+    iovec chunk{data, count};
+    const long got = preadv2(inFd_, &chunk, 1, -1, RWF_NOWAIT);
+    if (got >= 0 || (errno != EOPNOTSUPP && errno != EINVAL)) return got;
+    // A kernel whose pipes cannot be read so: look first, as on a terminal.
+    inReadsWithoutWaiting_ = false;
+  }
+  return StreamLink::ReadSome(data, count);
 }

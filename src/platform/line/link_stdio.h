@@ -23,11 +23,13 @@ class StdioLink : public StreamLink {
 
  protected:
   std::size_t KernelOutputQueued() override;
+  long ReadSome(std::uint8_t* data, std::size_t count) override;
 
  private:
   int inFd_;
   int outFd_;
   bool outIsTerminal_ = false;  // only a terminal has an output queue to wait for
+  bool inReadsWithoutWaiting_ = false;  // a pipe or socket: one read can be told not to block
   int savedOutFlags_ = -1;  // the output's status flags before the door made it non-blocking
   LineMode mode_;  // when the caller's side is a terminal
 };

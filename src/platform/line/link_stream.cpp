@@ -73,10 +73,20 @@ bool StreamLink::PollCarrier() {
 }
 
 bool StreamLink::LookDue() {
-  // The wait's answer is taken whatever else makes the look due, so that it
-  // does not bring about a second look for the same wake-up.
+  // The wait's answers are taken whatever else makes the look due, so that
+  // they do not bring about a second look for the same wake-up.
   const bool woken = waitSet_.TakeWoken(inFd_);
-  return woken || queuedSinceLook_ >= kLookEveryBytes || Now() - lastLook_ >= kLookInterval;
+  const bool waitFoundQuiet = waitSet_.TakeFoundQuiet(inFd_);
+  if (woken || queuedSinceLook_ >= kLookEveryBytes) return true;
+  // The door has just slept on the line and nothing came: the wait has
+  // looked for it, and the output queued before it slept went out then. A
+  // modem's carrier and output the line had no room for still need a look
+  // of their own.
+  if (waitFoundQuiet && !OutputHeldBack() && !CarrierShownOnlyWhenAsked()) {
+    lastLook_ = Now();
+    return false;
+  }
+  return Now() - lastLook_ >= kLookInterval;
 }
 
 void StreamLink::Look() {
@@ -90,6 +100,7 @@ void StreamLink::Look() {
 void StreamLink::SendQueued() {
   if (!Attached()) return;
   WriteOut(WhenFull::KeepRest);
+  if (!OutputHeldBack()) queuedSinceLook_ = 0;
   // A line that took only part wakes the wait when it has room again, for
   // the next wait to write more.
   waitSet_.WatchWritable(outFd_, OutputHeldBack());

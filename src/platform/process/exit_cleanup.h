@@ -8,7 +8,7 @@
 // terminal that may have stopped reading.
 enum class ExitCleanupStep {
   RemoveFiles,      // the viewer's attach socket
-  RestoreTerminal,  // the sysop's terminal modes and screen
+  RestoreTerminal,  // the sysop's terminal modes and screen; stays last
 };
 
 // Sets what a step does (the last registration of a step counts) and, the

@@ -75,6 +75,7 @@ LocalDateTime LinuxClock::Now() {
 }
 
 void LinuxClock::Delay(unsigned milliseconds) {
+  if (beforeDelay_) beforeDelay_();
   timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000};
   while (::nanosleep(&left, &left) != 0) {
     if (errno != EINTR || process_.TerminationRequested()) return;

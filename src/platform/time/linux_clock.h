@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "platform/time/clock.h"
 
@@ -18,6 +19,11 @@ class LinuxClock : public Clock {
   std::int32_t Ticks() override;
   LocalDateTime Now() override;
   void Delay(unsigned milliseconds) override;
+  // Runs before every delay, as before every wait of the door: what the door
+  // has only queued (the sysop's screen above all) is put out first, so a
+  // pause (before the door has started, the break after a purge) does not
+  // leave the screen as it was before the last writes.
+  void BeforeEachDelay(std::function<void()> putOut) { beforeDelay_ = std::move(putOut); }
 
   std::chrono::nanoseconds Elapsed() override;
   std::chrono::nanoseconds UntilTick(std::int32_t tick) override;
@@ -29,6 +35,7 @@ class LinuxClock : public Clock {
 
   Process& process_;
   std::int64_t startNanoseconds_;
+  std::function<void()> beforeDelay_;
 };
 
 // Tick arithmetic shared with the virtual clock: 1193182 ticks every 65536 s.

@@ -5,7 +5,7 @@
 #include <poll.h>
 
 #include <cerrno>
-#include <vector>
+#include <utility>
 
 #include "platform/process/signal_watch.h"
 #include "platform/time/linux_clock.h"
@@ -14,61 +14,105 @@ void LinuxMultitasker::GiveTimeSlice() { WaitOnce(clock_.UntilNextTick()); }
 
 void LinuxMultitasker::IdleFor(std::chrono::nanoseconds longest) { WaitOnce(longest); }
 
+LinuxMultitasker::Descriptor* LinuxMultitasker::Find(int fd) {
+  for (Descriptor& d : descriptors_) {
+    if (d.fd == fd) return &d;
+  }
+  return nullptr;
+}
+
+LinuxMultitasker::Descriptor& LinuxMultitasker::FindOrAdd(int fd) {
+  if (Descriptor* d = Find(fd)) return *d;
+  return descriptors_.emplace_back(Descriptor{fd});
+}
+
+void LinuxMultitasker::DropIfUnused(int fd) {
+  std::erase_if(descriptors_, [fd](const Descriptor& d) { return d.fd == fd && d.watchCount == 0 && !d.writable; });
+}
+
 void LinuxMultitasker::Watch(int fd) {
   if (fd < 0) return;
-  ++watched_[fd];
-  woken_.insert(fd);
+  Descriptor& d = FindOrAdd(fd);
+  ++d.watchCount;
+  d.woken = true;
 }
 
 void LinuxMultitasker::Unwatch(int fd) {
-  auto found = watched_.find(fd);
-  if (found != watched_.end() && --found->second <= 0) {
-    watched_.erase(found);
-    woken_.erase(fd);
-  }
+  Descriptor* d = Find(fd);
+  if (d == nullptr || d->watchCount == 0 || --d->watchCount > 0) return;
+  d->woken = false;
+  d->foundQuiet = false;
+  DropIfUnused(fd);
 }
 
-bool LinuxMultitasker::TakeWoken(int fd) { return woken_.erase(fd) != 0; }
+bool LinuxMultitasker::TakeWoken(int fd) {
+  Descriptor* d = Find(fd);
+  return d != nullptr && std::exchange(d->woken, false);
+}
+
+bool LinuxMultitasker::TakeFoundQuiet(int fd) {
+  Descriptor* d = Find(fd);
+  return d != nullptr && std::exchange(d->foundQuiet, false);
+}
 
 void LinuxMultitasker::WatchWritable(int fd, bool on) {
-  if (on && fd >= 0) {
-    writable_.insert(fd);
-  } else {
-    writable_.erase(fd);
+  if (fd < 0) return;
+  if (on) {
+    FindOrAdd(fd).writable = true;
+  } else if (Descriptor* d = Find(fd)) {
+    d->writable = false;
+    DropIfUnused(fd);
   }
 }
 
 LinuxMultitasker::Wake LinuxMultitasker::WaitOnce(std::chrono::nanoseconds timeout) {
   if (beforeWait_) beforeWait_();
-  std::vector<pollfd> fds;
-  fds.push_back({signal_watch::WakeFd(), POLLIN, 0});  // a negative descriptor is skipped by poll
-  for (const auto& [fd, count] : watched_) {
-    fds.push_back({fd, static_cast<short>(writable_.count(fd) != 0 ? POLLIN | POLLOUT : POLLIN), 0});
-  }
-  for (int fd : writable_) {
-    if (watched_.count(fd) == 0) fds.push_back({fd, POLLOUT, 0});
+  polled_.clear();
+  polled_.push_back({signal_watch::WakeFd(), POLLIN, 0});  // a negative descriptor is skipped by poll
+  for (const Descriptor& d : descriptors_) {
+    const short events = static_cast<short>((d.watchCount > 0 ? POLLIN : 0) | (d.writable ? POLLOUT : 0));
+    polled_.push_back({d.fd, events, 0});
   }
 
   if (timeout < std::chrono::nanoseconds(0)) timeout = std::chrono::nanoseconds(0);
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
   const timespec limit{static_cast<time_t>(seconds.count()), static_cast<long>((timeout - seconds).count())};
-  const int ready = ::ppoll(fds.data(), fds.size(), timeout == kNoDeadline ? nullptr : &limit, nullptr);
-  // A handler that ran during the wait has also written to the self-pipe:
-  // take that byte too, or the next wait would end at once for nothing.
-  if ((ready < 0 && errno == EINTR) || (ready > 0 && fds.front().revents != 0)) {
+  const int ready = ::ppoll(polled_.data(), polled_.size(), timeout == kNoDeadline ? nullptr : &limit, nullptr);
+  // What an earlier wait found no longer says anything once this one has slept.
+  for (Descriptor& d : descriptors_) d.foundQuiet = false;
+  // Interrupted, the wait learnt nothing about the descriptors. A handler
+  // that ran during the wait has also written to the self-pipe: take that
+  // byte too, or the next wait would end at once for nothing.
+  if (ready < 0) {
+    if (errno != EINTR) return Wake::TimedOut;
     signal_watch::DrainWake();
     return Wake::Signal;
   }
-  if (ready <= 0) return Wake::TimedOut;
   bool readable = false;
-  for (std::size_t i = 1; i < fds.size(); ++i) {
-    if (fds[i].revents & POLLNVAL) {
-      watched_.erase(fds[i].fd);
-      writable_.erase(fds[i].fd);
-    } else if (fds[i].revents != 0) {
-      readable = true;
-      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) woken_.insert(fds[i].fd);
+  bool closedUnderUs = false;
+  for (std::size_t i = 0; i < descriptors_.size(); ++i) {
+    Descriptor& d = descriptors_[i];
+    const short events = polled_[i + 1].revents;
+    if (events & POLLNVAL) {
+      d.watchCount = 0;
+      d.writable = false;
+      closedUnderUs = true;
+      continue;
     }
+    if (events != 0) readable = true;
+    if (events & (POLLIN | POLLHUP | POLLERR)) {
+      d.woken = true;
+    } else if (d.watchCount > 0) {
+      d.foundQuiet = true;
+    }
+  }
+  // A descriptor closed without being unwatched must not count as input.
+  if (closedUnderUs) {
+    std::erase_if(descriptors_, [](const Descriptor& d) { return d.watchCount == 0 && !d.writable; });
+  }
+  if (polled_.front().revents != 0) {
+    signal_watch::DrainWake();
+    return Wake::Signal;
   }
   return readable ? Wake::Readable : Wake::TimedOut;
 }

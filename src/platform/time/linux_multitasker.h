@@ -6,8 +6,9 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
-#include <set>
+#include <vector>
+
+#include <poll.h>
 
 #include "platform/time/multitasker.h"
 #include "platform/time/wait_set.h"
@@ -30,6 +31,7 @@ class LinuxMultitasker : public Multitasker, public WaitSet {
   void Unwatch(int fd) override;
   void WatchWritable(int fd, bool on) override;
   bool TakeWoken(int fd) override;
+  bool TakeFoundQuiet(int fd) override;
 
   // Runs before every wait: what the door has only queued while it kept
   // busy (output for the caller, cells for the sysop's screen) goes out
@@ -41,9 +43,23 @@ class LinuxMultitasker : public Multitasker, public WaitSet {
   Wake WaitOnce(std::chrono::nanoseconds timeout);
 
  private:
+  // What the wait knows of one descriptor. A handful at most (the line, the
+  // keyboard, the viewer's sockets), so a flat table that each wait walks,
+  // with nothing allocated per wait.
+  struct Descriptor {
+    int fd;
+    int watchCount = 0;       // woken by input while above 0
+    bool writable = false;    // also woken by room for output
+    bool woken = false;       // found ready by a wait, not yet asked about
+    bool foundQuiet = false;  // watched by the last wait and not ready at its end, not yet asked about
+  };
+  Descriptor* Find(int fd);
+  Descriptor& FindOrAdd(int fd);
+  // Drops an entry that is neither watched for input nor for room.
+  void DropIfUnused(int fd);
+
   LinuxClock& clock_;
   std::function<void()> beforeWait_;
-  std::map<int, int> watched_;  // descriptor -> times watched
-  std::set<int> writable_;      // also woken by room for output
-  std::set<int> woken_;         // found ready by a wait, not yet asked about
+  std::vector<Descriptor> descriptors_;
+  std::vector<pollfd> polled_;  // kept between waits for its storage
 };

@@ -16,6 +16,14 @@ class WaitSet {
     (void)fd;
     return true;
   }
+  // Whether the last wait watched fd and ended without finding it readable,
+  // and this was not asked since: nothing had arrived by the time the door
+  // woke, so the wait has looked at the descriptor and a read would only say
+  // so again. One that cannot tell says no.
+  virtual bool TakeFoundQuiet(int fd) {
+    (void)fd;
+    return false;
+  }
   // While on, the wait also ends when fd can take more output: for bytes
   // queued for a reader that was slow, which the door's next poll sends.
   virtual void WatchWritable(int fd, bool on) {

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
@@ -123,6 +124,66 @@ TEST(StdioLinkInitTest, RefusesDescriptorsNotOpenForTheirDirection) {
   EXPECT_FALSE(StdioLink(ends[0], ends[1], waitSet, process).Init(0)) << "closed";
   EXPECT_TRUE(waitSet.watched.empty());
 }
+
+// Whatever the BBS gives as standard input (a pipe, a socket, a file), left
+// blocking as the BBS gave it: a poll with nothing there returns at once, the
+// caller's bytes are read, and the end of the input is the end of the call.
+enum class InputKind { Pipe, Socket, File };
+
+struct InputCase {
+  const char* name;
+  InputKind kind;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class StdioLinkInputTest : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(StdioLinkInputTest, NothingThereDoesNotBlockAndTheEndIsCarrierLost) {
+  int ends[2] = {-1, -1};  // the door's input, the caller's side
+  switch (GetParam().kind) {
+    case InputKind::Pipe:
+      ASSERT_EQ(pipe(ends), 0);
+      break;
+    case InputKind::Socket:
+      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+      break;
+    case InputKind::File: {
+      char path[] = "/tmp/tvv-stdin-XXXXXX";
+      ends[1] = mkstemp(path);
+      ASSERT_GE(ends[1], 0);
+      ends[0] = open(path, O_RDONLY);
+      unlink(path);
+      // A file holds what it holds from the start; its end comes at once.
+      WriteAll(ends[1], "ab");
+      break;
+    }
+  }
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  RecordingWaitSet waitSet;
+  VirtualProcess process;
+  {
+    StdioLink link(ends[0], output[1], waitSet, process);
+    ASSERT_TRUE(link.Init(0));
+    if (GetParam().kind != InputKind::File) {
+      EXPECT_EQ(link.LineStatus() & (Link::kCarrierDetect | Link::kByteWaiting), Link::kCarrierDetect);
+      WriteAll(ends[1], "ab");
+      close(ends[1]);
+    }
+    std::string got;
+    while (link.LineStatus() & Link::kByteWaiting) got += static_cast<char>(link.ReceiveByte());
+    EXPECT_EQ(got, "ab");
+    EXPECT_FALSE(link.LineStatus() & Link::kCarrierDetect) << "the end of the input";
+  }
+  for (int fd : {ends[0], output[0], output[1]}) close(fd);
+  if (GetParam().kind == InputKind::File) close(ends[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, StdioLinkInputTest,
+                         ::testing::Values(InputCase{"Pipe", InputKind::Pipe}, InputCase{"Socket", InputKind::Socket},
+                                           InputCase{"File", InputKind::File}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A BBS that runs its doors on a pseudo-terminal: the caller's hang-up is
 // the other side closing, which the door's side reads as EIO and polls as

@@ -27,6 +27,7 @@ using namespace std::chrono_literals;
 class SteeredWaitSet : public RecordingWaitSet {
  public:
   bool TakeWoken(int fd) override { return woken.erase(fd) != 0; }
+  bool TakeFoundQuiet(int fd) override { return foundQuiet.erase(fd) != 0; }
   void WatchWritable(int fd, bool on) override {
     if (on) {
       writable.insert(fd);
@@ -35,6 +36,7 @@ class SteeredWaitSet : public RecordingWaitSet {
     }
   }
   std::set<int> woken;
+  std::set<int> foundQuiet;
   std::set<int> writable;
 };
 
@@ -44,6 +46,8 @@ class SteeredSocketLink : public CountingSocketLink {
  public:
   using CountingSocketLink::CountingSocketLink;
   std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+  bool modemLines = false;
+  bool CarrierShownOnlyWhenAsked() override { return modemLines; }
 
  protected:
   std::chrono::steady_clock::time_point Now() const override { return now; }
@@ -184,6 +188,63 @@ std::size_t DrainSocket(int fd) {
   return drained;
 }
 
+// The door slept on the line (the marquee's pause, a key wait) and the wait
+// found nothing to read: its first poll after waking reads nothing, though
+// the pause was far longer than a look's interval.
+TEST_F(StreamLinkLookTest, AWaitThatFoundTheLineQuietIsTheLook) {
+  Stream(2);
+  link->SendQueued();
+  waitSet.foundQuiet.insert(doorFd);
+  link->now += 110ms;
+  EXPECT_TRUE(link->PollCarrier());
+  EXPECT_EQ(link->reads, 0);
+  EXPECT_EQ(link->writes, 1) << "only the wait's own write of the queue";
+  EXPECT_EQ(ReadNow(peer), kStatement + kStatement);
+
+  // A key that comes after the wait is read at the next look that is due.
+  WriteAll(peer, "k");
+  link->PollCarrier();
+  EXPECT_FALSE(link->ByteReceived()) << "the wait's finding counts as a look just made";
+  link->now += StreamLink::kLookInterval;
+  link->PollCarrier();
+  EXPECT_EQ(link->reads, 1);
+  ASSERT_TRUE(link->ByteReceived());
+  EXPECT_EQ(link->ReceiveByte(), 'k');
+}
+
+// What still makes the first poll after a quiet wait look at the line.
+const LookCase kStillLookCases[] = {
+    // A modem can drop its carrier without the line becoming readable.
+    {"TheCarrierShowsOnlyWhenAsked", [](SteeredSocketLink& link, SteeredWaitSet&, int) { link.modemLines = true; }},
+    // The wait woke for room, not for input: the rest must be written now.
+    {"OutputWasHeldBack",
+     [](SteeredSocketLink& link, SteeredWaitSet&, int doorFd) {
+       FillSocket(doorFd);
+       link.Send(Bytes("held"));
+       link.SendQueued();
+     }},
+    {"EnoughOutputWasQueuedSinceTheWait",
+     [](SteeredSocketLink& link, SteeredWaitSet&, int) {
+       link.Send(Bytes(std::string(StreamLink::kLookEveryBytes, 'o')));
+     }},
+};
+
+class StreamLinkStillLooksTest : public StreamLinkLookTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(StreamLinkStillLooksTest, AfterAQuietWait) {
+  GetParam().makeDue(*link, waitSet, doorFd);
+  link->Send(Bytes(kStatement));
+  link->writes = link->reads = 0;
+  waitSet.foundQuiet.insert(doorFd);
+  link->now += 110ms;
+  link->PollCarrier();
+  EXPECT_EQ(link->reads, 1);
+  EXPECT_EQ(link->writes, 1) << "a look tries to write what is queued";
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, StreamLinkStillLooksTest, ::testing::ValuesIn(kStillLookCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StreamLinkLookTest, ALineWithNoRoomHasTheWaitWakeForRoomAndNeverBlocksIt) {
   FillSocket(doorFd);
   link->Send(Bytes("after the flood"));
@@ -200,23 +261,65 @@ TEST_F(StreamLinkLookTest, ALineWithNoRoomHasTheWaitWakeForRoomAndNeverBlocksIt)
   EXPECT_EQ(rest.substr(rest.size() - 15), "after the flood") << "after everything the line had taken before";
 }
 
-// The platform's one wait puts out what the door queued before it sleeps.
-TEST(StreamLinkBeforeTheWaitTest, TheWaitWritesTheQueueBeforeItSleeps) {
-  VirtualProcess process;
-  LinuxClock clock(process);
-  LinuxMultitasker multitasker(clock);
-  int pair[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-  SocketLink link(pair[0], true, multitasker, process);
-  ASSERT_TRUE(link.Init(0));
-  multitasker.BeforeEachWait([&] { link.SendQueued(); });
+// The door's real wait, on a socket pair, putting out the queue before it
+// sleeps as the platform has it do.
+class StreamLinkOnTheDoorsWaitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    link = std::make_unique<CountingSocketLink>(pair[0], true, multitasker, process);
+    ASSERT_TRUE(link->Init(0));
+    multitasker.BeforeEachWait([this] { link->SendQueued(); });
+  }
+  void TearDown() override {
+    link.reset();
+    if (pair[1] >= 0) close(pair[1]);
+  }
 
-  link.Send(Bytes("shown before the door sleeps"));
+  VirtualProcess process;
+  LinuxClock clock{process};
+  LinuxMultitasker multitasker{clock};
+  int pair[2] = {-1, -1};
+  std::unique_ptr<CountingSocketLink> link;
+};
+
+TEST_F(StreamLinkOnTheDoorsWaitTest, TheWaitWritesTheQueueBeforeItSleeps) {
+  link->Send(Bytes("shown before the door sleeps"));
   EXPECT_EQ(ReadNow(pair[1]), "");
   multitasker.IdleFor(1ms);
   EXPECT_EQ(ReadNow(pair[1]), "shown before the door sleeps");
-  link.Deinit();
+}
+
+// A step of the welcome line's scrolling: the text goes out in one write as
+// the door sleeps, and the poll after a wait that saw nothing reads nothing;
+// a key and a hang-up still wake the wait and are seen at the poll after it.
+TEST_F(StreamLinkOnTheDoorsWaitTest, ASleepingStepIsOneWriteAndAKeyOrAHangUpIsStillSeen) {
+  link->PollCarrier();  // the first poll after opening looks
+  link->writes = link->reads = 0;
+
+  std::string sent;
+  for (char step = 'a'; step < 'f'; ++step) {
+    const std::string text = "\x1b[42D" + std::string(42, step);
+    link->Send(Bytes(text));
+    sent += text;
+    multitasker.IdleFor(2ms);
+    EXPECT_TRUE(link->PollCarrier());
+  }
+  EXPECT_EQ(link->writes, 5);
+  EXPECT_EQ(link->reads, 0);
+  EXPECT_EQ(ReadNow(pair[1]), sent);
+
+  WriteAll(pair[1], "k");
+  multitasker.IdleFor(10s);
+  EXPECT_TRUE(link->PollCarrier());
+  EXPECT_EQ(link->reads, 1);
+  ASSERT_TRUE(link->ByteReceived());
+  EXPECT_EQ(link->ReceiveByte(), 'k');
+
   close(pair[1]);
+  pair[1] = -1;
+  multitasker.IdleFor(10s);
+  EXPECT_FALSE(link->PollCarrier()) << "the hang-up woke the wait and was read";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,18 @@ TEST(LinuxClock, DelayRunsOnThroughSignalsButEndsOnATerminationRequest) {
               return process.TerminationRequested() ? 0 : 4;
             }),
             0);
+}
+
+// What the door queued is put out before a delay sleeps, not after it.
+TEST(LinuxClock, DelayPutsOutWhatWasQueuedBeforeItSleeps) {
+  VirtualProcess process;
+  LinuxClock clock(process);
+  std::vector<steady_clock::time_point> putOut;
+  clock.BeforeEachDelay([&] { putOut.push_back(steady_clock::now()); });
+  clock.Delay(60);
+  const auto end = steady_clock::now();
+  ASSERT_EQ(putOut.size(), 1u);
+  EXPECT_GE(end - putOut[0], std::chrono::milliseconds(60)) << "put out first, then the whole pause";
 }
 
 TEST(VirtualClock, DelaysAdvanceTicksAndTimeTogether) {

@@ -91,6 +91,43 @@ TEST_F(LinuxMultitaskerTest, TellsWhichDescriptorsTheWaitSawReady) {
   EXPECT_FALSE(multitasker.TakeWoken(line[0])) << "told once";
 }
 
+// A line the last wait watched and found with nothing to read needs no read
+// of its own until the door sleeps again; only the last wait's finding counts.
+TEST_F(LinuxMultitaskerTest, TellsWhichDescriptorsTheLastWaitFoundQuiet) {
+  int other[2];
+  ASSERT_EQ(::pipe(other), 0);
+  multitasker.Watch(line[0]);
+  EXPECT_FALSE(multitasker.TakeFoundQuiet(line[0])) << "no wait has watched it yet";
+
+  EXPECT_EQ(multitasker.WaitOnce(1ms), Wake::TimedOut);
+  EXPECT_FALSE(multitasker.TakeFoundQuiet(other[0])) << "not watched, so not looked at";
+  EXPECT_TRUE(multitasker.TakeFoundQuiet(line[0]));
+  EXPECT_FALSE(multitasker.TakeFoundQuiet(line[0])) << "told once";
+
+  ASSERT_EQ(::write(line[1], "k", 1), 1);
+  EXPECT_EQ(multitasker.WaitOnce(1s), Wake::Readable);
+  EXPECT_FALSE(multitasker.TakeFoundQuiet(line[0])) << "a byte came: it must be read";
+  EXPECT_TRUE(multitasker.TakeWoken(line[0]));
+
+  // Found quiet by one wait, not asked, then readable at the next: the
+  // earlier finding is stale.
+  char byte;
+  ASSERT_EQ(::read(line[0], &byte, 1), 1);
+  EXPECT_EQ(multitasker.WaitOnce(1ms), Wake::TimedOut);
+  ASSERT_EQ(::write(line[1], "k", 1), 1);
+  EXPECT_EQ(multitasker.WaitOnce(1s), Wake::Readable);
+  EXPECT_FALSE(multitasker.TakeFoundQuiet(line[0]));
+
+  // Room for output is no byte to read.
+  ASSERT_EQ(::read(line[0], &byte, 1), 1);
+  multitasker.Watch(other[1]);
+  multitasker.WatchWritable(other[1], true);
+  EXPECT_EQ(multitasker.WaitOnce(1s), Wake::Readable);
+  EXPECT_TRUE(multitasker.TakeFoundQuiet(line[0]));
+  ::close(other[0]);
+  ::close(other[1]);
+}
+
 // Room for output wakes the wait only while asked for.
 TEST_F(LinuxMultitaskerTest, WakesForRoomToWriteOnlyWhileAskedTo) {
   EXPECT_EQ(multitasker.WaitOnce(1ms), Wake::TimedOut) << "an empty pipe's write end is not watched";
