@@ -66,10 +66,7 @@ class Doorhost {
   int port() const { return port_; }
   // What is left of the run's time, in whole seconds (at least 1), for a
   // caller's wait.
-  int SecondsLeft() const {
-    const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline_ - std::chrono::steady_clock::now());
-    return static_cast<int>(std::max<long long>(1, left.count() + 1));
-  }
+  int SecondsLeft() const { return e2e::SecondsLeft(deadline_); }
 
   // The next report line that matches, read as doorhost writes it; empty
   // when none comes within the run's time.
