@@ -42,6 +42,10 @@ constexpr std::array<ColumnFile, 4> kColumnFiles = {{
     {"TvDay.Dat", "TvDay.Tmp", kDayLength, &Listing::days, &NewProgramme::day},
 }};
 
+std::string ListingsLockPath(Door& door) {
+  return door.platform.files.BesideFinalTarget(ListingsPath(door, kColumnFiles[0].name).view(), kListingsLockName);
+}
+
 // Held for the whole of a load or a save. The lock is the operating
 // system's record lock, which every node on this machine and on others
 // sharing the directory over a network file system sees. It lies beside the
@@ -50,10 +54,6 @@ constexpr std::array<ColumnFile, 4> kColumnFiles = {{
 // for in the kernel: while another node holds it the door tries again each
 // tick with the call watched, so a hang-up or a request to stop still ends
 // the door however long the holder keeps it.
-std::string ListingsLockPath(Door& door) {
-  return door.platform.files.BesideFinalTarget(ListingsPath(door, kColumnFiles[0].name).view(), kListingsLockName);
-}
-
 int WaitForListingsLock(Door& door, std::unique_ptr<FileHandle>& lock) {
   const std::string path = ListingsLockPath(door);
   for (;;) {
