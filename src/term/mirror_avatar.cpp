@@ -7,8 +7,8 @@
 #include <string>
 
 #include "door/door.h"
+#include "term/caller_line.h"
 #include "term/screen_control.h"
-#include "term/serial_link.h"
 #include "util/byte_set.h"
 #include "util/text_ops.h"
 
