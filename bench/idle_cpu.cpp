@@ -15,8 +15,9 @@
 
 #include "control/key_input.h"
 #include "door/door.h"
+#include "door/kit_init.h"
 #include "platform/linux_platform.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "util/unwind_to_exit.h"
 
 namespace {
@@ -39,6 +40,7 @@ long WakeUps() {
 void StartCall(Door& door) {
   DoorState& s = door.state;
   s.started = true;
+  InstallUpwardCalls(door);
   s.localMode = false;
   s.inactivityCounting = true;
   s.exitInfo.set(exitinfo::baudRate, 19200);

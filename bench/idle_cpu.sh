@@ -14,7 +14,17 @@ other_src="${3:-}"
 other_build="${4:-}"
 
 cmake -S "$top" -B "$build" >/dev/null
-cmake --build "$build" --target kit kit_util kit_platform -j4 >/dev/null
+cmake --build "$build" --target tvvantor -j4 >/dev/null
+
+# The kit's libraries in a build: one a layer, or one for the whole kit in
+# a tree from before the layers.
+kit_archives() {  # build
+  if [ -e "$1/libkit_app.a" ]; then
+    printf '%s ' "$1"/libkit_{app,lifecycle,display,control,term,texts,state,platform,util}.a
+  else
+    printf '%s ' "$1"/libkit{,_util,_platform}.a
+  fi
+}
 
 # Compiled against the kit's own headers, linked with its own libraries;
 # each kit's own copy of the program, so headers that moved between the two
@@ -22,7 +32,7 @@ cmake --build "$build" --target kit kit_util kit_platform -j4 >/dev/null
 compile() {  # source build output
   # shellcheck disable=SC2046
   g++ -std=c++20 -O2 -Wall -Wextra -I"$1/src" "$1/bench/idle_cpu.cpp" -o "$3" \
-    -Wl,--start-group "$2/libkit.a" "$2/libkit_util.a" "$2/libkit_platform.a" -Wl,--end-group \
+    -Wl,--start-group $(kit_archives "$2") -Wl,--end-group \
     $(pkg-config --libs libtelnet termkey)
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "door/kit_init.h"
 #include "platform/console/headless_terminal.h"
 #include "platform/files/linux_files.h"
 #include "platform/line/link_factory.h"
@@ -21,9 +22,9 @@
 #include "platform/pure/pc_console.h"
 #include "platform/time/linux_clock.h"
 #include "platform/time/linux_multitasker.h"
+#include "term/caller_line.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
-#include "term/serial_link.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ Run ThroughTheDoor(const std::vector<std::string>& lines, const char* argv0) {
     Platform platform{clock, files, process, multitasker, console, *link};
     Door door(platform);
     door.state.started = true;
+    InstallUpwardCalls(door);
     door.state.ansiOn = true;
     door.state.exitInfo.set(exitinfo::timeLimit, 1000);
     door.state.exitInfo.set(exitinfo::statusLine, 10);

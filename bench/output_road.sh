@@ -6,9 +6,9 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build}"
 megabytes="${2:-8}"
-cmake --build "$build" --target kit -j4 >/dev/null
+cmake --build "$build" --target tvvantor -j4 >/dev/null
 out="$build/bench-output-road"
 c++ -std=c++20 -O2 -Wall -Wextra -I "$top/src" "$top/bench/output_road.cpp" \
-  "$build/libkit.a" "$build/libkit_platform.a" "$build/libkit_util.a" \
+  "$build"/libkit_{app,lifecycle,display,control,term,texts,state,platform,util}.a \
   $(pkg-config --libs libtelnet termkey) -pthread -o "$out"
 "$out" "$megabytes"

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <set>
 
+#include "door/run_door.h"
+
 namespace fuzz {
 namespace {
 

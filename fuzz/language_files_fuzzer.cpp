@@ -13,6 +13,7 @@
 #include "door/start_door.h"
 #include "fuzz_bbs.h"
 #include "text/language.h"
+#include "text/language_load.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "control/paging.h"
 #include "control/security.h"
+#include "control/sysop_paging.h"
 #include "door/start_door.h"
 #include "fuzz_bbs.h"
 

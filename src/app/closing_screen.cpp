@@ -3,8 +3,8 @@
 
 #include "app/closing_logo.h"
 #include "app/listings_draw.h"
+#include "control/activity_log.h"
 #include "control/key_input.h"
-#include "door/activity_log.h"
 #include "term/door_output.h"
 #include "term/screen_control.h"
 #include "util/unwind_to_exit.h"

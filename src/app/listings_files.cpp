@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "control/activity_log.h"
 #include "control/key_input.h"
-#include "door/activity_log.h"
 #include "door/door.h"
 #include "door/text_lines.h"
 #include "util/unwind_to_exit.h"
@@ -21,9 +21,10 @@ namespace {
 // One timer tick between two tries at a lock another node holds.
 constexpr std::uint16_t kLockRetryMs = 55;
 // How long an entry the caller confirmed may still wait for the lock once
-// the call has ended: long enough for any other node's save, short enough
-// that the node is soon free again.
-constexpr std::chrono::seconds kLockWaitAfterTheCall{30};
+// the call has ended: another node's load or save holds it for a few
+// milliseconds, and a door asked to stop must end within a second (a BBS
+// that kills a door which does not would lose the caller's record too).
+constexpr std::chrono::seconds kLockWaitAfterTheCall{1};
 constexpr const char* kEntryLost = "New program NOT saved: the listing stayed locked by another node.";
 
 struct ColumnFile {
@@ -42,6 +43,10 @@ constexpr std::array<ColumnFile, 4> kColumnFiles = {{
     {"TvDay.Dat", "TvDay.Tmp", kDayLength, &Listing::days, &NewProgramme::day},
 }};
 
+std::string ListingsLockPath(Door& door) {
+  return door.platform.files.BesideFinalTarget(ListingsPath(door, kColumnFiles[0].name).view(), kListingsLockName);
+}
+
 // Held for the whole of a load or a save. The lock is the operating
 // system's record lock, which every node on this machine and on others
 // sharing the directory over a network file system sees. It lies beside the
@@ -50,10 +55,6 @@ constexpr std::array<ColumnFile, 4> kColumnFiles = {{
 // for in the kernel: while another node holds it the door tries again each
 // tick with the call watched, so a hang-up or a request to stop still ends
 // the door however long the holder keeps it.
-std::string ListingsLockPath(Door& door) {
-  return door.platform.files.BesideFinalTarget(ListingsPath(door, kColumnFiles[0].name).view(), kListingsLockName);
-}
-
 int WaitForListingsLock(Door& door, std::unique_ptr<FileHandle>& lock) {
   const std::string path = ListingsLockPath(door);
   for (;;) {

@@ -5,6 +5,7 @@
 
 #include "app/main_block.h"
 #include "door/door.h"
+#include "door/run_door.h"
 #include "platform/line/command_line.h"
 #include "platform/line/connect_back.h"
 #include "platform/linux_platform.h"

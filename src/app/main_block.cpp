@@ -5,8 +5,8 @@
 #include <array>
 
 #include "app/listings_screens.h"
+#include "control/activity_log.h"
 #include "control/time_watch.h"
-#include "door/activity_log.h"
 #include "door/door.h"
 #include "door/start_door.h"
 #include "door/stop_requests.h"

@@ -8,19 +8,18 @@
 #include <cstdint>
 #include <random>
 
-#include "control/paging.h"
+#include "control/activity_log.h"
 #include "control/run_command.h"
 #include "control/security.h"
 #include "control/status_line.h"
+#include "control/sysop_paging_key.h"
 #include "control/time_watch.h"
-#include "door/activity_log.h"
 #include "door/door.h"
+#include "term/caller_line.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
 #include "term/screen_area.h"
 #include "term/screen_control.h"
-#include "term/serial_link.h"
-#include "text/display_file.h"
 #include "text/language.h"
 #include "util/text_ops.h"
 #include "util/unwind_to_exit.h"
@@ -127,7 +126,9 @@ void LockOutKey(Door& door) {
   SetStopKeys(door, "");
   DoorWrite(door, "`a255:`a7:");
   ClearScreen(door);
-  if (DisplayFile(door, "LockOut", "", 0) != 0) DoorWriteLine(door, GetText(door, kTextLockedOut).view());
+  if (door.state.above.displayFile(door, "LockOut", "", 0) != 0) {
+    DoorWriteLine(door, GetText(door, kTextLockedOut).view());
+  }
   WriteLogLine(door, "User disconnected after lockout message.");
   WaitOutputDrained(door);
   // A minute at a time; more than a signed 16-bit count can hold cannot be
@@ -153,7 +154,7 @@ void SysopCommandKey(Door& door, int n) {
   const Text command = Trim(door.state.bbsConfig.get(config::sysopCommand(n)));
   if (command.empty() || command[0] == '?') return;
   if (command[0] == '#') {
-    DisplayFile(door, command.substr(1), "sS", 1);
+    door.state.above.displayFile(door, command.substr(1), "sS", 1);
     return;
   }
   ClearScreen(door);

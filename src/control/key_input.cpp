@@ -4,15 +4,15 @@
 // something is due.
 #include "control/key_input.h"
 
+#include "control/activity_log.h"
 #include "control/caller_key_translation.h"
 #include "control/key_buffers.h"
 #include "control/multitasker_support.h"
 #include "control/time_watch.h"
-#include "door/activity_log.h"
 #include "door/door.h"
 #include "door/stop_requests.h"
+#include "term/caller_line.h"
 #include "term/door_output.h"
-#include "term/serial_link.h"
 #include "text/language.h"
 #include "util/unwind_to_exit.h"
 

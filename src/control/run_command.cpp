@@ -9,7 +9,7 @@
 #include "control/time_watch.h"
 #include "door/door.h"
 #include "door/drop_files.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "util/text_ops.h"
 #include "util/unwind_to_exit.h"
 

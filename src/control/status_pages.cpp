@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "control/paging.h"
+#include "control/sysop_paging.h"
 #include "door/clock_text.h"
 #include "door/door.h"
 #include "text/date_format.h"

@@ -1,13 +1,13 @@
 // The time and carrier watch. Status-line rows and columns count from 0.
 #include "control/time_watch.h"
 
+#include "control/activity_log.h"
 #include "control/direct_write.h"
 #include "control/status_line.h"
-#include "door/activity_log.h"
 #include "door/clock_text.h"
 #include "door/door.h"
+#include "term/caller_line.h"
 #include "term/door_output.h"
-#include "term/serial_link.h"
 #include "text/language.h"
 #include "util/text_ops.h"
 #include "util/unwind_to_exit.h"

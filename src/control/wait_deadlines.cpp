@@ -3,7 +3,7 @@
 
 #include "control/key_buffers.h"
 #include "door/door.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "util/timer_ticks.h"
 
 namespace {

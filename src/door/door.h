@@ -17,8 +17,3 @@ class Door {
   // The interpreters of the output road, each with its state between writes.
   OutputRoad road;
 };
-
-// Runs the application's main block inside the door: initialises the kit,
-// calls mainBlock, and however it ends (returning, EndDoor, a run-time error,
-// a request to stop) runs the exit handler once. Returns the exit code.
-int RunDoor(Door& door, Hook mainBlock);

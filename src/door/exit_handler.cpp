@@ -1,12 +1,12 @@
 // The exit handler in its order.
 #include "door/exit_handler.h"
 
+#include "control/activity_log.h"
 #include "control/time_watch.h"
-#include "door/activity_log.h"
 #include "door/door.h"
 #include "door/drop_files.h"
+#include "term/caller_line.h"
 #include "term/door_device.h"
-#include "term/serial_link.h"
 #include "text/language.h"
 #include "util/text_ops.h"
 

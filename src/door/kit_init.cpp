@@ -2,14 +2,30 @@
 #include "door/kit_init.h"
 
 #include "control/hot_keys.h"
+#include "control/key_input.h"
+#include "control/multitasker_support.h"
+#include "control/run_command.h"
 #include "control/status_line.h"
 #include "door/door.h"
 #include "door/door32_detect.h"
 #include "door/dos_paths.h"
+#include "text/display_file.h"
 #include "util/text_ops.h"
+
+void InstallUpwardCalls(Door& door) {
+  UpwardCalls& above = door.state.above;
+  above.pollKeys = PollKeys;
+  above.getKey = GetKey;
+  above.giveTimeSlice = GiveTimeSlice;
+  above.getKeyFrom = GetKeyFrom;
+  above.doorDelay = DoorDelay;
+  above.runCommand = RunCommand;
+  above.displayFile = DisplayFile;
+}
 
 void KitInitialise(Door& door) {
   DoorState& s = door.state;
+  InstallUpwardCalls(door);
   // RunDoor runs DoorExitHandler on every way out; until the output device
   // takes the program's output, messages also reach a headless sysop.
   door.platform.console.SetMessagesToStandardError(true);

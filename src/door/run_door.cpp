@@ -1,5 +1,7 @@
 // RunDoor: the top of the program. Every way out of the kit and the
 // application unwinds to here, and the exit handler runs exactly once.
+#include "door/run_door.h"
+
 #include <exception>
 #include <new>
 #include <source_location>

@@ -1,18 +1,19 @@
 // StartDoor in its order.
 #include "door/start_door.h"
 
+#include "control/activity_log.h"
 #include "control/key_input.h"
 #include "control/time_watch.h"
-#include "door/activity_log.h"
 #include "door/detect_bbs.h"
 #include "door/door.h"
 #include "door/dos_paths.h"
 #include "door/drop_files.h"
 #include "door/named_drop_file.h"
+#include "term/caller_line.h"
 #include "term/door_device.h"
 #include "term/screen_control.h"
-#include "term/serial_link.h"
 #include "text/language.h"
+#include "text/language_load.h"
 
 namespace {
 constexpr std::uint8_t kLightGreyOnBlack = 0x07;

@@ -9,14 +9,12 @@
 #include <string>
 
 #include "control/caller_key_translation.h"
-#include "control/key_input.h"
-#include "control/multitasker_support.h"
 #include "door/door.h"
+#include "term/caller_line.h"
 #include "term/door_output.h"
 #include "term/inline_codes.h"
 #include "term/output_road.h"
 #include "term/screen_control.h"
-#include "term/serial_link.h"
 #include "util/text_ops.h"
 
 namespace {
@@ -90,9 +88,9 @@ void PutKeyBack(Door& door, std::uint8_t key) {
 // came from, so the program reads which key stopped the output; any other key
 // (an extended one whole) is dropped.
 bool TakeStopKey(Door& door) {
-  const std::uint8_t key = GetKey(door);
+  const std::uint8_t key = door.state.above.getKey(door);
   if (key == 0) {
-    GetKey(door);
+    door.state.above.getKey(door);
     return false;
   }
   if (!door.state.stopKeys.contains(static_cast<char>(key))) return false;
@@ -107,7 +105,7 @@ bool TakeStopKey(Door& door) {
 std::optional<std::size_t> TakeKeysDuring(Door& door, std::size_t characters) {
   DoorState& s = door.state;
   for (std::size_t at = 0; at < characters; ++at) {
-    if (s.stopKeys.empty() || !PollKeys(door)) return std::nullopt;
+    if (s.stopKeys.empty() || !s.above.pollKeys(door)) return std::nullopt;
     if (TakeStopKey(door)) {
       s.stopKeys.insert(0, Text::OfChar('\0'));
       return at;
@@ -137,7 +135,7 @@ void WriteStatement(Door& door, std::string_view text) {
     const std::string_view chunk = text.substr(0, kDeviceBufferSize);
     text.remove_prefix(chunk.size());
     WriteChunk(door, chunk, first);
-    PollKeys(door);
+    door.state.above.pollKeys(door);
     first = false;
   } while (!text.empty());
 }
@@ -145,7 +143,7 @@ void WriteStatement(Door& door, std::string_view text) {
 void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
   // Whatever is written while this chunk is processed is a statement of its
   // own; the copy keeps this chunk as it was.
-  std::array<char, kDeviceBufferSize> buffer{};
+  std::array<char, kDeviceBufferSize> buffer;  // only the copied part is read
   const std::size_t n = chunk.copy(buffer.data(), buffer.size());
   const std::string_view copy(buffer.data(), n);
 
@@ -164,12 +162,12 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
 Text ReadCallerLine(Door& door) {
   Text line;
   for (;;) {
-    std::uint8_t key = GetKey(door);
+    std::uint8_t key = door.state.above.getKey(door);
     if (key == 0) {
       // Most terminals send DEL for Backspace, which the key table makes the
       // Del key; with no cursor to delete under, it rubs out too. Other
       // extended keys are ignored with their code.
-      if (GetKey(door) != keycode::kDel) continue;
+      if (door.state.above.getKey(door) != keycode::kDel) continue;
       key = '\b';
     }
     if (key == '\r') {
@@ -194,14 +192,14 @@ void SetStopKeys(Door& door, const Text& keys) {
 
 bool StopKeyPressed(Door& door) {
   DoorState& s = door.state;
-  if (s.stopKeys.empty()) return PollKeys(door);
+  if (s.stopKeys.empty()) return s.above.pollKeys(door);
   if (OutputStopped(s)) return true;
-  return PollKeys(door) && TakeStopKey(door);
+  return s.above.pollKeys(door) && TakeStopKey(door);
 }
 
 std::uint8_t WaitForStopKey(Door& door) {
-  while (!StopKeyPressed(door)) GiveTimeSlice(door);
-  const std::uint8_t key = GetKey(door);
+  while (!StopKeyPressed(door)) door.state.above.giveTimeSlice(door);
+  const std::uint8_t key = door.state.above.getKey(door);
   // The caller's screen stops at once rather than after what is still queued.
   if (!door.state.localMode) PurgeOutput(door);
   door.state.stopKeys = Text();

@@ -2,17 +2,14 @@
 // table by the action's kind.
 #include "term/inline_actions.h"
 
-#include "control/key_input.h"
-#include "control/run_command.h"
 #include "door/door.h"
+#include "term/caller_line.h"
 #include "term/inline_backquote.h"
 #include "term/inline_caller_fields.h"
 #include "term/inline_language_text.h"
 #include "term/inline_system_items.h"
 #include "term/screen_area.h"
 #include "term/screen_control.h"
-#include "term/serial_link.h"
-#include "text/display_file.h"
 #include "text/language.h"
 
 namespace {
@@ -27,9 +24,9 @@ constexpr std::uint8_t kPagingOn = 1;
 // pages; inside a running display it follows that display's paging.
 Text ShowNamedFile(Door& door, const InlineAction& action) {
   if (door.state.displayActive) {
-    DisplayFile(door, action.text, Text(), door.state.displayPaging);
+    door.state.above.displayFile(door, action.text, Text(), door.state.displayPaging);
   } else {
-    DisplayFile(door, action.text, kDisplayStopKeys, kPagingOn);
+    door.state.above.displayFile(door, action.text, kDisplayStopKeys, kPagingOn);
   }
   return {};
 }
@@ -39,7 +36,7 @@ Text ShowNamedFile(Door& door, const InlineAction& action) {
 Text RunInlineCommand(Door& door, const InlineAction& action) {
   ScreenAreaBlock saved = SaveScreenArea(door, 1, 1, 80, 25);
   door.platform.console.ClrScr();
-  RunCommand(door, action.text);
+  door.state.above.runCommand(door, action.text);
   RestoreScreenArea(door, std::move(saved));
   return {};
 }
@@ -64,7 +61,7 @@ Text Field(Door& door, const InlineAction& action) { return CallerField(door, ac
 Text Item(Door& door, const InlineAction& action) { return SystemItem(door, action.code); }
 
 Text WaitForEnter(Door& door, const InlineAction&) {
-  GetKeyFrom(door, "\r");
+  door.state.above.getKeyFrom(door, "\r");
   return {};
 }
 // The bell rings on the caller's side only; the sysop's screen stays silent.
@@ -77,7 +74,7 @@ Text ClearScreenCode(Door& door, const InlineAction&) {
   return {};
 }
 Text PauseASecond(Door& door, const InlineAction&) {
-  DoorDelay(door, kPauseMs);
+  door.state.above.doorDelay(door, kPauseMs);
   return {};
 }
 

@@ -6,9 +6,9 @@
 
 #include "door/clock_text.h"
 #include "door/door.h"
+#include "term/caller_line.h"
 #include "term/inline_language_text.h"
 #include "term/screen_control.h"
-#include "term/serial_link.h"
 #include "text/bbs_info_files.h"
 #include "text/month_names.h"
 #include "util/text_ops.h"

@@ -4,8 +4,8 @@
 #include "term/output_road.h"
 
 #include "door/door.h"
+#include "term/caller_line.h"
 #include "term/door_output.h"
-#include "term/serial_link.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "door/door.h"
 #include "door/text_lines.h"
+#include "term/caller_line.h"
 #include "term/door_output.h"
 #include "term/inline_codes.h"
-#include "term/serial_link.h"
 #include "util/text_ops.h"
 #include "util/unwind_to_exit.h"
 

@@ -10,11 +10,11 @@
 
 #include "control/key_input.h"
 #include "door/door.h"
+#include "term/caller_line.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
-#include "term/serial_link.h"
-#include "text/display_paging.h"
 #include "text/display_search.h"
+#include "text/more_prompt.h"
 #include "util/unwind_to_exit.h"
 
 namespace {

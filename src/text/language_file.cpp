@@ -7,7 +7,7 @@
 #include <span>
 
 #include "door/door.h"
-#include "text/language_record.h"
+#include "door/language_record.h"
 #include "util/unwind_to_exit.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/started_door.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "util/unwind_to_exit.h"
 
 namespace control_test {

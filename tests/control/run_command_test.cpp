@@ -12,7 +12,7 @@
 #include "control/run_command_fixture.h"
 #include "control/status_line.h"
 #include "control/time_watch.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "util/unwind_to_exit.h"
 
 namespace control_test {

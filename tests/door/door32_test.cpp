@@ -6,12 +6,13 @@
 
 #include <filesystem>
 
+#include "control/activity_log.h"
 #include "door/door32_call.h"
 #include "door/door32_detect.h"
 #include "door/door32_fixture.h"
 #include "door/kit_init.h"
+#include "door/run_door.h"
 #include "door/start_door.h"
-#include "door/activity_log.h"
 #include "text/language.h"
 
 namespace door32_test {

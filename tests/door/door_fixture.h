@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/run_door.h"
 #include "support/started_door.h"
 #include "support/temp_dir.h"
 

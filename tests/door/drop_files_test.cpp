@@ -10,6 +10,7 @@
 
 #include "door/door_fixture.h"
 #include "door/drop_files.h"
+#include "door/run_door.h"
 #include "door/start_door.h"
 #include "util/unwind_to_exit.h"
 

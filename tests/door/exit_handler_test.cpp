@@ -10,6 +10,7 @@
 #include "control/hot_keys.h"
 #include "door/door_fixture.h"
 #include "door/exit_handler.h"
+#include "door/run_door.h"
 #include "door/start_door.h"
 #include "door/stop_requests.h"
 #include "util/unwind_to_exit.h"

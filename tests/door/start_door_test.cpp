@@ -8,6 +8,7 @@
 #include "door/detect_bbs.h"
 #include "door/door_fixture.h"
 #include "door/kit_init.h"
+#include "door/run_door.h"
 #include "door/start_door.h"
 #include "control/hot_keys.h"
 

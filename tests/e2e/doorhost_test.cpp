@@ -41,10 +41,16 @@ std::pair<std::string, int> UserOnLine(const std::string& userOn, int line) {
   return {userOn.substr(at + 1, length), static_cast<unsigned char>(userOn[at + 72])};
 }
 
-// doorhost running, its report read line by line.
+// doorhost running, its report read line by line. Every wait of a test on
+// it (for a report line, or for what its callers see) shares one limit for
+// the whole run, generous enough for a sanitizer build on a busy machine,
+// rather than a short one per step.
 class Doorhost {
  public:
-  Doorhost(const std::string& bbs, std::vector<std::string> options) {
+  static constexpr auto kRunLimit = std::chrono::seconds(90);
+
+  Doorhost(const std::string& bbs, std::vector<std::string> options)
+      : deadline_(std::chrono::steady_clock::now() + kRunLimit) {
     std::vector<std::string> argv = {DoorhostBinary(), "--bbs", bbs, "--port", "0", "--door-files",
                                      std::string(TVV_SOURCE_DIR) + "/data/door"};
     argv.insert(argv.end(), options.begin(), options.end());
@@ -58,12 +64,14 @@ class Doorhost {
     if (running_.pid > 0 && !stopped_) Stop();
   }
   int port() const { return port_; }
+  // What is left of the run's time, in whole seconds (at least 1), for a
+  // caller's wait.
+  int SecondsLeft() const { return e2e::SecondsLeft(deadline_); }
 
   // The next report line that matches, read as doorhost writes it; empty
-  // when none comes within the time.
-  std::smatch WaitForReport(const std::regex& pattern, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (const std::string* line = NextLine(deadline)) {
+  // when none comes within the run's time.
+  std::smatch WaitForReport(const std::regex& pattern) {
+    while (const std::string* line = NextLine(deadline_)) {
       std::smatch m;
       if (std::regex_search(*line, m, pattern)) return m;
     }
@@ -109,6 +117,7 @@ class Doorhost {
   }
 
  private:
+  std::chrono::steady_clock::time_point deadline_;
   Running running_;
   int port_ = 0;
   bool stopped_ = false;
@@ -186,10 +195,10 @@ TEST_F(DoorhostTest, ACallerBeyondTheLastNodeIsTurnedAway) {
   TcpCaller seated(host.port());
   ASSERT_EQ(host.NextSeatedNode(), 1) << host.Report();
   TcpCaller refused(host.port());
-  EXPECT_TRUE(refused.WaitForLineEnd()) << "the line stays open";
+  EXPECT_TRUE(refused.WaitForLineEnd(host.SecondsLeft())) << "the line stays open";
   EXPECT_EQ(refused.received(), "All nodes are busy; please call again later.\r\n");
   EXPECT_FALSE(host.WaitForReport(std::regex("turned away 127\\.0\\.0\\.1:\\d+: all 1 nodes busy")).empty());
-  EXPECT_TRUE(seated.WaitFor(ListingShown)) << "the seated caller keeps the node";
+  EXPECT_TRUE(seated.WaitFor(ListingShown, host.SecondsLeft())) << "the seated caller keeps the node";
 }
 
 // Callers who hang up at once, many more than there are nodes: each door

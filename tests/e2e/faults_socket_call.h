@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <linux/capability.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -49,6 +50,14 @@ inline std::string WriteRemoteInstallation(const std::string& dir, const std::ve
   argv.insert(argv.end(), extra.begin(), extra.end());
   const Outcome setup = RunProgram(argv, "", {});
   return setup.exitCode == 0 ? std::string() : "ra-setup: " + setup.standardError;
+}
+
+// What is left until `deadline` for one wait, in whole seconds (at least 1):
+// the waits of a long run share one generous limit instead of each having
+// a short one of its own.
+inline int SecondsLeft(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<long long>(1, left.count() + 1));
 }
 
 // How the door's process is started, beyond what a BBS always does.

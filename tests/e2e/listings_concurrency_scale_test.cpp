@@ -91,12 +91,6 @@ using Clock = std::chrono::steady_clock;
 // a busy two-core machine takes several times as long as a quiet one.
 constexpr auto kRunLimit = std::chrono::seconds(100);
 
-// What is left of the run's time for one wait, in whole seconds (at least 1).
-int SecondsLeft(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count();
-  return static_cast<int>(std::max<long long>(1, left + 1));
-}
-
 // The saves callers have confirmed that the watcher has not yet seen in a
 // listing. A caller confirms only while fewer than eight are unseen, so at
 // most eight saves reach the disk between two listings the watcher reads,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "door/kit_init.h"
 #include "platform/files/linux_files.h"
 #include "platform/virtual/virtual_platform.h"
 #include "support/temp_dir.h"
@@ -243,6 +244,9 @@ class StartedDoorBuilder {
     SetInstallation(door, base);
     DoorState& s = door.state;
     s.started = true;
+    // The calls up the kit's start-up installs: key input, the display and
+    // external programs, which the output device and inline codes reach.
+    InstallUpwardCalls(door);
     s.fossilPort = 0;
     s.exitInfo.set(exitinfo::statusLine, statusLine_);
     s.exitInfo.set(exitinfo::timeLimit, timeLimit_);

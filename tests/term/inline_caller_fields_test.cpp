@@ -8,6 +8,7 @@
 #include "door/record_image.h"
 #include "inline_fixture.h"
 #include "text/language.h"
+#include "text/language_load.h"
 #include "text/language_test_files.h"
 
 namespace inline_test {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "control/key_input.h"
-#include "term/serial_link.h"
 #include "output_fixture.h"
+#include "term/caller_line.h"
 
 namespace output_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "door/activity_log.h"
+#include "control/activity_log.h"
 #include "language_test_files.h"
 #include "text/month_names.h"
 

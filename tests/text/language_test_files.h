@@ -13,7 +13,7 @@
 
 #include "support/started_door.h"
 #include "text/language.h"
-#include "text/language_record.h"
+#include "text/language_load.h"
 #include "util/pad_trim.h"
 
 namespace language_test {

@@ -11,6 +11,7 @@
 #include "support/started_door.h"
 #include "text/builtin_texts.h"
 #include "text/language.h"
+#include "text/language_load.h"
 #include "util/unwind_to_exit.h"
 
 namespace {

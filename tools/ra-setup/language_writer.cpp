@@ -1,7 +1,7 @@
 // LANGUAGE.RA of the sample installation: record 1 is English, using the
 // written ENGLISH.RAL; further records come from --add-language.
+#include "door/language_record.h"
 #include "record_put.h"
-#include "text/language_record.h"
 #include "writers.h"
 
 namespace ra_setup {

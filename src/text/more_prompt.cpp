@@ -1,5 +1,5 @@
 // The page count of a paged display and its "more" prompt.
-#include "text/display_paging.h"
+#include "text/more_prompt.h"
 
 #include <string>
 

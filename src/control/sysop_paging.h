@@ -1,7 +1,6 @@
-// Paging: whether a caller may page the sysop now, by the mode the BBS keeps
-// in PAGESTAT.RA (1 paging hours, 2 off, 3 on) and the paging hours of
-// CONFIG.RA, and the sysop's key that changes the mode. Status-line rows and
-// columns count from 0.
+// Sysop paging: whether a caller may page the sysop now, by the mode the BBS
+// keeps in PAGESTAT.RA (1 paging hours, 2 off, 3 on) and the paging hours of
+// CONFIG.RA.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +20,3 @@ void WritePagingMode(Door& door, std::uint8_t mode);
 // Whether paging is open at this moment. A mode the BBS does not define
 // counts as closed.
 bool PagingOpen(Door& door);
-// Alt-O: asks the sysop on the status rows for paging hours, off or on.
-void PagingKey(Door& door);

@@ -8,6 +8,7 @@
 
 #include "display_fixture.h"
 #include "text/language.h"
+#include "text/language_load.h"
 #include "text/language_test_files.h"
 
 namespace display_test {

@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "door/activity_log.h"
+#include "control/activity_log.h"
 #include "door/door_fixture.h"
 
 namespace door_test {

@@ -1,4 +1,4 @@
-// The caller's serial link as the door sees it: a FOSSIL-style port number
+// The caller's line as the door drives it: a FOSSIL-style port number
 // (255 = no port) over the platform's Link, with sending suppressed in local
 // mode and without carrier.
 #pragma once

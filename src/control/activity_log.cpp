@@ -1,7 +1,7 @@
 // Writing the activity log and the node activity file. Every line is its own
 // open, write and close; the log is opened for appending and each line goes
 // in one write, so nodes sharing one log interleave whole lines.
-#include "door/activity_log.h"
+#include "control/activity_log.h"
 
 #include <memory>
 #include <string>

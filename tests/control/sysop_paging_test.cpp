@@ -1,6 +1,6 @@
-// Paging: the mode in PAGESTAT.RA, whether paging is open by mode and paging
-// hours, and the sysop's Alt-O prompt on the status rows (rows from 0).
-#include "control/paging.h"
+// Sysop paging: the mode in PAGESTAT.RA, whether paging is open by mode and
+// paging hours, and the sysop's Alt-O prompt on the status rows (rows from 0).
+#include "control/sysop_paging.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,16 @@
 #include <string>
 
 #include "control/status_fixture.h"
+#include "control/sysop_paging_key.h"
 
 namespace control_test {
 namespace {
 
 constexpr int kMonday = 1;
 
-class PagingTest : public StatusTest {
+class SysopPagingTest : public StatusTest {
  protected:
-  PagingTest() {
+  SysopPagingTest() {
     // Monday 1 January 2024; every other day has hours no case falls in.
     SetToday(2024, 1, 1);
     for (int day = 0; day < 7; ++day) SetHours(day, "12:00", "12:01");
@@ -35,7 +36,7 @@ struct ModeCase {
 };
 void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
-class ReadPagingModeTest : public PagingTest, public ::testing::WithParamInterface<ModeCase> {};
+class ReadPagingModeTest : public SysopPagingTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ReadPagingModeTest, ReadsTheFirstLine) {
   if (GetParam().contents == nullptr) {
@@ -54,14 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"Word", "on\r\n", 1}, ModeCase{"LowEightBits", "258\r\n", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PagingTest, WriteReplacesTheFileWithOneLine) {
+TEST_F(SysopPagingTest, WriteReplacesTheFileWithOneLine) {
   vs.dir.Write("PageStat.RA", "1\r\nold second line\r\n");
   WritePagingMode(door, 2);
   EXPECT_EQ(PageStat(), "2\r\n");
   EXPECT_EQ(ReadPagingMode(door), 2);
 }
 
-TEST_F(PagingTest, AFileThatCannotBeWrittenIsARunTimeError) {
+TEST_F(SysopPagingTest, AFileThatCannotBeWrittenIsARunTimeError) {
   door.state.bbsDir = Text(vs.dir / "no-such-dir/");
   try {
     WritePagingMode(door, 3);
@@ -80,7 +81,7 @@ struct HoursCase {
 };
 void PrintTo(const HoursCase& c, std::ostream* os) { *os << c.start << " to " << c.end << " at " << c.hour << ":" << c.minute; }
 
-class PagingHoursTest : public PagingTest, public ::testing::WithParamInterface<HoursCase> {};
+class PagingHoursTest : public SysopPagingTest, public ::testing::WithParamInterface<HoursCase> {};
 
 TEST_P(PagingHoursTest, OpenOnlyWithinTodaysHours) {
   const HoursCase& c = GetParam();
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HoursCase{"00:00", "00:00", 0, 1, true}, HoursCase{"00:00", "00:00", 13, 0, true},
                       HoursCase{"13:00", "13:00", 13, 0, false}));
 
-TEST_F(PagingTest, HoursAreTakenForTheDayOfTheWeek) {
+TEST_F(SysopPagingTest, HoursAreTakenForTheDayOfTheWeek) {
   SetPagingMode("1");
   SetHours(kMonday, "08:00", "22:00");
   SetToday(2024, 1, 1, 10, 0);  // Monday
@@ -112,7 +113,7 @@ TEST_F(PagingTest, HoursAreTakenForTheDayOfTheWeek) {
   EXPECT_FALSE(PagingOpen(door));
 }
 
-TEST_F(PagingTest, ModesOffAndOnIgnoreTheHours) {
+TEST_F(SysopPagingTest, ModesOffAndOnIgnoreTheHours) {
   SetHours(kMonday, "08:00", "22:00");
   SetToday(2024, 1, 1, 10, 0);
   SetPagingMode("2");
@@ -122,7 +123,7 @@ TEST_F(PagingTest, ModesOffAndOnIgnoreTheHours) {
   EXPECT_TRUE(PagingOpen(door));
 }
 
-TEST_F(PagingTest, AModeTheBbsDoesNotDefineCountsAsClosed) {
+TEST_F(SysopPagingTest, AModeTheBbsDoesNotDefineCountsAsClosed) {
   SetHours(kMonday, "00:00", "00:00");
   SetToday(2024, 1, 1, 10, 0);
   for (const char* mode : {"0", "4", "7"}) {
@@ -139,7 +140,7 @@ struct KeyCase {
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
-class PagingKeyTest : public PagingTest, public ::testing::WithParamInterface<KeyCase> {};
+class PagingKeyTest : public SysopPagingTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(PagingKeyTest, WritesTheModeOfTheKey) {
   SetPagingMode("1");

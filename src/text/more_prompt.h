@@ -1,6 +1,6 @@
-// Paging a display: the line and column count over the file's raw bytes, and
-// the "more" prompt at a full page. Lines and columns count from 1; a form
-// feed sets both to 0.
+// The "more" prompt of a display: the line and column count over the file's
+// raw bytes, and the prompt at a full page. Lines and columns count from 1; a
+// form feed sets both to 0.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The door's FOSSIL-style operations over the platform's caller's line. Port
 // 255 means there is no line: every operation is then neutral and the link is
 // never touched.
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 
 #include <optional>
 

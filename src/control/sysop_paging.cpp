@@ -1,11 +1,9 @@
-// PAGESTAT.RA, the paging hours of CONFIG.RA and the sysop's Alt-O prompt.
-// The prompt's rows count from 0.
-#include "control/paging.h"
+// PAGESTAT.RA and the paging hours of CONFIG.RA.
+#include "control/sysop_paging.h"
 
 #include <memory>
 #include <span>
 
-#include "control/status_line.h"
 #include "door/clock_text.h"
 #include "door/door.h"
 #include "door/text_lines.h"
@@ -13,7 +11,6 @@
 #include "util/unwind_to_exit.h"
 
 namespace {
-constexpr char kEscape = '\x1b';
 constexpr std::size_t kLongestLine = 255;
 
 // Sunday = 0 to Saturday = 6; each a time "HH:MM".
@@ -46,14 +43,6 @@ bool WithinHours(const Text& start, const Text& end, const Text& now) {
   return n > s || n < e;
 }
 
-std::uint8_t ModeOfKey(char key) {
-  switch (key) {
-    case 'H': return kPagingHours;
-    case 'O': return kPagingOff;
-    case 'N': return kPagingOn;
-    default: return 0;
-  }
-}
 }  // namespace
 
 std::uint8_t ReadPagingMode(Door& door) {
@@ -89,16 +78,4 @@ bool PagingOpen(Door& door) {
     default:  // off, and any mode the BBS does not define
       return false;
   }
-}
-
-void PagingKey(Door& door) {
-  if (door.state.statusFrozen) return;
-  door.platform.console.SpeakerOff();
-  WriteStatusRow(door, kStatusRow1, "Paging options: Paging Hours/Off/oN. (H/O/N)");
-  WriteStatusRow(door, kStatusRow2, "");
-  char key = 0;
-  do key = UpCaseChar(static_cast<char>(WaitForLocalKey(door)));
-  while (key != kEscape && ModeOfKey(key) == 0);
-  if (key != kEscape) WritePagingMode(door, ModeOfKey(key));
-  ShowStatusPage(door, static_cast<std::uint8_t>(door.state.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
 }

@@ -1,4 +1,4 @@
-// The door's serial-link operations on the virtual line: what reaches the
+// The door's line operations on the virtual line: what reaches the
 // line, what is dropped, and in which order break and pauses happen.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/started_door.h"
-#include "term/serial_link.h"
+#include "term/caller_line.h"
 #include "util/unwind_to_exit.h"
 
 namespace {
@@ -48,7 +48,7 @@ class CountingMultitasker : public Multitasker {
   RecordingClock& clock_;
 };
 
-class SerialLinkTest : public ::testing::Test {
+class CallerLineTest : public ::testing::Test {
  protected:
   void UsePort(std::uint16_t port) {
     SetFossilPort(door, port);
@@ -65,7 +65,7 @@ class SerialLinkTest : public ::testing::Test {
   Door& door = started.door;
 };
 
-TEST_F(SerialLinkTest, WithoutAPortNothingReachesTheLine) {
+TEST_F(CallerLineTest, WithoutAPortNothingReachesTheLine) {
   ASSERT_EQ(door.state.fossilPort, kNoFossilPort) << "no port until the start sets one";
   BreakOnPurge(true);
   link.QueueInput("x");
@@ -91,7 +91,7 @@ TEST_F(SerialLinkTest, WithoutAPortNothingReachesTheLine) {
   EXPECT_EQ(multitasker.slices, 0);
 }
 
-TEST_F(SerialLinkTest, SendsInOrderOnlyWithCarrierAndNotInLocalMode) {
+TEST_F(CallerLineTest, SendsInOrderOnlyWithCarrierAndNotInLocalMode) {
   UsePort(1);
   SendByte(door, 'A');
   SendText(door, "BC");
@@ -112,7 +112,7 @@ TEST_F(SerialLinkTest, SendsInOrderOnlyWithCarrierAndNotInLocalMode) {
   EXPECT_EQ(link.SendCalls(), 2);
 }
 
-TEST_F(SerialLinkTest, StatusCarrierAndReceivingGoToTheLine) {
+TEST_F(CallerLineTest, StatusCarrierAndReceivingGoToTheLine) {
   UsePort(0);
   link.QueueInput("hi");
   EXPECT_EQ(LineStatus(door), Link::kCarrierDetect | Link::kByteWaiting | Link::kTransmitEmpty);
@@ -125,7 +125,7 @@ TEST_F(SerialLinkTest, StatusCarrierAndReceivingGoToTheLine) {
   EXPECT_FALSE(CarrierPresent(door));
 }
 
-TEST_F(SerialLinkTest, PurgeWithoutBreakOnlyPurgesAndDoesNotPause) {
+TEST_F(CallerLineTest, PurgeWithoutBreakOnlyPurgesAndDoesNotPause) {
   UsePort(0);
   BreakOnPurge(false);
   SendText(door, "unsent");
@@ -135,7 +135,7 @@ TEST_F(SerialLinkTest, PurgeWithoutBreakOnlyPurgesAndDoesNotPause) {
   EXPECT_EQ(link.TakeSent(), "");
 }
 
-TEST_F(SerialLinkTest, PurgeWithBreakPausesAfterBreakOnAndAfterBreakOff) {
+TEST_F(CallerLineTest, PurgeWithBreakPausesAfterBreakOnAndAfterBreakOff) {
   UsePort(0);
   BreakOnPurge(true);
   PurgeOutput(door);
@@ -144,7 +144,7 @@ TEST_F(SerialLinkTest, PurgeWithBreakPausesAfterBreakOnAndAfterBreakOff) {
   EXPECT_EQ(multitasker.slices, 0) << "the pauses poll nothing";
 }
 
-TEST_F(SerialLinkTest, WaitOutputDrainedReturnsOnceTheBufferIsEmpty) {
+TEST_F(CallerLineTest, WaitOutputDrainedReturnsOnceTheBufferIsEmpty) {
   UsePort(0);
   SendText(door, "bye");
   WaitOutputDrained(door);
@@ -153,7 +153,7 @@ TEST_F(SerialLinkTest, WaitOutputDrainedReturnsOnceTheBufferIsEmpty) {
   EXPECT_EQ(multitasker.slices, 0);
 }
 
-TEST_F(SerialLinkTest, WaitOutputDrainedReturnsWhenCarrierDropsWithOutputPending) {
+TEST_F(CallerLineTest, WaitOutputDrainedReturnsWhenCarrierDropsWithOutputPending) {
   UsePort(0);
   link.SetDrains(false);
   link.SetPollHook([&] {
@@ -165,7 +165,7 @@ TEST_F(SerialLinkTest, WaitOutputDrainedReturnsWhenCarrierDropsWithOutputPending
   EXPECT_THAT(clock.delays, IsEmpty()) << "each time slice already lasted a tick";
 }
 
-TEST_F(SerialLinkTest, WaitOutputDrainedSleepsATickWhenTheTimeSliceEndsEarly) {
+TEST_F(CallerLineTest, WaitOutputDrainedSleepsATickWhenTheTimeSliceEndsEarly) {
   UsePort(0);
   link.SetDrains(false);
   multitasker.sliceEndsAtTick = false;
@@ -189,7 +189,7 @@ class RoomyLink : public VirtualLink {
 // The time slice ends early because the line has room again (a pipe to the
 // caller that was full): the wait writes on at once, without sleeping out a
 // tick for every piece, which would hold back the end of a display file.
-TEST(SerialLinkRoomTest, WaitOutputDrainedWritesOnAtOnceWhenTheSliceEndsForRoom) {
+TEST(CallerLineRoomTest, WaitOutputDrainedWritesOnAtOnceWhenTheSliceEndsForRoom) {
   RoomyLink link;
   RecordingClock clock{link};
   CountingMultitasker multitasker{clock};
@@ -205,7 +205,7 @@ TEST(SerialLinkRoomTest, WaitOutputDrainedWritesOnAtOnceWhenTheSliceEndsForRoom)
   EXPECT_THAT(clock.delays, IsEmpty()) << "the line was moving: no tick slept out";
 }
 
-TEST_F(SerialLinkTest, WaitOutputDrainedWithoutCarrierReturnsAtOnce) {
+TEST_F(CallerLineTest, WaitOutputDrainedWithoutCarrierReturnsAtOnce) {
   UsePort(0);
   link.SetDrains(false);
   link.SetCarrier(false);
@@ -214,7 +214,7 @@ TEST_F(SerialLinkTest, WaitOutputDrainedWithoutCarrierReturnsAtOnce) {
   EXPECT_EQ(multitasker.slices, 0);
 }
 
-TEST_F(SerialLinkTest, WaitOutputDrainedGivesUpWhenTheDoorIsAskedToStop) {
+TEST_F(CallerLineTest, WaitOutputDrainedGivesUpWhenTheDoorIsAskedToStop) {
   UsePort(0);
   link.SetDrains(false);
   link.SetPollHook([&] {
@@ -238,7 +238,7 @@ struct StalledDrainCase {
 };
 void PrintTo(const StalledDrainCase& c, std::ostream* os) { *os << c.name; }
 
-class StalledDrainTest : public SerialLinkTest, public ::testing::WithParamInterface<StalledDrainCase> {};
+class StalledDrainTest : public CallerLineTest, public ::testing::WithParamInterface<StalledDrainCase> {};
 
 TEST_P(StalledDrainTest, GivesUpInBoundedTime) {
   const StalledDrainCase& c = GetParam();
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StalledDrainCase{"FrozenTimeIsNoLimit", 1, 1000, true, false, 546, true}),
     [](const ::testing::TestParamInfo<StalledDrainCase>& info) { return info.param.name; });
 
-TEST_F(SerialLinkTest, InitDtrAndDeinitReachTheLineForThePort) {
+TEST_F(CallerLineTest, InitDtrAndDeinitReachTheLineForThePort) {
   SetFossilPort(door, 2);
   InitFossil(door);
   SetDtr(door, true);
@@ -280,7 +280,7 @@ TEST_F(SerialLinkTest, InitDtrAndDeinitReachTheLineForThePort) {
   EXPECT_EQ(console.screen().RowText(0).find("Unable"), std::string::npos);
 }
 
-TEST_F(SerialLinkTest, InitFailureTellsTheSysopRingsThreeTimesAndEndsWithZero) {
+TEST_F(CallerLineTest, InitFailureTellsTheSysopRingsThreeTimesAndEndsWithZero) {
   UsePort(0);
   link.SetInitResult(false);
   try {

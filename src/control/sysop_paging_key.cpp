@@ -1,0 +1,34 @@
+// Alt-O: the paging mode asked of the sysop on the status rows (from 0).
+#include "control/sysop_paging_key.h"
+
+#include <cstdint>
+
+#include "control/status_line.h"
+#include "control/sysop_paging.h"
+#include "door/door.h"
+#include "util/text_ops.h"
+
+namespace {
+constexpr char kEscape = '\x1b';
+
+std::uint8_t ModeOfKey(char key) {
+  switch (key) {
+    case 'H': return kPagingHours;
+    case 'O': return kPagingOff;
+    case 'N': return kPagingOn;
+    default: return 0;
+  }
+}
+}  // namespace
+
+void PagingKey(Door& door) {
+  if (door.state.statusFrozen) return;
+  door.platform.console.SpeakerOff();
+  WriteStatusRow(door, kStatusRow1, "Paging options: Paging Hours/Off/oN. (H/O/N)");
+  WriteStatusRow(door, kStatusRow2, "");
+  char key = 0;
+  do key = UpCaseChar(static_cast<char>(WaitForLocalKey(door)));
+  while (key != kEscape && ModeOfKey(key) == 0);
+  if (key != kEscape) WritePagingMode(door, ModeOfKey(key));
+  ShowStatusPage(door, static_cast<std::uint8_t>(door.state.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
+}
