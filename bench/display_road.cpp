@@ -7,32 +7,11 @@
 // Usage: display_road BUILD_DIR SOURCE_DIR [MEGABYTES] [RUNS] [BEFORE_BUILD_DIR]
 #include <thread>
 
-#include "host_bench_support.h"
+#include "display_road_door.h"
 
 namespace {
 
 using namespace bench;
-
-constexpr const char* kStart = "\x1b[0mROAD-START\r\n";
-constexpr const char* kEnd = "ROAD-END";
-
-// Colours, cursor moves and block characters as ANSI art has them; no
-// backquote, no control character the door would take as an inline code, no
-// FFh (the telnet back end doubles it).
-std::string DisplayFile(std::size_t bytes) {
-  const std::vector<std::string> lines = {
-      "\x1b[1;33mTonight on BBC One\x1b[0m  \x1b[36m19:30\x1b[0m  A programme about programmes\r\n",
-      "\x1b[10C\x1b[1;44;37m Channel 4 \x1b[0m news, weather and the late film, with subtitles\r\n",
-      "\x1b[0;32m\xdb\xdb\xdb\xdb\xb2\xb2\xb2\xb1\xb1\xb0\xb0 \x1b[1;35mSky Movies\x1b[0m \xb0\xb0\xb1\xb1\xb2\xb2\xdb\xdb\r\n",
-      "Plain text of a listing line with nothing but letters, digits 0123456789 and spaces\r\n",
-      "\x1b[s\x1b[5;1H\x1b[K\x1b[u\x1b[2A\x1b[2B\x1b[5m blinking\x1b[0m and back to grey\r\n",
-  };
-  std::string text = kStart;
-  for (std::size_t i = 0; text.size() < bytes; ++i) text += lines[i % lines.size()];
-  return text + kEnd + "\r\n";
-}
-
-enum class Channel { Stdio, Socket, AvatarOnSocket };
 
 struct ChannelCase {
   Channel channel;
@@ -46,45 +25,9 @@ constexpr ChannelCase kChannels[] = {
     {Channel::AvatarOnSocket, "AVATAR caller on a socket, telnet on", "plain copy into a socket"},
 };
 
-// The door of an installation started on standard input and output in node
-// 1's directory; the caller reads the door's output from `caller`.
-pid_t StartDoorOnStdio(const std::string& installation, Caller& caller, int& keys) {
-  int toDoor[2], fromDoor[2];
-  if (pipe2(toDoor, O_CLOEXEC) != 0 || pipe2(fromDoor, O_CLOEXEC) != 0) return -1;
-  const std::string program = installation + "/DOOR/tvvantor";
-  const std::string node = installation + "/NODE1";
-  const std::string ra = "RA=" + installation + "/RA";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(toDoor[0], 0);
-    dup2(fromDoor[1], 1);
-    close_range(3, ~0U, 0);
-    if (chdir(node.c_str()) != 0) _exit(126);
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--stdio"), nullptr};
-    char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(ra.c_str()), nullptr};
-    execve(argv[0], argv, envp);
-    _exit(127);
-  }
-  close(toDoor[0]);
-  close(fromDoor[1]);
-  keys = toDoor[1];
-  caller.Adopt(fromDoor[0]);
-  return pid;
-}
-
 double DoorMegabytesPerSecond(const std::string& installation, Channel channel, std::size_t size) {
-  Caller caller;
-  int keys = -1;
-  const pid_t door = channel == Channel::Stdio ? StartDoorOnStdio(installation, caller, keys)
-                                               : StartDoorOnSocket(installation, caller);
-  const std::size_t started = caller.WaitFor("ROAD-START", 0, 30);
-  const auto first = Clock::now();
-  const std::size_t ended = caller.WaitFor(kEnd, started == std::string::npos ? 0 : started, 120);
-  const auto last = Clock::now();
-  StopDoor(door);
-  if (keys >= 0) close(keys);
-  if (started == std::string::npos || ended == std::string::npos) return 0;
-  return static_cast<double>(size) / 1e6 / std::chrono::duration<double>(last - first).count();
+  const double seconds = SecondsToShow(installation, channel);
+  return seconds > 0 ? static_cast<double>(size) / 1e6 / seconds : 0;
 }
 
 // The same bytes written 64 KB at a time into one end of a socket pair or a
@@ -134,15 +77,8 @@ int main(int argc, char** argv) {
   std::vector<Door> doors;
   auto install = [&](const std::string& label, const std::string& doorBuild) {
     Door door{label, {}};
-    for (int avatar = 0; avatar < 2; ++avatar) {
-      char dir[] = "/tmp/tvv-road-XXXXXX";
-      if (mkdtemp(dir) == nullptr) std::exit(1);
-      Run("'" + build + "/ra-setup' " + dir + " --door '" + doorBuild + "/tvvantor' --door-files '" + source +
-          "/data/door' --baud 38400" + (avatar ? " --avatar" : ""));
-      for (const char* form : {"/DOOR/Tvvantor.ANS", "/DOOR/Tvvantor.AVT"})
-        std::ofstream(std::string(dir) + form, std::ios::binary) << file;
-      door.installation[avatar] = dir;
-    }
+    for (int avatar = 0; avatar < 2; ++avatar)
+      door.installation[avatar] = InstallDoor(build, source, doorBuild, avatar, file);
     doors.push_back(door);
   };
   if (!before.empty()) install("before", before);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,6 +41,15 @@ class TelnetStripper {
  public:
   void Feed(const char* bytes, std::size_t count, std::string& data) {
     for (std::size_t i = 0; i < count; ++i) {
+      // Data up to the next IAC goes over as one run, so a caller reading a
+      // large output costs little more than a plain copy's reader.
+      if (state_ == State::Data) {
+        const void* iac = std::memchr(bytes + i, kIac, count - i);
+        const std::size_t run = iac ? static_cast<std::size_t>(static_cast<const char*>(iac) - bytes) - i : count - i;
+        data.append(bytes + i, run);
+        i += run;
+        if (i == count) break;
+      }
       const unsigned char b = static_cast<unsigned char>(bytes[i]);
       switch (state_) {
         case State::Data:

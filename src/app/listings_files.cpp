@@ -21,9 +21,10 @@ namespace {
 // One timer tick between two tries at a lock another node holds.
 constexpr std::uint16_t kLockRetryMs = 55;
 // How long an entry the caller confirmed may still wait for the lock once
-// the call has ended: long enough for any other node's save, short enough
-// that the node is soon free again.
-constexpr std::chrono::seconds kLockWaitAfterTheCall{30};
+// the call has ended: another node's load or save holds it for a few
+// milliseconds, and a door asked to stop must end within a second (a BBS
+// that kills a door which does not would lose the caller's record too).
+constexpr std::chrono::seconds kLockWaitAfterTheCall{1};
 constexpr const char* kEntryLost = "New program NOT saved: the listing stayed locked by another node.";
 
 struct ColumnFile {

@@ -143,7 +143,7 @@ void WriteStatement(Door& door, std::string_view text) {
 void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
   // Whatever is written while this chunk is processed is a statement of its
   // own; the copy keeps this chunk as it was.
-  std::array<char, kDeviceBufferSize> buffer{};
+  std::array<char, kDeviceBufferSize> buffer;  // only the copied part is read
   const std::size_t n = chunk.copy(buffer.data(), buffer.size());
   const std::string_view copy(buffer.data(), n);
 

@@ -10,6 +10,7 @@
 #include "door/door.h"
 #include "term/inline_actions.h"
 #include "term/inline_backquote.h"
+#include "util/byte_set.h"
 #include "util/text_ops.h"
 
 namespace {
@@ -33,13 +34,8 @@ constexpr char kEndOfFile = '\x1a';
 
 // The bytes that start a code or act; every other byte passes through
 // unchanged while no code is open.
-constexpr std::array<bool, 256> kStartsCode = [] {
-  std::array<bool, 256> starts{};
-  for (char ch : {kBackquote, kWaitForEnter, kCallerField, kBell, kSystemItem, kClearScreen, kPause, kCommand,
-                  kEndOfFile})
-    starts[static_cast<unsigned char>(ch)] = true;
-  return starts;
-}();
+using StartsCode = ByteSet<kBackquote, kWaitForEnter, kCallerField, kBell, kSystemItem, kClearScreen, kPause,
+                          kCommand, kEndOfFile>;
 
 InlineStep Act(Kind kind, char code = 0, Text text = {}, int number = 0) {
   InlineStep step;
@@ -59,9 +55,7 @@ bool InlineExpander::Idle() const {
 
 std::size_t InlineExpander::PassesThrough(std::string_view text) const {
   if (!Idle()) return 0;
-  std::size_t n = 0;
-  while (n < text.size() && !kStartsCode[static_cast<unsigned char>(text[n])]) ++n;
-  return n;
+  return StartsCode::FindIn(text);
 }
 
 InlineStep InlineExpander::Step(char ch, bool commandsAllowed) {

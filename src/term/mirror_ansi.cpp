@@ -96,9 +96,19 @@ constexpr FinalCharacter kFinals[] = {
     {'s', SaveCursor},     {'u', RestoreCursor},
 };
 
+// The handler of each final character below 80h, looked up at once.
+constexpr std::array<Handler, 128> kHandlerOf = [] {
+  std::array<Handler, 128> handlers{};
+  for (const FinalCharacter& final : kFinals) handlers[static_cast<unsigned char>(final.ch)] = final.carryOut;
+  return handlers;
+}();
+
+// Only parameters up to the index (and the first, which a count of one
+// fills in) are ever given a value, so only those need clearing.
 void StartParameters(AnsiMirrorState& m) {
+  const int used = std::max<int>(m.ansiParamIndex, 1);
+  std::fill(m.ansiParams.begin() + 1, m.ansiParams.begin() + 1 + used, 0);
   m.ansiParamIndex = 0;
-  m.ansiParams.fill(0);
 }
 
 // False when the digit would take the number past 255: the sequence ends.
@@ -138,6 +148,11 @@ void ShowRun(Door& door, std::string_view run) {
   for (char ch : run) ShowCharacter(door, ch);
 }
 
+void CarryOutFinal(Door& door, AnsiMirrorState& m, char ch) {
+  const auto final = static_cast<unsigned char>(ch);
+  if (final < kHandlerOf.size() && kHandlerOf[final] != nullptr) kHandlerOf[final](door, m);
+}
+
 // True while the sequence stays open.
 bool Interpret(Door& door, AnsiMirrorState& m, char ch) {
   if (ch == '[') {
@@ -149,12 +164,45 @@ bool Interpret(Door& door, AnsiMirrorState& m, char ch) {
     NextParameter(m);
     return true;
   }
-  for (const FinalCharacter& final : kFinals) {
-    if (final.ch != ch) continue;
-    final.carryOut(door, m);
-    break;
-  }
+  CarryOutFinal(door, m, ch);
   return false;
+}
+
+// The usual sequence, "[" with its parameters and final character all in
+// `text` (which starts after the escape), read in one pass with the numbers
+// kept here, then carried out with the parameters as the reading byte by
+// byte leaves them. Returns how many bytes it took, or 0 to leave the
+// sequence to that reading: one split across writes, one with a number past
+// 255 or more parameters than kept here, one with an escape or "[" inside.
+std::size_t InterpretWhole(Door& door, AnsiMirrorState& m, std::string_view text) {
+  constexpr std::size_t kKept = 16;
+  if (text.empty() || text[0] != '[') return 0;
+  std::array<std::uint8_t, kKept + 1> params{};  // [0] unused, as in the state
+  std::size_t index = 0;
+  unsigned value = 0;
+  for (std::size_t at = 1; at < text.size(); ++at) {
+    const char ch = text[at];
+    if (ch >= '0' && ch <= '9') {
+      if (index == 0) index = 1;
+      value = value * 10 + static_cast<unsigned>(ch - '0');
+      if (value > 255) return 0;
+    } else if (ch == ';') {
+      if (index == 0) index = 1;
+      params[index] = static_cast<std::uint8_t>(value);
+      if (++index > kKept) return 0;
+      value = 0;
+    } else if (ch == kEsc || ch == '[') {
+      return 0;
+    } else {
+      if (index != 0) params[index] = static_cast<std::uint8_t>(value);
+      StartParameters(m);
+      std::copy(params.begin() + 1, params.begin() + 1 + index, m.ansiParams.begin() + 1);
+      m.ansiParamIndex = static_cast<std::uint8_t>(index);
+      CarryOutFinal(door, m, ch);
+      return at + 1;
+    }
+  }
+  return 0;
 }
 }  // namespace
 
@@ -194,10 +242,16 @@ void AnsiMirror::Feed(Door& door, std::string_view text) {
   AnsiMirrorState& m = state_;
   while (!text.empty()) {
     if (!m.ansiEscape) {
-      const std::string_view run = text.substr(0, text.find(kEsc));
-      ShowRun(door, run);
-      text.remove_prefix(run.size());
-      if (text.empty()) return;
+      const std::size_t escape = text.find(kEsc);
+      ShowRun(door, text.substr(0, escape));
+      if (escape == std::string_view::npos) return;
+      text.remove_prefix(escape + 1);
+      if (const std::size_t taken = InterpretWhole(door, m, text)) {
+        text.remove_prefix(taken);
+        continue;
+      }
+      m.ansiEscape = true;
+      continue;
     }
     const char ch = text.front();
     text.remove_prefix(1);

@@ -9,6 +9,7 @@
 #include "door/door.h"
 #include "term/caller_line.h"
 #include "term/screen_control.h"
+#include "util/byte_set.h"
 #include "util/text_ops.h"
 
 namespace {
@@ -135,14 +136,12 @@ void RepeatCharacter(Door& door, const Text& seq) {
 
 // A form feed is no AVATAR sequence: the expander clears the screen for it as
 // the caller's own emulation and settings want.
-bool StartsSequence(std::uint8_t byte) { return byte == kCommand || byte == kRepeat; }
+using StartsSequence = ByteSet<kCommand, kRepeat>;
 }  // namespace
 
 std::size_t AvatarMirror::PassesThrough(std::string_view text) const {
   if (!seq_.empty()) return 0;
-  std::size_t n = 0;
-  while (n < text.size() && !StartsSequence(static_cast<std::uint8_t>(text[n]))) ++n;
-  return n;
+  return StartsSequence::FindIn(text);
 }
 
 AvatarMirror::Step AvatarMirror::Finish(Outcome outcome) {

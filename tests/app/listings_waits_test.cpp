@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, HeldLockTest,
 // and the call ends (a hang-up during the saving notice or while the door
 // waits for the lock, or the BBS asking the door to stop) before the lock is
 // free. The entry is the caller's all the same: it is written as soon as the
-// other node lets go, within half a minute; a lock held longer than that
-// loses it, and the log says so.
+// other node lets go, within a second; a lock held longer than that loses
+// it, and the log says so.
 struct ConfirmedEntryCase {
   const char* name;
   std::int32_t endAfter;        // ticks after SaVE? (the saving notice pauses 18)
@@ -141,18 +141,18 @@ TEST_P(ConfirmedEntryTest, IsWrittenOnceTheLockIsFreeOrLoggedAsLost) {
   } else {
     EXPECT_EQ(ListingFiles(), before);
     EXPECT_EQ(LogCount(kEntryLost), 1u) << inst.Log();
-    // Half a minute (546 ticks) of tries after the end, and the door ends.
-    EXPECT_GE(vp.clock().Ticks() - endedAt, 546);
-    EXPECT_LE(vp.clock().Ticks() - endedAt, 546 + 20);
+    // A second (18 ticks) of tries after the end, and the door ends.
+    EXPECT_GE(vp.clock().Ticks() - endedAt, 18);
+    EXPECT_LE(vp.clock().Ticks() - endedAt, 18 + 3);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, ConfirmedEntryTest,
-    ::testing::Values(ConfirmedEntryCase{"HangUpDuringTheNotice", 4, true, 100},
-                      ConfirmedEntryCase{"HangUpWhileWaitingForTheLock", 40, true, 100},
-                      ConfirmedEntryCase{"DoorAskedToStopWhileWaiting", 40, false, 100},
-                      ConfirmedEntryCase{"LockFreedJustInTime", 40, true, 530},
+    ::testing::Values(ConfirmedEntryCase{"HangUpDuringTheNotice", 4, true, 10},
+                      ConfirmedEntryCase{"HangUpWhileWaitingForTheLock", 40, true, 10},
+                      ConfirmedEntryCase{"DoorAskedToStopWhileWaiting", 40, false, 10},
+                      ConfirmedEntryCase{"LockFreedJustInTime", 40, true, 16},
                       ConfirmedEntryCase{"LockHeldForGood", 40, true, -1}),
     [](const ::testing::TestParamInfo<ConfirmedEntryCase>& info) { return info.param.name; });
 

@@ -130,8 +130,8 @@ class StartedDoorBuilder {
     return *this;
   }
   // The door before its start-up ran: for tests of the start-up itself,
-  // which run the real one. Only the platform's and the paths' options
-  // apply then.
+  // which run the real one. Only the platform's and the installation's
+  // options apply then.
   StartedDoorBuilder& BeforeStart() {
     started_ = false;
     return *this;
@@ -241,7 +241,7 @@ class StartedDoorBuilder {
   // its start) the state of a started one. Relative directories count from
   // `base`.
   void Start(Door& door, const std::string& base = "/") const {
-    SetPaths(door, base);
+    SetInstallation(door, base);
     DoorState& s = door.state;
     s.started = true;
     // The calls up the kit's start-up installs: key input, the display and
@@ -270,9 +270,14 @@ class StartedDoorBuilder {
     if (outputDevice_) InstallDoorDevice(door);
     if (lineOpen_) door.platform.link.Init(0);
   }
-  // The directories and files the options name, as a door that has found
-  // its installation holds them: a door before its start gets these alone.
-  void SetPaths(Door& door, const std::string& base = "/") const {
+
+ private:
+  friend class StartedDoor;
+
+  // What the options say of the installation (its directories, files and
+  // colours), as a door that has found it holds them: a door before its
+  // start gets these alone.
+  void SetInstallation(Door& door, const std::string& base = "/") const {
     DoorState& s = door.state;
     if (startDir_) s.startDir = AddBackslash(Text(Place(base, *startDir_)));
     if (bbsDir_) s.bbsDir = AddBackslash(Text(Place(base, *bbsDir_)));
@@ -292,10 +297,6 @@ class StartedDoorBuilder {
     if (textFilesDir_) s.bbsConfig.set(config::textFilesDir, Text(Place(base, *textFilesDir_)));
     if (languageTextDir_) s.languageRecord.set(languagera::textDir, Text(Place(base, *languageTextDir_)));
   }
-
- private:
-  friend class StartedDoor;
-
   // A directory option as a path on the host.
   static std::string Place(const std::string& base, const std::string& path) {
     if (path.empty()) return base;
@@ -372,7 +373,7 @@ class StartedDoor {
     if (options.started_) {
       options.Start(door, dir.path());
     } else {
-      options.SetPaths(door, dir.path());
+      options.SetInstallation(door, dir.path());
     }
   }
   StartedDoor(const StartedDoor&) = delete;

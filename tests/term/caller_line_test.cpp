@@ -194,11 +194,8 @@ TEST(CallerLineRoomTest, WaitOutputDrainedWritesOnAtOnceWhenTheSliceEndsForRoom)
   RecordingClock clock{link};
   CountingMultitasker multitasker{clock};
   multitasker.sliceEndsAtTick = false;
-  VirtualProcess process;
-  LinuxFiles files{process};
-  VirtualConsole console;
-  Platform platform{clock, files, process, multitasker, console, link};
-  Door door{platform};
+  StartedDoor started{StartedDoorBuilder().BeforeStart().Clock(clock).Multitasker(multitasker).Link(link)};
+  Door& door = started.door;
   SetFossilPort(door, 0);
   link.SetDrains(false);
   link.SetOutputQueued(300);

@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                    At(10, 5, "ab")(c);
                    At(10, 5, "X")(c);
                  }},
+        // A new sequence starts from no parameters, whatever the last one left.
+        AnsiCase{"CountOfOneDoesNotCarryOver", "\x1b[5;1H\x1b[A\x1b[2AX", At(1, 2, "X")},
+        AnsiCase{"MoreParametersBeforeDoNotCarryOver", "\x1b[3;4;5;6;7H\x1b[;9HX", At(9, 1, "X")},
         AnsiCase{"ParameterOf255", "\x1b[255mX", At(1, 1, "X")},
         // The digit that would pass 255 ends the sequence; the rest is text.
         AnsiCase{"ParameterOf300", "\x1b[300mX", At(1, 1, "mX")},
@@ -190,6 +193,35 @@ TEST(AnsiMirrorSplitTest, AByteAtATimeGivesTheSameAsTheWhole) {
       "\x1b[300mij\x1b[12;40fk\x1b[6n\x1b[2Jlm";
   ExpectByteAtATimeSameAsWhole(text);
 }
+
+// Sequences at the edges of reading a whole sequence at once: each must
+// leave the same as the same bytes written one at a time.
+struct SplitCase {
+  const char* name;
+  std::string text;
+};
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class AnsiMirrorEdgeSplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(AnsiMirrorEdgeSplitTest, AByteAtATimeGivesTheSameAsTheWhole) { ExpectByteAtATimeSameAsWhole(GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, AnsiMirrorEdgeSplitTest,
+    ::testing::Values(
+        SplitCase{"SixteenParameters",
+                  "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16HX\x1b[0;1;2;3;4;5;6;7;8;9;0;1;2;3;4;36mY"},
+        SplitCase{"SeventeenParameters",
+                  "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17HX\x1b[1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;34mY"},
+        SplitCase{"NumbersAt255And256", "\x1b[255;1H\x1b[256;5HX\x1b[25;255fY\x1b[0255;1HZ"},
+        SplitCase{"ZeroPadded", "\x1b[0005;0010HX\x1b[000mY"},
+        SplitCase{"EscapeInside", "\x1b[1;\x1b[33mX\x1b\x1b[5CY\x1b[2\x1b" "AZ"},
+        SplitCase{"BracketInside", "\x1b[5[3CX\x1b[1;[44mY"},
+        SplitCase{"LeadingAndTrailingSeparators", "\x1b[;;5HX\x1b[;HY\x1b[5;H\x1b[mZ\x1b[1;mW"},
+        // Without the bracket the final acts on what the last sequence left.
+        SplitCase{"FinalsWithoutBracket", "\x1b[3;4;5;6;7H\x1b" "fX\x1b[A\x1b" "AY\x1b[2;44m\x1bmZ"},
+        SplitCase{"UnknownFinals", "\x1b[?25hX\x1b[6nY\x1b[1;2\xffZ"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace output_test

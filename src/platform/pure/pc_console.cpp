@@ -7,15 +7,16 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/time/coarse_clock.h"
+#include "util/byte_set.h"
+
 namespace {
 constexpr std::uint8_t kBell = 0x07;
 constexpr std::uint8_t kBackspace = 0x08;
 constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kCarriageReturn = 0x0D;
 
-bool HandledByConsole(std::uint8_t ch) {
-  return ch == kBell || ch == kBackspace || ch == kLineFeed || ch == kCarriageReturn;
-}
+using HandledByConsole = ByteSet<kBell, kBackspace, kLineFeed, kCarriageReturn>;
 }  // namespace
 
 PcConsole::PcConsole(std::unique_ptr<ConsoleTerminal> terminal) : terminal_(std::move(terminal)) {}
@@ -23,7 +24,7 @@ PcConsole::PcConsole(std::unique_ptr<ConsoleTerminal> terminal) : terminal_(std:
 void PcConsole::Write(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     const auto ch = static_cast<std::uint8_t>(bytes[at]);
-    if (HandledByConsole(ch)) {
+    if (HandledByConsole::contains(ch)) {
       PutControl(ch);
       ++at;
     } else {
@@ -37,13 +38,8 @@ void PcConsole::Write(std::string_view bytes) {
 // window's right edge, as one run of cells; how many were put.
 std::size_t PcConsole::PutGlyphs(std::string_view bytes) {
   const auto room = static_cast<std::size_t>(right_ - column_ + 1);
-  std::size_t count = 0;
-  Cell* cells = &screen_.at(column_, row_);
-  while (count < room && count < bytes.size()) {
-    const auto ch = static_cast<std::uint8_t>(bytes[count]);
-    if (HandledByConsole(ch)) break;
-    cells[count++] = Cell{ch, attr_};
-  }
+  const std::size_t count = HandledByConsole::FindIn(bytes.substr(0, room));
+  WriteCells(&screen_.at(column_, row_), bytes.substr(0, count), attr_);
   column_ += static_cast<int>(count);
   // The PC console wraps as soon as the right edge is passed, scrolling
   // at once when that was the window's last cell.
@@ -83,18 +79,14 @@ void PcConsole::LineFeed() {
 
 void PcConsole::FillRow(int row, int fromColumn) {
   if (fromColumn > right_) return;
-  std::fill(&screen_.at(fromColumn, row), &screen_.at(right_, row) + 1, Cell{' ', attr_});
+  FillCells(&screen_.at(fromColumn, row), static_cast<std::size_t>(right_ - fromColumn + 1), Cell{' ', attr_});
 }
 
-// A window of the whole width moves its rows as one block; a narrower one
-// row by row.
+// A window of the whole width scrolls by reordering the screen's rows; a
+// narrower one moves the cells of its columns row by row.
 void PcConsole::MoveRows(int fromRow, int toRow, int rows) {
   if (rows <= 0) return;
   const int width = right_ - left_ + 1;
-  if (width == Screen::kColumns) {
-    std::memmove(screen_.RowCells(toRow), screen_.RowCells(fromRow), sizeof(Cell) * Screen::kColumns * rows);
-    return;
-  }
   auto moveRow = [&](int i) {
     std::memmove(&screen_.at(left_, toRow + i), &screen_.at(left_, fromRow + i), sizeof(Cell) * width);
   };
@@ -105,13 +97,23 @@ void PcConsole::MoveRows(int fromRow, int toRow, int rows) {
   }
 }
 
+bool PcConsole::WholeWidth() const { return left_ == 0 && right_ == Screen::kColumns - 1; }
+
 void PcConsole::ScrollUpFrom(int fromRow) {
-  MoveRows(fromRow + 1, fromRow, bottom_ - fromRow);
+  if (WholeWidth() && fromRow < bottom_) {
+    screen_.RotateRowsUp(fromRow, bottom_);
+  } else {
+    MoveRows(fromRow + 1, fromRow, bottom_ - fromRow);
+  }
   FillRow(bottom_, left_);
 }
 
 void PcConsole::ScrollDownFrom(int fromRow) {
-  MoveRows(fromRow, fromRow + 1, bottom_ - fromRow);
+  if (WholeWidth() && fromRow < bottom_) {
+    screen_.RotateRowsDown(fromRow, bottom_);
+  } else {
+    MoveRows(fromRow, fromRow + 1, bottom_ - fromRow);
+  }
   FillRow(fromRow, left_);
 }
 
@@ -144,6 +146,8 @@ void PcConsole::ClrEol() { FillRow(row_, column_); }
 void PcConsole::InsLine() { ScrollDownFrom(row_); }
 
 void PcConsole::DelLine() { ScrollUpFrom(row_); }
+
+std::chrono::steady_clock::time_point PcConsole::Now() const { return coarse_clock::Now(); }
 
 bool PcConsole::KeyPressed() {
   if (Now() - presentedAt_ >= kLongestUnshown) Present();

@@ -50,8 +50,10 @@ class PcConsole : public Console {
   std::string SetNodeNumber(int node) override { return terminal_->SetNodeNumber(node); }
 
  protected:
-  // The clock that spaces the redraws between waits (a test moves its own).
-  virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
+  // The clock that spaces the redraws between waits (a test moves its own):
+  // the kernel's coarse clock, a few milliseconds fine and several times
+  // cheaper to read than the exact one, since the door asks at every poll.
+  virtual std::chrono::steady_clock::time_point Now() const;
   ConsoleTerminal& terminal() { return *terminal_; }
   const ConsoleTerminal& terminal() const { return *terminal_; }
 
@@ -60,6 +62,7 @@ class PcConsole : public Console {
   void PutControl(std::uint8_t ch);
   std::size_t PutGlyphs(std::string_view bytes);
   void MoveRows(int fromRow, int toRow, int rows);
+  bool WholeWidth() const;
   void LineFeed();
   void FillRow(int row, int fromColumn);
   // Moves the window's rows from..bottom up by one (the last becomes blank).

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/process/process.h"
+#include "platform/time/coarse_clock.h"
 
 namespace tick_rate {
 
@@ -31,13 +32,24 @@ std::int64_t MonotonicNanoseconds() {
 
 }  // namespace
 
-LinuxClock::LinuxClock(Process& process) : process_(process), startNanoseconds_(MonotonicNanoseconds()) {}
+LinuxClock::LinuxClock(Process& process)
+    : process_(process), startNanoseconds_(MonotonicNanoseconds()), coarseLag_(coarse_clock::Lag().count()) {}
 
 std::int64_t LinuxClock::ElapsedNanoseconds() const { return MonotonicNanoseconds() - startNanoseconds_; }
 
+std::int64_t LinuxClock::CoarseElapsedNanoseconds() const {
+  return std::chrono::nanoseconds(coarse_clock::Now().time_since_epoch()).count() - startNanoseconds_;
+}
+
+// While even the exact time at its latest (the coarse reading plus its lag)
+// is before the next tick begins, the tick is the one last read exactly.
 std::int32_t LinuxClock::Ticks() {
+  if (tick_ != 0 && CoarseElapsedNanoseconds() + coarseLag_ < nextTickAt_) return tick_;
+  const std::int64_t whole = tick_rate::TicksIn(ElapsedNanoseconds());
+  nextTickAt_ = tick_rate::NanosecondsAt(whole + 1);
   // Wraps only after years of running, as a 32-bit count must.
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(tick_rate::TicksIn(ElapsedNanoseconds()) + 1));
+  tick_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(whole + 1));
+  return tick_;
 }
 
 std::chrono::nanoseconds LinuxClock::Elapsed() { return std::chrono::nanoseconds(ElapsedNanoseconds()); }

@@ -16,6 +16,7 @@ class LinuxClock : public Clock {
   explicit LinuxClock(Process& process);
 
   // Ticks since the clock was made, plus one so the first value is above 0.
+  // Read at every poll; away from a tick's end it costs no exact reading.
   std::int32_t Ticks() override;
   LocalDateTime Now() override;
   void Delay(unsigned milliseconds) override;
@@ -32,9 +33,14 @@ class LinuxClock : public Clock {
 
  private:
   std::int64_t ElapsedNanoseconds() const;
+  // The same from the kernel's coarse clock: cheaper, and behind by up to coarseLag_.
+  std::int64_t CoarseElapsedNanoseconds() const;
 
   Process& process_;
   std::int64_t startNanoseconds_;
+  std::int64_t coarseLag_;
+  std::int32_t tick_ = 0;       // the last exact reading's tick
+  std::int64_t nextTickAt_ = 0;  // when, in elapsed nanoseconds, the tick after it begins
   std::function<void()> beforeDelay_;
 };
 

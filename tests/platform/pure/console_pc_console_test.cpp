@@ -180,6 +180,57 @@ TEST_F(PcConsoleLinesTest, DelLineOnTheLastRowOnlyBlanksIt) {
   EXPECT_EQ(console.screen(), expected);
 }
 
+// A window of the whole width, rows 3-8, each screen row labelled with its
+// number: the rows above and below it must never move.
+struct WholeWidthCase {
+  const char* name;
+  int cursorRow;  // in the window, from 1
+  void (*act)(Console&);
+  const char* rows;  // rows 1-10 after the act; "-" is a blank row in the attribute
+};
+void PrintTo(const WholeWidthCase& c, std::ostream* os) { *os << c.name; }
+
+class PcConsoleWholeWidthTest : public ::testing::TestWithParam<WholeWidthCase> {};
+
+TEST_P(PcConsoleWholeWidthTest, MovesWholeRowsInsideTheWindowOnly) {
+  VirtualConsole console;
+  for (int row = 0; row < Screen::kRows; ++row) Paint(console.screen(), 0, row, "row" + std::to_string(row + 1));
+  console.Window(1, 3, 80, 8);
+  console.GotoXY(5, GetParam().cursorRow);
+  console.SetTextAttr(0x2C);
+  GetParam().act(console);
+  std::string rows;
+  for (int row = 0; row < 10; ++row) {
+    std::string text = console.screen().RowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    const bool blank = text.empty() && console.screen().at(0, row).attr == 0x2C &&
+                       console.screen().at(79, row).attr == 0x2C;
+    rows += (blank ? std::string("-") : text) + (row < 9 ? "," : "");
+  }
+  EXPECT_EQ(rows, GetParam().rows);
+  for (int row = 10; row < Screen::kRows; ++row)
+    EXPECT_EQ(console.screen().RowText(row).substr(0, 6), "row" + std::to_string(row + 1) + " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, PcConsoleWholeWidthTest,
+    ::testing::Values(
+        WholeWidthCase{"line_feed_at_the_bottom", 6, [](Console& c) { c.Write("\n"); },
+                       "row1,row2,row4,row5,row6,row7,row8,-,row9,row10"},
+        WholeWidthCase{"more_line_feeds_than_rows", 6, [](Console& c) { c.Write(std::string(9, '\n')); },
+                       "row1,row2,-,-,-,-,-,-,row9,row10"},
+        WholeWidthCase{"text_after_a_scroll", 6, [](Console& c) { c.Write("\r\nend"); },
+                       "row1,row2,row4,row5,row6,row7,row8,end,row9,row10"},
+        WholeWidthCase{"del_line_in_the_middle", 3, [](Console& c) { c.DelLine(); },
+                       "row1,row2,row3,row4,row6,row7,row8,-,row9,row10"},
+        WholeWidthCase{"ins_line_at_the_top", 1, [](Console& c) { c.InsLine(); },
+                       "row1,row2,-,row3,row4,row5,row6,row7,row9,row10"},
+        WholeWidthCase{"ins_then_del_line", 2, [](Console& c) { c.InsLine(); c.DelLine(); },
+                       "row1,row2,row3,row4,row5,row6,row7,-,row9,row10"},
+        WholeWidthCase{"del_line_on_the_last_row", 6, [](Console& c) { c.DelLine(); },
+                       "row1,row2,row3,row4,row5,row6,row7,-,row9,row10"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct GotoCase {
   const char* name;
   int column, row;

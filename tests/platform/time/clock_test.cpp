@@ -50,6 +50,25 @@ TEST(LinuxClock, TicksStartAboveZeroAndFollowTheMonotonicClock) {
   EXPECT_LE(untilNext.count(), tick_rate::NanosecondsAt(1));
 }
 
+// Read without pause across several ticks, each reading is the tick of the
+// exact clock at some moment of the call, so no tick is seen late or early
+// however the reading was made.
+TEST(LinuxClock, EveryReadingIsTheExactClocksTickAtThatMoment) {
+  VirtualProcess process;
+  LinuxClock clock(process);
+  const std::int32_t first = clock.Ticks();
+  std::int32_t previous = first;
+  while (previous - first < 3) {
+    const std::int64_t before = tick_rate::TicksIn(clock.Elapsed().count()) + 1;
+    const std::int32_t ticks = clock.Ticks();
+    const std::int64_t after = tick_rate::TicksIn(clock.Elapsed().count()) + 1;
+    ASSERT_GE(ticks, before);
+    ASSERT_LE(ticks, after);
+    ASSERT_GE(ticks, previous);
+    previous = ticks;
+  }
+}
+
 TEST(LinuxClock, NowIsTheLocalTime) {
   VirtualProcess process;
   LinuxClock clock(process);
