@@ -71,7 +71,8 @@ inline std::string LanguageList(const std::vector<LanguageEntry>& languages) {
 // A door that has found its installation but not started the call.
 class LanguageFixture : public ::testing::Test, protected StartedDoor {
  protected:
-  LanguageFixture() : StartedDoor(StartedDoorBuilder().BeforeStart().StartIn("NODE1").BbsDir("RA").LogFile("RA/RA.LOG")) {}
+  LanguageFixture()
+      : StartedDoor(StartedDoorBuilder().BeforeStart().StartIn("NODE1").BbsDir("RA").LogFile("RA/RA.LOG")) {}
 
   void SetLanguage(std::uint8_t language) { door.state.exitInfo.set(exitinfo::user::language, language); }
   std::uint8_t Language() const { return door.state.exitInfo.get(exitinfo::user::language); }
