@@ -98,4 +98,30 @@ TEST(TelnetCodecTest, SendDoublesFfAndLeavesLineEndsAlone) {
   EXPECT_EQ(c.door, "");
 }
 
+// Every FFh doubled wherever it stands in the span, and nothing else added.
+struct SendCase {
+  const char* name;
+  std::string data;
+  std::string wire;
+};
+void PrintTo(const SendCase& c, std::ostream* os) { *os << c.name; }
+
+class TelnetSendTest : public ::testing::TestWithParam<SendCase> {};
+
+TEST_P(TelnetSendTest, DoublesEachFf) {
+  Captured c;
+  c.codec.Send(Bytes(GetParam().data));
+  EXPECT_EQ(c.wire, GetParam().wire);
+  EXPECT_EQ(c.door, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, TelnetSendTest,
+    ::testing::Values(SendCase{"Empty", "", ""}, SendCase{"NoFf", "plain text", "plain text"},
+                      SendCase{"OnlyFf", "\xFF", "\xFF\xFF"}, SendCase{"FfFirst", "\xFF" "ab", "\xFF\xFF" "ab"},
+                      SendCase{"FfLast", "ab\xFF", "ab\xFF\xFF"},
+                      SendCase{"FfsInARow", "a\xFF\xFF\xFF" "b", "a\xFF\xFF\xFF\xFF\xFF\xFF" "b"},
+                      SendCase{"FfsApart", "\xFF" "a\xFF" "b\xFF", "\xFF\xFF" "a\xFF\xFF" "b\xFF\xFF"}),
+    [](const ::testing::TestParamInfo<SendCase>& info) { return info.param.name; });
+
 }  // namespace
