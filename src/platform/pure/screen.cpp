@@ -8,12 +8,18 @@
 
 Screen::Screen() { std::iota(storedRow_.begin(), storedRow_.end(), std::uint8_t{0}); }
 
+// A rotation by one place is a single move of the row indexes between the
+// two ends, far cheaper than a general rotate; it happens on every scroll.
 void Screen::RotateRowsUp(int first, int last) {
-  std::rotate(&storedRow_[first], &storedRow_[first + 1], &storedRow_[last] + 1);
+  const std::uint8_t leaving = storedRow_[first];
+  std::memmove(&storedRow_[first], &storedRow_[first + 1], static_cast<std::size_t>(last - first));
+  storedRow_[last] = leaving;
 }
 
 void Screen::RotateRowsDown(int first, int last) {
-  std::rotate(&storedRow_[first], &storedRow_[last], &storedRow_[last] + 1);
+  const std::uint8_t leaving = storedRow_[last];
+  std::memmove(&storedRow_[first + 1], &storedRow_[first], static_cast<std::size_t>(last - first));
+  storedRow_[first] = leaving;
 }
 
 bool operator==(const Screen& a, const Screen& b) {
@@ -40,13 +46,15 @@ std::string DumpScreen(const Screen& screen) {
   return text;
 }
 
-// Four cells at a time, as one 8-byte store.
+// Eight cells at a time, as one 16-byte store (a vector store where the
+// processor has one): a scroll clears a whole row of 80 cells.
 void FillCells(Cell* first, std::size_t count, Cell cell) {
-  const Cell four[4] = {cell, cell, cell, cell};
-  std::uint64_t pattern;
-  std::memcpy(&pattern, four, sizeof pattern);
+  using Block = std::uint16_t __attribute__((vector_size(16)));
+  std::uint16_t one;
+  std::memcpy(&one, &cell, sizeof one);
+  const Block pattern = Block{} + one;
   std::size_t at = 0;
-  for (; at + 4 <= count; at += 4) std::memcpy(static_cast<void*>(first + at), &pattern, sizeof pattern);
+  for (; at + 8 <= count; at += 8) std::memcpy(static_cast<void*>(first + at), &pattern, sizeof pattern);
   for (; at < count; ++at) first[at] = cell;
 }
 
