@@ -195,8 +195,11 @@ std::size_t InterpretWhole(Door& door, AnsiMirrorState& m, std::string_view text
       return 0;
     } else {
       if (index != 0) params[index] = static_cast<std::uint8_t>(value);
-      StartParameters(m);
-      std::copy(params.begin() + 1, params.begin() + 1 + index, m.ansiParams.begin() + 1);
+      // All kept places are copied, those past the index as the zeros
+      // starting parameters would leave: one fixed-size move instead of a
+      // clear and a copy of each sequence's own length.
+      if (m.ansiParamIndex > kKept) StartParameters(m);
+      std::copy_n(params.begin() + 1, kKept, m.ansiParams.begin() + 1);
       m.ansiParamIndex = static_cast<std::uint8_t>(index);
       CarryOutFinal(door, m, ch);
       return at + 1;
