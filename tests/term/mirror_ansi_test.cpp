@@ -213,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16HX\x1b[0;1;2;3;4;5;6;7;8;9;0;1;2;3;4;36mY"},
         SplitCase{"SeventeenParameters",
                   "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17HX\x1b[1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;34mY"},
+        // A short sequence after a long one leaves none of the long one's
+        // parameters for a later long one whose places are empty.
+        SplitCase{"ShortBetweenTwentyParameters",
+                  "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;44HX\x1b[5;1HY\x1b[;;;;;;;;;;;;;;;;;;;mZ"},
         SplitCase{"NumbersAt255And256", "\x1b[255;1H\x1b[256;5HX\x1b[25;255fY\x1b[0255;1HZ"},
         SplitCase{"ZeroPadded", "\x1b[0005;0010HX\x1b[000mY"},
         SplitCase{"EscapeInside", "\x1b[1;\x1b[33mX\x1b\x1b[5CY\x1b[2\x1b" "AZ"},
