@@ -52,30 +52,37 @@ std::string ListingsLockPath(Door& door) {
 // sharing the directory over a network file system sees. It lies beside the
 // title file, or beside the file the title file links to, so doors sharing
 // one listing through links take turns through one lock. It is never waited
-// for in the kernel: while another node holds it the door tries again each
-// tick with the call watched, so a hang-up or a request to stop still ends
-// the door however long the holder keeps it.
-int WaitForListingsLock(Door& door, std::unique_ptr<FileHandle>& lock) {
+// for in the kernel: while another node holds it the door tries again after
+// each `waitATick()`, until that says to stop; kLockViolation then.
+template <class WaitATick>
+int TryForListingsLock(Door& door, std::unique_ptr<FileHandle>& lock, WaitATick waitATick) {
   const std::string path = ListingsLockPath(door);
   for (;;) {
     const int error = door.platform.files.TryLockExclusive(path, lock);
-    if (error != dos_error::kLockViolation) return error;
-    DoorDelay(door, kLockRetryMs);
+    if (error != dos_error::kLockViolation || !waitATick()) return error;
   }
 }
 
-// The same once the call has ended: with nobody on the line there is nothing
-// left to watch (and the watch would only end the door again), so the tries
-// are plain delays, for a bounded time. kLockViolation when it runs out.
+// During the call each tick is waited with the call watched, so a hang-up
+// or a request to stop still ends the door however long the holder keeps it.
+int WaitForListingsLock(Door& door, std::unique_ptr<FileHandle>& lock) {
+  return TryForListingsLock(door, lock, [&door] {
+    DoorDelay(door, kLockRetryMs);
+    return true;
+  });
+}
+
+// Once the call has ended there is nothing left to watch (and the watch
+// would only end the door again), so the ticks are plain delays, for a
+// bounded time.
 int WaitForListingsLockAfterTheCall(Door& door, std::unique_ptr<FileHandle>& lock) {
-  const std::string path = ListingsLockPath(door);
   Clock& clock = door.platform.clock;
   const std::chrono::nanoseconds giveUp = clock.Elapsed() + kLockWaitAfterTheCall;
-  for (;;) {
-    const int error = door.platform.files.TryLockExclusive(path, lock);
-    if (error != dos_error::kLockViolation || clock.Elapsed() >= giveUp) return error;
+  return TryForListingsLock(door, lock, [&clock, giveUp] {
+    if (clock.Elapsed() >= giveUp) return false;
     clock.Delay(kLockRetryMs);
-  }
+    return true;
+  });
 }
 
 void ReadColumn(Door& door, const ColumnFile& file, ListingColumn& into) {
