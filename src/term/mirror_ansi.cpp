@@ -8,9 +8,13 @@
 
 #include "door/door.h"
 #include "term/screen_control.h"
+#include "util/byte_set.h"
 
 namespace {
 constexpr char kEsc = '\x1b';
+// Searched inline: the runs between two sequences are short, and a call of
+// the library's search costs more than the search.
+using Escape = ByteSet<kEsc>;
 constexpr int kColumns = 80;
 // The characters the console handles itself, which the insert mode lets
 // through without moving the row.
@@ -73,13 +77,19 @@ void DeleteLines(Door& door, AnsiMirrorState& m) {
   for (int i = CountOrOne(m); i > 0; --i) LocalConsole(door).DelLine();
 }
 
+// Each parameter's attribute is set on the console as it is reached, as a
+// terminal would change colour mid-sequence; the attribute is read back once,
+// since what the console holds is what was last set.
 void SelectGraphicRendition(Door& door, AnsiMirrorState& m) {
   if (m.ansiParamIndex == 0) m.ansiParamIndex = 1;
   Console& console = LocalConsole(door);
   const int last = std::min<int>(m.ansiParamIndex, AnsiMirrorState::kMaxParams);
-  for (int i = 1; i <= last; ++i)
-    console.SetTextAttr(ApplyAttributeParameter(console.TextAttr(), door.state.remoteAttr, m.ansiParams[i]));
-  door.state.remoteAttr = console.TextAttr();
+  std::uint8_t attr = console.TextAttr();
+  for (int i = 1; i <= last; ++i) {
+    attr = ApplyAttributeParameter(attr, door.state.remoteAttr, m.ansiParams[i]);
+    console.SetTextAttr(attr);
+  }
+  door.state.remoteAttr = attr;
 }
 
 void SaveCursor(Door& door, AnsiMirrorState& m) {
@@ -245,9 +255,9 @@ void AnsiMirror::Feed(Door& door, std::string_view text) {
   AnsiMirrorState& m = state_;
   while (!text.empty()) {
     if (!m.ansiEscape) {
-      const std::size_t escape = text.find(kEsc);
+      const std::size_t escape = Escape::FindIn(text);
       ShowRun(door, text.substr(0, escape));
-      if (escape == std::string_view::npos) return;
+      if (escape == text.size()) return;
       text.remove_prefix(escape + 1);
       if (const std::size_t taken = InterpretWhole(door, m, text)) {
         text.remove_prefix(taken);
