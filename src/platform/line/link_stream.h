@@ -10,9 +10,8 @@
 #include <deque>
 #include <optional>
 #include <span>
-#include <vector>
-
 #include "platform/line/link.h"
+#include "platform/line/output_queue.h"
 
 class Process;
 class WaitSet;
@@ -118,7 +117,7 @@ class StreamLink : public Link {
   Process& process_;
   int inFd_ = -1;
   int outFd_ = -1;
-  std::vector<std::uint8_t> output_;
+  OutputQueue output_{kOutputCapacity};
   std::deque<std::uint8_t> received_;
   bool watching_ = false;
   bool hungUp_ = false;
