@@ -73,8 +73,7 @@ bool StreamLink::PollCarrier() {
 bool StreamLink::LookDue() {
   // The wait's answers are taken whatever else makes the look due, so that
   // they do not bring about a second look for the same wake-up.
-  const bool woken = waitSet_.TakeWoken(inFd_);
-  const bool waitFoundQuiet = waitSet_.TakeFoundQuiet(inFd_);
+  const auto [woken, waitFoundQuiet] = waitSet_.TakeAnswers(inFd_);
   if (woken || queuedSinceLook_ >= kLookEveryBytes) return true;
   // The door has just slept on the line and nothing came: the wait has
   // looked for it, and the output queued before it slept went out then. A
