@@ -35,19 +35,21 @@ class StreamLink : public Link {
   StreamLink(WaitSet& waitSet, Process& process);
   ~StreamLink() override;
 
+  // The operations of every poll and every send are final, so that the
+  // line's calls among them need no dispatch.
   // A look at the line, every time: writes what the line takes now (the
   // rest waits for the next look), reads what has arrived once, and sees
   // the carrier and whether everything has gone out.
   std::uint16_t LineStatus() override;
   // A look when one is due (see kLookEveryBytes), else the carrier as last
   // seen with the hang-up signal taken into account: no system call.
-  bool PollCarrier() override;
-  bool ByteReceived() override { return !received_.empty(); }
+  bool PollCarrier() final;
+  bool ByteReceived() final { return !received_.empty(); }
   bool OutputHeldBack() override { return heldBack_ && !output_.empty(); }
   void SendQueued() override;
   std::size_t OutputQueued() override;
   std::uint8_t ReceiveByte() override;
-  void Send(std::span<const std::uint8_t> bytes) override;
+  void Send(std::span<const std::uint8_t> bytes) final;
   // Writes out everything queued, waiting while the line is full (as FOSSIL
   // function 01h does) until it has room, is gone, or the door is asked to
   // stop. A caller who takes nothing for kStallLimit is taken to have gone.
@@ -55,7 +57,7 @@ class StreamLink : public Link {
   static constexpr std::chrono::seconds kStallLimit{30};
   void PurgeOutput() override;
   void SetBreak(bool) override {}
-  bool CarrierSeen() override;
+  bool CarrierSeen() final;
 
  protected:
   // The descriptors the line reads from and writes to (the same one for a
