@@ -10,6 +10,7 @@
 #include <deque>
 #include <optional>
 #include <span>
+
 #include "platform/line/link.h"
 #include "platform/line/output_queue.h"
 
@@ -35,14 +36,14 @@ class StreamLink : public Link {
   StreamLink(WaitSet& waitSet, Process& process);
   ~StreamLink() override;
 
-  // The operations of every poll and every send are final, so that the
-  // line's calls among them need no dispatch.
   // A look at the line, every time: writes what the line takes now (the
   // rest waits for the next look), reads what has arrived once, and sees
   // the carrier and whether everything has gone out.
   std::uint16_t LineStatus() override;
   // A look when one is due (see kLookEveryBytes), else the carrier as last
-  // seen with the hang-up signal taken into account: no system call.
+  // seen with the hang-up signal taken into account: no system call. This
+  // and the other operations of every poll and every send are final, so
+  // that the line's calls among them need no dispatch.
   bool PollCarrier() final;
   bool ByteReceived() final { return !received_.empty(); }
   bool OutputHeldBack() override { return heldBack_ && !output_.empty(); }
