@@ -1,8 +1,6 @@
 // Key buffers: the order in which keys leave them.
 #include "control/key_buffers.h"
 
-#include "door/door_state.h"
-
 namespace {
 std::uint8_t TakeFirst(Text& buffer) {
   const std::uint8_t key = buffer[0];
@@ -10,10 +8,6 @@ std::uint8_t TakeFirst(Text& buffer) {
   return key;
 }
 }  // namespace
-
-bool HasRoomForKeys(const Text& buffer) { return buffer.length() < kKeyBufferReadLimit; }
-
-bool KeysWaiting(const DoorState& s) { return !s.localKeys.empty() || !s.remoteKeys.empty(); }
 
 std::uint8_t TakeKey(DoorState& s) {
   const bool fromCaller = (s.remotePairPending && !s.remoteKeys.empty()) || s.localKeys.empty();

@@ -5,16 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "door/door_state.h"
 #include "util/text.h"
-
-struct DoorState;
 
 // A source is read only below this, so that a translated sequence of up to
 // three characters always fits in the 255 a buffer holds.
 inline constexpr std::size_t kKeyBufferReadLimit = 250;
 
-bool HasRoomForKeys(const Text& buffer);
-bool KeysWaiting(const DoorState& s);
+// Inline: every poll asks both.
+inline bool HasRoomForKeys(const Text& buffer) { return buffer.length() < kKeyBufferReadLimit; }
+inline bool KeysWaiting(const DoorState& s) { return !s.localKeys.empty() || !s.remoteKeys.empty(); }
 
 // Takes the next key: the sysop's keys go first, except that the code byte
 // of a caller's extended key always follows its NUL. Notes which buffer it

@@ -59,9 +59,11 @@ void SocketLink::SetDtr(bool raise) {
   MarkHungUp();
 }
 
+// Encoded here rather than through the codec's sink, so that a statement
+// with no FFh goes to the queue in one direct call.
 void SocketLink::Encode(std::span<const std::uint8_t> bytes) {
   if (telnet_) {
-    telnet_->Send(bytes);
+    EncodeTelnetData(bytes, [this](std::span<const std::uint8_t> piece) { QueueWire(piece); });
   } else {
     QueueWire(bytes);
   }

@@ -17,9 +17,7 @@ constexpr int kWaitSliceMs = 55;
 constexpr std::size_t kReadChunk = 4096;
 }  // namespace
 
-StreamLink::StreamLink(WaitSet& waitSet, Process& process) : waitSet_(waitSet), process_(process) {
-  output_.reserve(kOutputCapacity);
-}
+StreamLink::StreamLink(WaitSet& waitSet, Process& process) : waitSet_(waitSet), process_(process) {}
 
 StreamLink::~StreamLink() { StopWatching(); }
 
@@ -42,7 +40,7 @@ void StreamLink::Detach() {
   if (!Attached()) return;
   StopWatching();
   inFd_ = outFd_ = -1;
-  output_.clear();
+  output_.Clear();
   carrier_ = false;
 }
 
@@ -52,7 +50,7 @@ void StreamLink::MarkHungUp() {
   StopWatching();
   hungUp_ = true;
   carrier_ = false;
-  output_.clear();
+  output_.Clear();
 }
 
 bool StreamLink::CarrierNow() {
@@ -75,8 +73,7 @@ bool StreamLink::PollCarrier() {
 bool StreamLink::LookDue() {
   // The wait's answers are taken whatever else makes the look due, so that
   // they do not bring about a second look for the same wake-up.
-  const bool woken = waitSet_.TakeWoken(inFd_);
-  const bool waitFoundQuiet = waitSet_.TakeFoundQuiet(inFd_);
+  const auto [woken, waitFoundQuiet] = waitSet_.TakeAnswers(inFd_);
   if (woken || queuedSinceLook_ >= kLookEveryBytes) return true;
   // The door has just slept on the line and nothing came: the wait has
   // looked for it, and the output queued before it slept went out then. A
@@ -165,7 +162,7 @@ void StreamLink::Send(std::span<const std::uint8_t> bytes) {
 }
 
 void StreamLink::QueueWire(std::span<const std::uint8_t> bytes) {
-  output_.insert(output_.end(), bytes.begin(), bytes.end());
+  output_.Append(bytes);
   queuedSinceLook_ += bytes.size();
   if (output_.size() >= kOutputCapacity) Flush();
 }
@@ -194,7 +191,7 @@ void StreamLink::WriteOut(WhenFull whenFull) {
       if (process_.HangUpSignalled()) break;
     } else if (wrote == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
       if (whenFull == WhenFull::KeepRest) {
-        output_.erase(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(done));
+        output_.DropFront(done);
         heldBack_ = true;
         return;
       }
@@ -214,7 +211,7 @@ void StreamLink::WriteOut(WhenFull whenFull) {
       return;
     }
   }
-  output_.clear();
+  output_.Clear();
   heldBack_ = false;
 }
 
@@ -245,7 +242,7 @@ void StreamLink::WaitWritable() {
 }
 
 void StreamLink::PurgeOutput() {
-  output_.clear();
+  output_.Clear();
   heldBack_ = false;
   if (Attached()) PurgeKernelOutput();
 }

@@ -10,9 +10,9 @@
 #include <deque>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "platform/line/link.h"
+#include "platform/line/output_queue.h"
 
 class Process;
 class WaitSet;
@@ -41,14 +41,16 @@ class StreamLink : public Link {
   // the carrier and whether everything has gone out.
   std::uint16_t LineStatus() override;
   // A look when one is due (see kLookEveryBytes), else the carrier as last
-  // seen with the hang-up signal taken into account: no system call.
-  bool PollCarrier() override;
-  bool ByteReceived() override { return !received_.empty(); }
+  // seen with the hang-up signal taken into account: no system call. This
+  // and the other operations of every poll and every send are final, so
+  // that the line's calls among them need no dispatch.
+  bool PollCarrier() final;
+  bool ByteReceived() final { return !received_.empty(); }
   bool OutputHeldBack() override { return heldBack_ && !output_.empty(); }
   void SendQueued() override;
   std::size_t OutputQueued() override;
   std::uint8_t ReceiveByte() override;
-  void Send(std::span<const std::uint8_t> bytes) override;
+  void Send(std::span<const std::uint8_t> bytes) final;
   // Writes out everything queued, waiting while the line is full (as FOSSIL
   // function 01h does) until it has room, is gone, or the door is asked to
   // stop. A caller who takes nothing for kStallLimit is taken to have gone.
@@ -56,7 +58,7 @@ class StreamLink : public Link {
   static constexpr std::chrono::seconds kStallLimit{30};
   void PurgeOutput() override;
   void SetBreak(bool) override {}
-  bool CarrierSeen() override;
+  bool CarrierSeen() final;
 
  protected:
   // The descriptors the line reads from and writes to (the same one for a
@@ -118,7 +120,7 @@ class StreamLink : public Link {
   Process& process_;
   int inFd_ = -1;
   int outFd_ = -1;
-  std::vector<std::uint8_t> output_;
+  OutputQueue output_{kOutputCapacity};
   std::deque<std::uint8_t> received_;
   bool watching_ = false;
   bool hungUp_ = false;

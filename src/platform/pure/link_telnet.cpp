@@ -3,8 +3,6 @@
 
 #include <libtelnet.h>
 
-#include <cstring>
-
 namespace {
 constexpr std::uint8_t kCr = 0x0D;
 constexpr std::uint8_t kLf = 0x0A;
@@ -73,21 +71,6 @@ void TelnetCodec::ReceivePiece(std::span<const std::uint8_t> piece) {
   if (inflating_) {
     telnet_recv(telnet_, kBrokenZlibHeader, sizeof kBrokenZlibHeader);
     inflating_ = false;
-  }
-}
-
-// What libtelnet's own send would put on the wire (the door never agrees to
-// compress what it sends), found with memchr rather than a test per byte.
-void TelnetCodec::Send(std::span<const std::uint8_t> data) {
-  std::size_t start = 0;  // where the next piece begins
-  std::size_t from = 0;   // where the search for its end begins
-  while (start < data.size()) {
-    const void* iac = std::memchr(data.data() + from, kIac, data.size() - from);
-    const std::size_t end = iac ? static_cast<const std::uint8_t*>(iac) - data.data() + 1 : data.size();
-    toWire_(data.subspan(start, end - start));
-    // An FFh ends one piece and begins the next, so it goes out twice.
-    start = iac ? end - 1 : end;
-    from = end;
   }
 }
 

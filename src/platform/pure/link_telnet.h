@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <vector>
@@ -24,6 +25,25 @@ class CarriageReturnFilter {
   bool afterCr_ = false;
 };
 
+// The door's bytes as telnet puts them on the wire, each FFh doubled (the
+// door never agrees to compress what it sends, so nothing else changes):
+// the sink gets them in as few pieces as the FFhs allow, a span with none
+// whole. A template, so that a sink the compiler can see is called directly.
+template <class Sink>
+void EncodeTelnetData(std::span<const std::uint8_t> data, Sink&& toWire) {
+  constexpr std::uint8_t kIac = 0xFF;
+  std::size_t start = 0;  // where the next piece begins
+  std::size_t from = 0;   // where the search for its end begins
+  while (start < data.size()) {
+    const void* iac = std::memchr(data.data() + from, kIac, data.size() - from);
+    const std::size_t end = iac ? static_cast<const std::uint8_t*>(iac) - data.data() + 1 : data.size();
+    toWire(data.subspan(start, end - start));
+    // An FFh ends one piece and begins the next, so it goes out twice.
+    start = iac ? end - 1 : end;
+    from = end;
+  }
+}
+
 class TelnetCodec {
  public:
   using Sink = std::function<void(std::span<const std::uint8_t>)>;
@@ -37,7 +57,7 @@ class TelnetCodec {
   // Sends the door's offers: WILL ECHO, WILL SGA, DO SGA, WILL BINARY, DO BINARY.
   void Offer();
   void Receive(std::span<const std::uint8_t> wire);
-  void Send(std::span<const std::uint8_t> data);
+  void Send(std::span<const std::uint8_t> data) { EncodeTelnetData(data, toWire_); }
 
  private:
   static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);

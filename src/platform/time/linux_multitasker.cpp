@@ -55,6 +55,12 @@ bool LinuxMultitasker::TakeFoundQuiet(int fd) {
   return d != nullptr && std::exchange(d->foundQuiet, false);
 }
 
+LinuxMultitasker::Answers LinuxMultitasker::TakeAnswers(int fd) {
+  Descriptor* d = Find(fd);
+  if (d == nullptr) return {false, false};
+  return {std::exchange(d->woken, false), std::exchange(d->foundQuiet, false)};
+}
+
 void LinuxMultitasker::WatchWritable(int fd, bool on) {
   if (fd < 0) return;
   if (on) {

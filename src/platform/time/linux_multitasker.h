@@ -32,6 +32,7 @@ class LinuxMultitasker : public Multitasker, public WaitSet {
   void WatchWritable(int fd, bool on) override;
   bool TakeWoken(int fd) override;
   bool TakeFoundQuiet(int fd) override;
+  Answers TakeAnswers(int fd) override;
 
   // Runs before every wait: what the door has only queued while it kept
   // busy (output for the caller, cells for the sysop's screen) goes out

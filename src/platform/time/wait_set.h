@@ -24,6 +24,15 @@ class WaitSet {
     (void)fd;
     return false;
   }
+  // Both answers above at once, as a line asks them at every poll.
+  struct Answers {
+    bool woken;
+    bool foundQuiet;
+  };
+  virtual Answers TakeAnswers(int fd) {
+    const bool woken = TakeWoken(fd);
+    return {woken, TakeFoundQuiet(fd)};
+  }
   // While on, the wait also ends when fd can take more output: for bytes
   // queued for a reader that was slow, which the door's next poll sends.
   virtual void WatchWritable(int fd, bool on) {

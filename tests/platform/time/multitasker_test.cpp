@@ -91,6 +91,27 @@ TEST_F(LinuxMultitaskerTest, TellsWhichDescriptorsTheWaitSawReady) {
   EXPECT_FALSE(multitasker.TakeWoken(line[0])) << "told once";
 }
 
+// Both answers in one question, each told once, as the two questions tell them.
+TEST_F(LinuxMultitaskerTest, TakesBothAnswersAtOnce) {
+  multitasker.Watch(line[0]);
+  WaitSet::Answers answers = multitasker.TakeAnswers(line[0]);
+  EXPECT_TRUE(answers.woken) << "never waited on yet";
+  EXPECT_FALSE(answers.foundQuiet);
+  EXPECT_EQ(multitasker.WaitOnce(1ms), Wake::TimedOut);
+  answers = multitasker.TakeAnswers(line[0]);
+  EXPECT_FALSE(answers.woken);
+  EXPECT_TRUE(answers.foundQuiet);
+  EXPECT_FALSE(multitasker.TakeFoundQuiet(line[0])) << "taken by the answers";
+  ASSERT_EQ(::write(line[1], "k", 1), 1);
+  EXPECT_EQ(multitasker.WaitOnce(1s), Wake::Readable);
+  answers = multitasker.TakeAnswers(line[0]);
+  EXPECT_TRUE(answers.woken);
+  EXPECT_FALSE(answers.foundQuiet);
+  EXPECT_FALSE(multitasker.TakeWoken(line[0])) << "taken by the answers";
+  answers = multitasker.TakeAnswers(line[1]);
+  EXPECT_FALSE(answers.woken || answers.foundQuiet) << "never watched";
+}
+
 // A line the last wait watched and found with nothing to read needs no read
 // of its own until the door sleeps again; only the last wait's finding counts.
 TEST_F(LinuxMultitaskerTest, TellsWhichDescriptorsTheLastWaitFoundQuiet) {
