@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,29 +26,28 @@ class ByteSet {
   static std::size_t FindIn(std::string_view text) {
     const char* data = text.data();
     const std::size_t size = text.size();
-    if (size < kBlock) return FindInShort(data, size);
-    std::size_t at = 0;
-    // Long runs four blocks a step: a run with no candidate costs one test of
-    // the four blocks' compares together.
-    for (; at + kStep <= size; at += kStep) {
-      const Hits first = Candidates(Load(data + at)), second = Candidates(Load(data + at + kBlock)),
-                 third = Candidates(Load(data + at + 2 * kBlock)), fourth = Candidates(Load(data + at + 3 * kBlock));
-      if (MaskOf((first | second) | (third | fourth)) == 0) continue;
-      const std::uint64_t candidates = std::uint64_t{MaskOf(first)} | std::uint64_t{MaskOf(second)} << kBlock |
-                                       std::uint64_t{MaskOf(third)} << 2 * kBlock |
-                                       std::uint64_t{MaskOf(fourth)} << 3 * kBlock;
-      if (const int found = FirstMember(data + at, candidates); found >= 0) return at + found;
+    // Runs shorter than a long step are common (the text between two escape
+    // sequences, a statement's last piece): the first and the last half of
+    // a width hold the whole run, read without a byte outside it.
+    if (size < kBlock) {
+      if (size >= 8) return FindInPair<8>(data, size);
+      if (size >= 4) return FindInPair<4>(data, size);
+      for (std::size_t at = 0; at < size; ++at)
+        if (contains(data[at])) return at;
+      return size;
     }
-    for (; at + kBlock <= size; at += kBlock)
-      if (const int found = FirstMember(data + at, MaskOf(Candidates(Load(data + at)))); found >= 0)
+    if (size < 2 * kBlock) return FindInPair<kBlock>(data, size);
+    if (size < kStep) return FindInPair<kStep / 2>(data, size);
+    std::size_t at = 0;
+    for (; at + kStep <= size; at += kStep)
+      if (const std::size_t found = FirstMember(data + at, Window<kStep>(data + at)); found != kNone)
         return at + found;
     if (at == size) return size;
-    // The last few bytes as the end of a block that ends with the text, so no
-    // byte is read twice one at a time and none past the end; the block's
-    // first bytes were searched already.
-    const std::size_t last = size - kBlock;
-    const int found = FirstMember(data + at, MaskOf(Candidates(Load(data + last))) >> (at - last));
-    return found >= 0 ? at + found : size;
+    // The rest as the end of a step that ends with the text; its first
+    // bytes were searched already.
+    const std::size_t last = size - kStep;
+    const std::size_t found = FirstMember(data + at, Window<kStep>(data + last) >> (at - last));
+    return found != kNone ? at + found : size;
   }
 
  private:
@@ -101,11 +101,23 @@ class ByteSet {
   // members, unless the range of controls lets its non-members through too.
   static Hits Candidates(Block block) {
     if constexpr (kRangeOfControls) {
-      constexpr unsigned char kWidth = kHighControl - kLowControl;
-      return (Block(block - kLowControl) <= kWidth) | (Hits{} | ... | Above<kMembers>(block));
+      return InControlRange(block) | (Hits{} | ... | Above<kMembers>(block));
     } else {
       return ((block == kMembers) | ...);
     }
+  }
+  static Hits InControlRange(Block block) {
+    constexpr unsigned char kWidth = kHighControl - kLowControl;
+#if defined(__SSE2__)
+    // Bytes below the range wrap round to the top; what is left after taking
+    // the width off with saturation is zero just for the range, and the
+    // compare with zero needs no second copy of the block.
+    const __m128i fromLow = _mm_sub_epi8(std::bit_cast<__m128i>(block), _mm_set1_epi8(static_cast<char>(kLowControl)));
+    const __m128i beyond = _mm_subs_epu8(fromLow, _mm_set1_epi8(static_cast<char>(kWidth)));
+    return std::bit_cast<Hits>(_mm_cmpeq_epi8(beyond, _mm_setzero_si128()));
+#else
+    return Block(block - kLowControl) <= kWidth;
+#endif
   }
   template <unsigned char kMember>
   static Hits Above(Block block) {
@@ -127,36 +139,50 @@ class ByteSet {
 #endif
   }
 
-  // The place of the first member among the candidates' bits over bytes, or
-  // -1 when none of them is one.
-  static int FirstMember(const char* bytes, std::uint64_t candidates) {
-    for (; candidates != 0; candidates &= candidates - 1) {
-      const int at = std::countr_zero(candidates);
-      if (!kRangeOfControls || contains(bytes[at])) return at;
+  // The candidates among the kWidth bytes from bytes on, one bit each, the
+  // first byte's the lowest. Most long runs have none: a long step tests its
+  // blocks' compares together before it takes them apart.
+  template <std::size_t kWidth>
+  static std::uint64_t Window(const char* bytes) {
+    return WindowOfBlocks(bytes, std::make_index_sequence<kWidth / kBlock>());
+  }
+  template <std::size_t... kBlocks>
+  static std::uint64_t WindowOfBlocks(const char* bytes, std::index_sequence<kBlocks...>) {
+    const Hits hits[] = {Candidates(Load(bytes + kBlocks * kBlock))...};
+    if constexpr (sizeof...(kBlocks) == 4) {
+      const auto vec = [](Hits h) { return std::bit_cast<__m128i>(h); };
+      if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(vec(hits[0]), vec(hits[1])), _mm_or_si128(vec(hits[2]), vec(hits[3])))) == 0) return 0;
     }
-    return -1;
+    return ((std::uint64_t{MaskOf(hits[kBlocks])} << kBlocks * kBlock) | ...);
   }
 
-  // Runs shorter than a block are common (the text between two escape
-  // sequences): the first and the last eight bytes, or four, overlap to make
-  // one block of the whole run, read without a byte outside it.
-  static std::size_t FindInShort(const char* data, std::size_t size) {
-    if (size >= 8) return FindInPair<8>(data, size);
-    if (size >= 4) return FindInPair<4>(data, size);
-    for (std::size_t at = 0; at < size; ++at)
-      if (contains(data[at])) return at;
-    return size;
+  // The place of the first member among the candidates' bits over bytes, or
+  // kNone when none of them is one.
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  static std::size_t FirstMember(const char* bytes, std::uint64_t candidates) {
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const auto at = static_cast<unsigned>(std::countr_zero(candidates));
+      if (!kRangeOfControls || contains(bytes[at])) return at;
+    }
+    return kNone;
   }
+
+  // The first member of a run of kHalf to 2 * kHalf - 1 bytes, from the
+  // candidates of its first kHalf bytes and of its last: bit i of the first
+  // is byte i, bit i of the second byte size - kHalf + i.
   template <std::size_t kHalf>
   static std::size_t FindInPair(const char* data, std::size_t size) {
-    const Block block = LoadPair<kHalf>(data, data + size - kHalf);
-    // Bit i of the first half is byte i, bit i of the second byte
-    // size - kHalf + i; the zeros after a four-byte pair are no text.
-    const std::uint32_t mask = MaskOf(Candidates(block));
-    constexpr std::uint32_t kHalfMask = (1u << kHalf) - 1;
-    const std::uint32_t candidates = (mask & kHalfMask) | ((mask >> kHalf) & kHalfMask) << (size - kHalf);
-    const int found = FirstMember(data, candidates);
-    return found >= 0 ? static_cast<std::size_t>(found) : size;
+    std::uint64_t candidates;
+    if constexpr (kHalf < kBlock) {
+      // Both halves in one block; the zeros after a four-byte pair are no text.
+      constexpr std::uint32_t kHalfMask = (1u << kHalf) - 1;
+      const std::uint32_t mask = MaskOf(Candidates(LoadPair<kHalf>(data, data + size - kHalf)));
+      candidates = (mask & kHalfMask) | ((mask >> kHalf) & kHalfMask) << (size - kHalf);
+    } else {
+      candidates = Window<kHalf>(data) | Window<kHalf>(data + size - kHalf) << (size - kHalf);
+    }
+    const std::size_t found = FirstMember(data, candidates);
+    return found != kNone ? found : size;
   }
 
   static constexpr std::array<bool, 256> kTable = [] {
