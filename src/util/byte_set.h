@@ -150,10 +150,19 @@ class ByteSet {
   static std::uint64_t WindowOfBlocks(const char* bytes, std::index_sequence<kBlocks...>) {
     const Hits hits[] = {Candidates(Load(bytes + kBlocks * kBlock))...};
     if constexpr (sizeof...(kBlocks) == 4) {
-      const auto vec = [](Hits h) { return std::bit_cast<__m128i>(h); };
-      if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(vec(hits[0]), vec(hits[1])), _mm_or_si128(vec(hits[2]), vec(hits[3])))) == 0) return 0;
+      if (MaskOf(Either(Either(hits[0], hits[1]), Either(hits[2], hits[3]))) == 0) return 0;
     }
     return ((std::uint64_t{MaskOf(hits[kBlocks])} << kBlocks * kBlock) | ...);
+  }
+
+  // a | b; with SSE2 as the one instruction, which GCC would otherwise make
+  // of two in a long step.
+  static Hits Either(Hits a, Hits b) {
+#if defined(__SSE2__)
+    return std::bit_cast<Hits>(_mm_or_si128(std::bit_cast<__m128i>(a), std::bit_cast<__m128i>(b)));
+#else
+    return a | b;
+#endif
   }
 
   // The place of the first member among the candidates' bits over bytes, or
