@@ -26,28 +26,15 @@ class ByteSet {
   static std::size_t FindIn(std::string_view text) {
     const char* data = text.data();
     const std::size_t size = text.size();
-    // Runs shorter than a long step are common (the text between two escape
-    // sequences, a statement's last piece): the first and the last half of
-    // a width hold the whole run, read without a byte outside it.
-    if (size < kBlock) {
-      if (size >= 8) return FindInPair<8>(data, size);
-      if (size >= 4) return FindInPair<4>(data, size);
-      for (std::size_t at = 0; at < size; ++at)
-        if (contains(data[at])) return at;
-      return size;
-    }
-    if (size < 2 * kBlock) return FindInPair<kBlock>(data, size);
-    if (size < kStep) return FindInPair<kStep / 2>(data, size);
-    std::size_t at = 0;
-    for (; at + kStep <= size; at += kStep)
-      if (const std::size_t found = FirstMember(data + at, Window<kStep>(data + at)); found != kNone)
-        return at + found;
-    if (at == size) return size;
-    // The rest as the end of a step that ends with the text; its first
-    // bytes were searched already.
-    const std::size_t last = size - kStep;
-    const std::size_t found = FirstMember(data + at, Window<kStep>(data + last) >> (at - last));
-    return found != kNone ? at + found : size;
+    // Runs shorter than a block are common (the text between two escape
+    // sequences) and searched where the caller stands; the first and the
+    // last half of a width hold the whole run, read without a byte outside it.
+    if (size >= kBlock) return FindInBlocks(data, size);
+    if (size >= 8) return FindInPair<8>(data, size);
+    if (size >= 4) return FindInPair<4>(data, size);
+    for (std::size_t at = 0; at < size; ++at)
+      if (contains(data[at])) return at;
+    return size;
   }
 
  private:
@@ -174,6 +161,21 @@ class ByteSet {
       if (!kRangeOfControls || contains(bytes[at])) return at;
     }
     return kNone;
+  }
+
+  [[gnu::noinline]] static std::size_t FindInBlocks(const char* data, std::size_t size) {
+    if (size < 2 * kBlock) return FindInPair<kBlock>(data, size);
+    if (size < kStep) return FindInPair<kStep / 2>(data, size);
+    std::size_t at = 0;
+    for (; at + kStep <= size; at += kStep)
+      if (const std::size_t found = FirstMember(data + at, Window<kStep>(data + at)); found != kNone)
+        return at + found;
+    if (at == size) return size;
+    // The rest as the end of a step that ends with the text; its first
+    // bytes were searched already.
+    const std::size_t last = size - kStep;
+    const std::size_t found = FirstMember(data + at, Window<kStep>(data + last) >> (at - last));
+    return found != kNone ? at + found : size;
   }
 
   // The first member of a run of kHalf to 2 * kHalf - 1 bytes, from the
