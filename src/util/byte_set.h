@@ -40,6 +40,7 @@ class ByteSet {
  private:
   static constexpr std::size_t kBlock = 16;
   static constexpr std::size_t kStep = 4 * kBlock;
+  static_assert(kStep <= 64, "a step's candidates are bits of one 64-bit word");
   using Block = unsigned char __attribute__((vector_size(kBlock)));
   // What a compare of two blocks gives: each byte all ones or all zeros.
   using Hits = signed char __attribute__((vector_size(kBlock)));
@@ -136,8 +137,10 @@ class ByteSet {
   template <std::size_t... kBlocks>
   static std::uint64_t WindowOfBlocks(const char* bytes, std::index_sequence<kBlocks...>) {
     const Hits hits[] = {Candidates(Load(bytes + kBlocks * kBlock))...};
-    if constexpr (sizeof...(kBlocks) == 4) {
-      if (MaskOf(Either(Either(hits[0], hits[1]), Either(hits[2], hits[3]))) == 0) return 0;
+    if constexpr (sizeof...(kBlocks) * kBlock == kStep) {
+      Hits any{};
+      ((any = Either(any, hits[kBlocks])), ...);
+      if (MaskOf(any) == 0) return 0;
     }
     return ((std::uint64_t{MaskOf(hits[kBlocks])} << kBlocks * kBlock) | ...);
   }
