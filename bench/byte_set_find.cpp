@@ -7,6 +7,8 @@
 // or under callgrind (--instructions) each side's count of instructions for
 // each workload, dumped apart for the script to read.
 // Usage: byte_set_find [ROUNDS] | byte_set_find --instructions
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

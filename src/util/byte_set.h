@@ -145,8 +145,8 @@ class ByteSet {
     return ((std::uint64_t{MaskOf(hits[kBlocks])} << kBlocks * kBlock) | ...);
   }
 
-  // a | b; with SSE2 as the one instruction, which GCC would otherwise make
-  // of two in a long step.
+  // a | b, written with SSE2 as the one instruction: GCC builds the or of
+  // two vector-extension compares as an and-not and an or.
   static Hits Either(Hits a, Hits b) {
 #if defined(__SSE2__)
     return std::bit_cast<Hits>(_mm_or_si128(std::bit_cast<__m128i>(a), std::bit_cast<__m128i>(b)));
@@ -166,6 +166,8 @@ class ByteSet {
     return kNone;
   }
 
+  // Runs of a block or more, out of line so that the search of the short
+  // ones stays small enough to be inlined where it is called.
   [[gnu::noinline]] static std::size_t FindInBlocks(const char* data, std::size_t size) {
     if (size < 2 * kBlock) return FindInPair<kBlock>(data, size);
     if (size < kStep) return FindInPair<kStep / 2>(data, size);
