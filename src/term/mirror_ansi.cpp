@@ -8,9 +8,13 @@
 
 #include "door/door.h"
 #include "term/screen_control.h"
+#include "util/byte_set.h"
 
 namespace {
 constexpr char kEsc = '\x1b';
+// Searched inline: the runs between two sequences are short, and a call of
+// the library's search costs more than the search.
+using Escape = ByteSet<kEsc>;
 constexpr int kColumns = 80;
 // The characters the console handles itself, which the insert mode lets
 // through without moving the row.
@@ -73,13 +77,19 @@ void DeleteLines(Door& door, AnsiMirrorState& m) {
   for (int i = CountOrOne(m); i > 0; --i) LocalConsole(door).DelLine();
 }
 
+// Each parameter's attribute is set on the console as it is reached, as a
+// terminal would change colour mid-sequence; the attribute is read back once,
+// since what the console holds is what was last set.
 void SelectGraphicRendition(Door& door, AnsiMirrorState& m) {
   if (m.ansiParamIndex == 0) m.ansiParamIndex = 1;
   Console& console = LocalConsole(door);
   const int last = std::min<int>(m.ansiParamIndex, AnsiMirrorState::kMaxParams);
-  for (int i = 1; i <= last; ++i)
-    console.SetTextAttr(ApplyAttributeParameter(console.TextAttr(), door.state.remoteAttr, m.ansiParams[i]));
-  door.state.remoteAttr = console.TextAttr();
+  std::uint8_t attr = console.TextAttr();
+  for (int i = 1; i <= last; ++i) {
+    attr = ApplyAttributeParameter(attr, door.state.remoteAttr, m.ansiParams[i]);
+    console.SetTextAttr(attr);
+  }
+  door.state.remoteAttr = attr;
 }
 
 void SaveCursor(Door& door, AnsiMirrorState& m) {
@@ -209,45 +219,51 @@ std::size_t InterpretWhole(Door& door, AnsiMirrorState& m, std::string_view text
 }
 }  // namespace
 
-std::uint8_t ApplyAttributeParameter(std::uint8_t attr, std::uint8_t remoteAttr, std::uint8_t parameter) {
-  switch (parameter) {
-    case 0:
-      return 0x07;
-    case 1:
-      return attr | 0x08;
-    case 2:
-    case 22:
-      return attr & 0xF7;
-    case 4:
-      return WithForeground(attr, 1);
-    case 5:
-      return attr | 0x80;
-    case 7:
-      return WithBackground(WithForeground(attr, 0), 7);
-    case 8:
-      return WithBackground(WithForeground(attr, 0), 0);
-    case 24:
-      return WithForeground(attr, 7);
-    case 25:
-      return WithForeground(attr, remoteAttr & 0x0F);
-    case 27:
-      return WithBackground(WithForeground(attr, 7), 0);
-    default:
-      break;
+namespace {
+// What one parameter does to the attribute: the bits it keeps and the bits
+// it then sets. A table rather than a switch, since every colour sequence
+// of a display file takes each of its parameters through it.
+struct AttributeChange {
+  std::uint8_t keep = 0xFF;
+  std::uint8_t set = 0x00;
+};
+
+constexpr std::array<AttributeChange, 256> kAttributeChanges = [] {
+  std::array<AttributeChange, 256> changes{};  // any other parameter: no change
+  changes[0] = {0x00, 0x07};                   // all off: light grey on black
+  changes[1] = {0xFF, 0x08};                   // bold: high intensity
+  changes[2] = changes[22] = {0xF7, 0x00};     // normal intensity
+  changes[4] = {0x70, 0x01};                   // underline: blue, blink off
+  changes[5] = {0xFF, 0x80};                   // blink
+  changes[7] = {0x00, 0x70};                   // reverse: black on light grey
+  changes[8] = {0x00, 0x00};                   // concealed: black on black
+  changes[24] = {0x70, 0x07};                  // underline off: light grey, blink off
+  changes[27] = {0x00, 0x07};                  // reverse off
+  for (std::uint8_t colour = 0; colour < 8; ++colour) {
+    // Foreground: intensity and blink stay.
+    changes[30 + colour] = {0xF8, AnsiColourMap[colour]};
+    changes[40 + colour] = {0x8F, static_cast<std::uint8_t>(AnsiColourMap[colour] << 4)};
   }
-  if (parameter >= 30 && parameter <= 37)
-    return WithForeground(attr, static_cast<std::uint8_t>((attr & 0x88) + AnsiColourMap[parameter - 30]));
-  if (parameter >= 40 && parameter <= 47) return WithBackground(attr, AnsiColourMap[parameter - 40]);
-  return attr;
+  return changes;
+}();
+
+// Blink off takes the caller's own foreground, so it alone is not in the table.
+constexpr std::uint8_t kBlinkOff = 25;
+}  // namespace
+
+std::uint8_t ApplyAttributeParameter(std::uint8_t attr, std::uint8_t remoteAttr, std::uint8_t parameter) {
+  if (parameter == kBlinkOff) return WithForeground(attr, remoteAttr & 0x0F);
+  const AttributeChange change = kAttributeChanges[parameter];
+  return static_cast<std::uint8_t>((attr & change.keep) | change.set);
 }
 
 void AnsiMirror::Feed(Door& door, std::string_view text) {
   AnsiMirrorState& m = state_;
   while (!text.empty()) {
     if (!m.ansiEscape) {
-      const std::size_t escape = text.find(kEsc);
+      const std::size_t escape = Escape::FindIn(text);
       ShowRun(door, text.substr(0, escape));
-      if (escape == std::string_view::npos) return;
+      if (escape == text.size()) return;
       text.remove_prefix(escape + 1);
       if (const std::size_t taken = InterpretWhole(door, m, text)) {
         text.remove_prefix(taken);

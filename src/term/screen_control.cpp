@@ -93,15 +93,6 @@ Emulation CurrentEmulation(const Door& door) {
   return door.state.ansiOn ? Emulation::Ansi : Emulation::Plain;
 }
 
-std::uint8_t WithForeground(std::uint8_t attr, std::uint8_t colour) {
-  auto result = static_cast<std::uint8_t>((attr & 0x70) | (colour & 0x0F));
-  return colour >= 16 ? static_cast<std::uint8_t>(result | kBlink) : result;
-}
-
-std::uint8_t WithBackground(std::uint8_t attr, std::uint8_t colour) {
-  return static_cast<std::uint8_t>((attr & 0x8F) | ((colour & 7) << 4));
-}
-
 void SetForeground(Door& door, std::uint8_t colour) {
   ChangeAttribute(door, WithForeground(LocalConsole(door).TextAttr(), colour));
 }

@@ -21,9 +21,15 @@ inline constexpr std::array<std::uint8_t, 8> AnsiColourMap = {0, 4, 2, 6, 1, 5, 
 
 // The attribute with a new foreground: colours 0..15 with blink off, 16..31
 // the same colours with blink on; the background is kept.
-std::uint8_t WithForeground(std::uint8_t attr, std::uint8_t colour);
+// Inline: the ANSI mirror takes every colour parameter through them.
+constexpr std::uint8_t WithForeground(std::uint8_t attr, std::uint8_t colour) {
+  const auto result = static_cast<std::uint8_t>((attr & 0x70) | (colour & 0x0F));
+  return colour >= 16 ? static_cast<std::uint8_t>(result | 0x80) : result;
+}
 // The attribute with background colour (colour and 7); the rest is kept.
-std::uint8_t WithBackground(std::uint8_t attr, std::uint8_t colour);
+constexpr std::uint8_t WithBackground(std::uint8_t attr, std::uint8_t colour) {
+  return static_cast<std::uint8_t>((attr & 0x8F) | ((colour & 7) << 4));
+}
 
 void SetForeground(Door& door, std::uint8_t colour);
 void SetBackground(Door& door, std::uint8_t colour);

@@ -28,7 +28,7 @@ void PcConsole::Write(std::string_view bytes) {
       PutControl(ch);
       ++at;
     } else {
-      at += PutGlyphs(bytes.substr(at));
+      at += PutGlyphs(std::string_view(bytes.data() + at, bytes.size() - at));
     }
   }
   if (messagesToStandardError_) CopyMessage(bytes);
@@ -39,7 +39,7 @@ void PcConsole::Write(std::string_view bytes) {
 std::size_t PcConsole::PutGlyphs(std::string_view bytes) {
   const auto room = static_cast<std::size_t>(right_ - column_ + 1);
   const std::size_t count = HandledByConsole::FindIn(bytes.substr(0, room));
-  WriteCells(&screen_.at(column_, row_), bytes.substr(0, count), attr_);
+  WriteCells(&screen_.at(column_, row_), std::string_view(bytes.data(), count), attr_);
   column_ += static_cast<int>(count);
   // The PC console wraps as soon as the right edge is passed, scrolling
   // at once when that was the window's last cell.

@@ -10,9 +10,17 @@ Screen::Screen() { std::iota(storedRow_.begin(), storedRow_.end(), std::uint8_t{
 
 // A rotation by one place is a single move of the row indexes between the
 // two ends, far cheaper than a general rotate; it happens on every scroll.
+// The whole screen scrolling is the usual case: a move of a size known here
+// is a few register moves rather than a call.
 void Screen::RotateRowsUp(int first, int last) {
   const std::uint8_t leaving = storedRow_[first];
-  std::memmove(&storedRow_[first], &storedRow_[first + 1], static_cast<std::size_t>(last - first));
+  if (first == 0 && last == kRows - 1) {
+    std::array<std::uint8_t, kRows - 1> below;
+    std::memcpy(below.data(), &storedRow_[1], below.size());
+    std::memcpy(&storedRow_[0], below.data(), below.size());
+  } else {
+    std::memmove(&storedRow_[first], &storedRow_[first + 1], static_cast<std::size_t>(last - first));
+  }
   storedRow_[last] = leaving;
 }
 
@@ -46,44 +54,77 @@ std::string DumpScreen(const Screen& screen) {
   return text;
 }
 
-// Eight cells at a time, as one 16-byte store (a vector store where the
-// processor has one): a scroll clears a whole row of 80 cells.
+// Eight cells a 16-byte store (a vector store where the processor has one),
+// sixteen a step: a scroll clears a whole row of 80 cells. A count of eight or
+// more ends with a store that overlaps the one before instead of a loop of
+// single cells.
 void FillCells(Cell* first, std::size_t count, Cell cell) {
   using Block = std::uint16_t __attribute__((vector_size(16)));
   std::uint16_t one;
   std::memcpy(&one, &cell, sizeof one);
   const Block pattern = Block{} + one;
+  if (count < 8) {
+    for (std::size_t at = 0; at < count; ++at) first[at] = cell;
+    return;
+  }
+  auto store = [&](std::size_t at) { std::memcpy(static_cast<void*>(first + at), &pattern, sizeof pattern); };
+  if (count == Screen::kColumns) {
+    // A whole row: ten stores, with no loop around them.
+#pragma GCC unroll 10
+    for (std::size_t at = 0; at < Screen::kColumns; at += 8) store(at);
+    return;
+  }
   std::size_t at = 0;
-  for (; at + 8 <= count; at += 8) std::memcpy(static_cast<void*>(first + at), &pattern, sizeof pattern);
-  for (; at < count; ++at) first[at] = cell;
+  for (; at + 16 <= count; at += 16) {
+    store(at);
+    store(at + 8);
+  }
+  if (at + 8 <= count) store(at);
+  store(count - 8);
 }
 
-// Sixteen glyphs at a time: each block of them interleaved with the
-// attribute (a vector shuffle where the processor has one) makes the 32
-// bytes of their cells.
+namespace {
+using Block = std::uint8_t __attribute__((vector_size(16)));
+using HalfBlock = std::uint8_t __attribute__((vector_size(8)));
+
+// The 16 glyphs at `glyphs` interleaved with the attribute (a vector shuffle
+// where the processor has one) make the 32 bytes of their cells.
+void WriteSixteen(Cell* cells, const char* glyphs, Block attrs) {
+  Block block;
+  std::memcpy(&block, glyphs, 16);
+  const Block low = __builtin_shufflevector(block, attrs, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const Block high = __builtin_shufflevector(block, attrs, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  std::memcpy(static_cast<void*>(cells), &low, 16);
+  std::memcpy(static_cast<void*>(cells + 8), &high, 16);
+}
+
+void WriteEight(Cell* cells, const char* glyphs, HalfBlock attrs) {
+  HalfBlock block;
+  std::memcpy(&block, glyphs, 8);
+  const Block both = __builtin_shufflevector(block, attrs, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+  std::memcpy(static_cast<void*>(cells), &both, 16);
+}
+}  // namespace
+
+// Sixteen glyphs a step. The text between two escape sequences is often
+// short, so what is left after the steps is written as one or two blocks of
+// eight that may overlap each other or the last step (the overlapped cells are
+// written twice with the same value) instead of one cell at a time.
 void WriteCells(Cell* first, std::string_view glyphs, std::uint8_t attr) {
-  using Block = std::uint8_t __attribute__((vector_size(16)));
+  const std::size_t count = glyphs.size();
+  const char* data = glyphs.data();
+  if (count < 8) {
+    for (std::size_t at = 0; at < count; ++at) first[at] = Cell{static_cast<std::uint8_t>(data[at]), attr};
+    return;
+  }
+  const HalfBlock halfAttrs = HalfBlock{} + attr;
+  if (count <= 16) {
+    WriteEight(first, data, halfAttrs);
+    WriteEight(first + count - 8, data + count - 8, halfAttrs);
+    return;
+  }
   const Block attrs = Block{} + attr;
   std::size_t at = 0;
-  for (; at + 16 <= glyphs.size(); at += 16) {
-    Block block;
-    std::memcpy(&block, glyphs.data() + at, 16);
-    const Block low = __builtin_shufflevector(block, attrs, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-    const Block high =
-        __builtin_shufflevector(block, attrs, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-    std::memcpy(static_cast<void*>(first + at), &low, 16);
-    std::memcpy(static_cast<void*>(first + at + 8), &high, 16);
-  }
-  // Short runs are common (the text between two escape sequences): eight
-  // more at once before the last few one by one.
-  if (at + 8 <= glyphs.size()) {
-    using HalfBlock = std::uint8_t __attribute__((vector_size(8)));
-    HalfBlock block;
-    std::memcpy(&block, glyphs.data() + at, 8);
-    const HalfBlock halfAttrs = HalfBlock{} + attr;
-    const Block cells = __builtin_shufflevector(block, halfAttrs, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
-    std::memcpy(static_cast<void*>(first + at), &cells, 16);
-    at += 8;
-  }
-  for (; at < glyphs.size(); ++at) first[at] = Cell{static_cast<std::uint8_t>(glyphs[at]), attr};
+  for (; at + 16 <= count; at += 16) WriteSixteen(first + at, data + at, attrs);
+  if (at < count) WriteSixteen(first + count - 16, data + count - 16, attrs);
 }

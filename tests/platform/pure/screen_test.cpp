@@ -55,7 +55,7 @@ TEST(ScreenRowsTest, ScreensShowingTheSameCellsAreEqualHoweverTheirRowsAreStored
 }
 
 TEST(ScreenFillTest, FillsExactlyTheCellsGiven) {
-  for (std::size_t count : {0u, 1u, 2u, 3u, 7u, 64u, 79u, 80u}) {
+  for (std::size_t count : {0u, 1u, 2u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 24u, 25u, 64u, 79u, 80u}) {
     Screen screen = NumberedRows();
     Screen expected = screen;
     FillCells(&screen.at(0, 3), count, Cell{'x', 0x4E});
