@@ -1,7 +1,7 @@
 // The byte-set search alone, this source's beside an earlier one's (the
 // script renames the earlier class ByteSetBefore), on the runs the door gives
 // it: a large ANSI display file in the output road's 128-byte statements for
-// the AVATAR and inline-code sets, the text between two escape sequences for
+// the AVATAR and inline-code sets and the ANSI mirror's ESC, the text between two escape sequences for
 // the console's set, and runs of one length with no member. Both searches run
 // in turns in one process; medians of nanoseconds per byte and their ratio,
 // or under callgrind (--instructions) each side's count of instructions for
@@ -33,6 +33,7 @@ struct Sets {
   using Avatar = Set<0x16, 0x19>;
   using InlineCodes = Set<'`', 0x01, 0x06, 0x07, 0x0b, 0x0c, 0x17, 0x18, 0x1a>;
   using Console = Set<0x07, 0x08, 0x0a, 0x0d>;
+  using Escape = Set<0x1b>;
 };
 
 // Each run searched to its end, taking a found member alone as the door's
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
   workloads.push_back(Make<B::Avatar, A::Avatar>("AVATAR set, 128-byte statements", Statements(file, 128)));
   workloads.push_back(
       Make<B::InlineCodes, A::InlineCodes>("inline-code set, 128-byte statements", Statements(file, 128)));
+  workloads.push_back(Make<B::Escape, A::Escape>("ESC, 128-byte statements", Statements(file, 128)));
   workloads.push_back(Make<B::Console, A::Console>("console set, text between sequences", BetweenSequences(file)));
   for (std::size_t length : {3u, 7u, 12u, 16u, 24u, 40u, 128u, 4096u})
     workloads.push_back(Make<B::InlineCodes, A::InlineCodes>(

@@ -26,10 +26,15 @@ class ByteSet {
   static std::size_t FindIn(std::string_view text) {
     const char* data = text.data();
     const std::size_t size = text.size();
-    // Runs shorter than a block are common (the text between two escape
-    // sequences) and searched where the caller stands; the first and the
-    // last half of a width hold the whole run, read without a byte outside it.
-    if (size >= kBlock) return FindInBlocks(data, size);
+    // Short runs are common (the text between two escape sequences), and a
+    // member is often near (the next escape sequence): runs shorter than a
+    // block, and the first block of longer ones, are searched where the
+    // caller stands; the first and the last half of a width hold the whole
+    // of a short run, read without a byte outside it.
+    if (size >= kBlock) {
+      if (const std::size_t found = FirstMember(data, Window<kBlock>(data)); found != kNone) return found;
+      return FindAfterTheFirstBlock(data, size);
+    }
     if (size >= 8) return FindInPair<8>(data, size);
     if (size >= 4) return FindInPair<4>(data, size);
     for (std::size_t at = 0; at < size; ++at)
@@ -166,20 +171,43 @@ class ByteSet {
     return kNone;
   }
 
-  // Runs of a block or more, out of line so that the search of the short
-  // ones stays small enough to be inlined where it is called.
-  [[gnu::noinline]] static std::size_t FindInBlocks(const char* data, std::size_t size) {
+  // The rest of a run whose first block holds no member, out of line so
+  // that the search above stays small enough to be inlined where it is
+  // called.
+  [[gnu::noinline]] static std::size_t FindAfterTheFirstBlock(const char* data, std::size_t size) {
+    if (size < 2 * kBlock) return FindInTail<kBlock>(data, size, kBlock);
+    return kBlock + FindInWindows(data + kBlock, size - kBlock);
+  }
+
+  // A run of a block or more: short ones as a pair of windows, long ones in
+  // steps and the rest in the fewest blocks that hold it.
+  static std::size_t FindInWindows(const char* data, std::size_t size) {
     if (size < 2 * kBlock) return FindInPair<kBlock>(data, size);
     if (size < kStep) return FindInPair<kStep / 2>(data, size);
     std::size_t at = 0;
     for (; at + kStep <= size; at += kStep)
       if (const std::size_t found = FirstMember(data + at, Window<kStep>(data + at)); found != kNone)
         return at + found;
-    if (at == size) return size;
-    // The rest as the end of a step that ends with the text; its first
-    // bytes were searched already.
-    const std::size_t last = size - kStep;
-    const std::size_t found = FirstMember(data + at, Window<kStep>(data + last) >> (at - last));
+    switch ((size - at + kBlock - 1) / kBlock) {
+      case 0:
+        return size;
+      case 1:
+        return FindInTail<kBlock>(data, size, at);
+      case 2:
+        return FindInTail<2 * kBlock>(data, size, at);
+      case 3:
+        return FindInTail<3 * kBlock>(data, size, at);
+      default:
+        return FindInTail<4 * kBlock>(data, size, at);
+    }
+  }
+
+  // The bytes from `at` to the end, kWidth at most, as the end of a window
+  // that ends with the text; the window's first bytes were searched already.
+  template <std::size_t kWidth>
+  static std::size_t FindInTail(const char* data, std::size_t size, std::size_t at) {
+    const std::size_t last = size - kWidth;
+    const std::size_t found = FirstMember(data + at, Window<kWidth>(data + last) >> (at - last));
     return found != kNone ? at + found : size;
   }
 

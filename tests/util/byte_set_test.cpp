@@ -93,7 +93,7 @@ class ByteSetShapesTest : public ::testing::Test {};
 using Shapes = ::testing::Types<Controls, Codes, InlineCodes, TwoControls, NoControls, EndsOfTheControls>;
 TYPED_TEST_SUITE(ByteSetShapesTest, Shapes);
 
-// Every length up to past two long steps, each filled with every byte that is
+// Every length up to past two long steps after the first block, each filled with every byte that is
 // no member in turn (the non-members a range lets through among them, and
 // bytes of 80h and above); the first member is found wherever it stands,
 // whatever member follows it.
@@ -101,7 +101,7 @@ TYPED_TEST(ByteSetShapesTest, FindsTheFirstMemberAmongEveryOtherByte) {
   using Set = TypeParam;
   const std::vector<char> others = NonMembers<Set>();
   const std::vector<char> members = Members<Set>();
-  for (std::size_t length = 0; length <= 140; ++length) {
+  for (std::size_t length = 0; length <= 160; ++length) {
     std::string text;
     for (std::size_t i = 0; i < length; ++i) text += others[(i * 7 + length) % others.size()];
     ASSERT_EQ(Set::FindIn(ExactBuffer(text).view()), length) << "no member in " << length;
