@@ -33,7 +33,7 @@ class ByteSet {
     // of a short run, read without a byte outside it.
     if (size >= kBlock) {
       if (const std::size_t found = FirstMember(data, Window<kBlock>(data)); found != kNone) return found;
-      return FindAfterTheFirstBlock(data, size);
+      return size > kBlock ? FindAfterTheFirstBlock(data, size) : size;
     }
     if (size >= 8) return FindInPair<8>(data, size);
     if (size >= 4) return FindInPair<4>(data, size);
