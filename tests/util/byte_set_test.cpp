@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,87 @@ TEST(ByteSetMembersTest, HoldsExactlyItsMembers) {
   EXPECT_TRUE(Codes::contains('\xff'));
   EXPECT_FALSE(Codes::contains('\x1b'));
   EXPECT_FALSE(Controls::contains('\x09'));
+}
+
+// Sets of every shape the search treats apart: control members taken by one
+// range (with and without members above it, NUL and 1Fh at its ends), two
+// controls compared one by one, and members that are no controls at all.
+using InlineCodes = ByteSet<'`', 0x01, 0x06, 0x07, 0x0b, 0x0c, 0x17, 0x18, 0x1a>;
+using TwoControls = ByteSet<0x16, 0x19>;
+using NoControls = ByteSet<'`', 0x80, 0xff>;
+using EndsOfTheControls = ByteSet<0x00, 0x10, 0x1f, 0x20>;
+
+// The text in a buffer of exactly its size, so the sanitizer build catches a
+// read of any byte before or after it.
+class ExactBuffer {
+ public:
+  explicit ExactBuffer(const std::string& text) : bytes_(new char[text.size()]), size_(text.size()) {
+    text.copy(bytes_.get(), size_);
+  }
+  std::string_view view() const { return {bytes_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_;
+};
+
+template <typename Set>
+std::vector<char> NonMembers() {
+  std::vector<char> bytes;
+  for (int byte = 0; byte < 256; ++byte)
+    if (!Set::contains(static_cast<unsigned char>(byte))) bytes.push_back(static_cast<char>(byte));
+  return bytes;
+}
+template <typename Set>
+std::vector<char> Members() {
+  std::vector<char> bytes;
+  for (int byte = 0; byte < 256; ++byte)
+    if (Set::contains(static_cast<unsigned char>(byte))) bytes.push_back(static_cast<char>(byte));
+  return bytes;
+}
+
+template <typename Set>
+class ByteSetShapesTest : public ::testing::Test {};
+using Shapes = ::testing::Types<Controls, Codes, InlineCodes, TwoControls, NoControls, EndsOfTheControls>;
+TYPED_TEST_SUITE(ByteSetShapesTest, Shapes);
+
+// Every length up to past two long steps after the first block, each filled with every byte that is
+// no member in turn (the non-members a range lets through among them, and
+// bytes of 80h and above); the first member is found wherever it stands,
+// whatever member follows it.
+TYPED_TEST(ByteSetShapesTest, FindsTheFirstMemberAmongEveryOtherByte) {
+  using Set = TypeParam;
+  const std::vector<char> others = NonMembers<Set>();
+  const std::vector<char> members = Members<Set>();
+  for (std::size_t length = 0; length <= 160; ++length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += others[(i * 7 + length) % others.size()];
+    ASSERT_EQ(Set::FindIn(ExactBuffer(text).view()), length) << "no member in " << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      for (std::size_t m = 0; m < members.size(); ++m) {
+        std::string with = text;
+        with[at] = members[m];
+        if (at + 1 < length) with[at + 1 + (at + m) % (length - at - 1)] = members[(m + 1) % members.size()];
+        ASSERT_EQ(Set::FindIn(ExactBuffer(with).view()), at)
+            << "member " << int(static_cast<unsigned char>(members[m])) << " at " << at << " of " << length;
+      }
+    }
+  }
+}
+
+// Runs made only of bytes a range of controls lets through without being
+// members, so every byte of every block is a candidate to be taken off.
+TEST(ByteSetCandidatesTest, AMemberAfterARunOfNonMembersInTheRange) {
+  std::string decoys;
+  for (unsigned char byte = 0x01; byte <= 0x1a; ++byte)
+    if (!InlineCodes::contains(byte)) decoys += static_cast<char>(byte);
+  for (std::size_t length : {5u, 12u, 16u, 40u, 64u, 100u, 130u}) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += decoys[i % decoys.size()];
+    EXPECT_EQ(InlineCodes::FindIn(ExactBuffer(text).view()), length) << length;
+    text[length - 1] = '\x18';
+    EXPECT_EQ(InlineCodes::FindIn(ExactBuffer(text).view()), length - 1) << length;
+  }
 }
 
 }  // namespace
