@@ -10,7 +10,6 @@
 #include "door/door.h"
 #include "term/inline_actions.h"
 #include "term/inline_backquote.h"
-#include "util/byte_set.h"
 #include "util/text_ops.h"
 
 namespace {
@@ -22,20 +21,7 @@ constexpr std::size_t kNameLimit = 80;  // file name and command line
 constexpr std::size_t kColourDigits = 2;
 constexpr std::size_t kTextNumberDigits = 3;
 
-constexpr char kBackquote = '`';
-constexpr char kWaitForEnter = '\x01';
-constexpr char kCallerField = '\x06';
-constexpr char kBell = '\x07';
-constexpr char kSystemItem = '\x0b';
-constexpr char kClearScreen = '\x0c';
-constexpr char kPause = '\x17';
-constexpr char kCommand = '\x18';
-constexpr char kEndOfFile = '\x1a';
-
-// The bytes that start a code or act; every other byte passes through
-// unchanged while no code is open.
-using StartsCode = ByteSet<kBackquote, kWaitForEnter, kCallerField, kBell, kSystemItem, kClearScreen, kPause,
-                          kCommand, kEndOfFile>;
+using namespace inline_code_byte;
 
 InlineStep Act(Kind kind, char code = 0, Text text = {}, int number = 0) {
   InlineStep step;

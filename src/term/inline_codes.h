@@ -10,6 +10,7 @@
 
 #include "term/inline_action.h"
 #include "term/inline_state.h"
+#include "util/byte_set.h"
 #include "util/text.h"
 
 class Door;
@@ -23,8 +24,27 @@ struct InlineStep {
   InlineAction action;
 };
 
+// The bytes that start a code or act at once.
+namespace inline_code_byte {
+inline constexpr char kBackquote = '`';
+inline constexpr char kWaitForEnter = '\x01';
+inline constexpr char kCallerField = '\x06';
+inline constexpr char kBell = '\x07';
+inline constexpr char kSystemItem = '\x0b';
+inline constexpr char kClearScreen = '\x0c';
+inline constexpr char kPause = '\x17';
+inline constexpr char kCommand = '\x18';
+inline constexpr char kEndOfFile = '\x1a';
+}  // namespace inline_code_byte
+
 class InlineExpander {
  public:
+  // While no code is open, every byte but these passes through unchanged.
+  using StartsCode = ByteSet<inline_code_byte::kBackquote, inline_code_byte::kWaitForEnter,
+                             inline_code_byte::kCallerField, inline_code_byte::kBell, inline_code_byte::kSystemItem,
+                             inline_code_byte::kClearScreen, inline_code_byte::kPause, inline_code_byte::kCommand,
+                             inline_code_byte::kEndOfFile>;
+
   // How many bytes from the start of text pass through unchanged: no code is
   // open and none of them starts one.
   std::size_t PassesThrough(std::string_view text) const;

@@ -9,12 +9,11 @@
 #include "door/door.h"
 #include "term/caller_line.h"
 #include "term/screen_control.h"
-#include "util/byte_set.h"
 #include "util/text_ops.h"
 
 namespace {
-constexpr std::uint8_t kCommand = 0x16;
-constexpr std::uint8_t kRepeat = 0x19;
+constexpr std::uint8_t kCommand = AvatarMirror::kCommand;
+constexpr std::uint8_t kRepeat = AvatarMirror::kRepeat;
 constexpr std::uint8_t kPatternRepeat = 0x19;  // after kCommand
 constexpr int kColumns = 80;
 // A pattern repeat is complete at its length byte + 4, and the sequence is
@@ -133,16 +132,7 @@ const AvatarCommand* FindCommand(std::uint8_t code) {
 void RepeatCharacter(Door& door, const Text& seq) {
   LocalConsole(door).Write(RepeatChar(static_cast<char>(Byte(seq, 1)), Byte(seq, 2)).view());
 }
-
-// A form feed is no AVATAR sequence: the expander clears the screen for it as
-// the caller's own emulation and settings want.
-using StartsSequence = ByteSet<kCommand, kRepeat>;
 }  // namespace
-
-std::size_t AvatarMirror::PassesThrough(std::string_view text) const {
-  if (!seq_.empty()) return 0;
-  return StartsSequence::FindIn(text);
-}
 
 AvatarMirror::Step AvatarMirror::Finish(Outcome outcome) {
   Step step{outcome, seq_};

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/byte_set.h"
 #include "util/text.h"
 
 class Door;
@@ -27,9 +28,16 @@ class AvatarMirror {
     Text sequence;
   };
 
-  // How many bytes from the start of text pass on unchanged: no sequence is
-  // open and none of them starts one.
-  std::size_t PassesThrough(std::string_view text) const;
+  // The command introducer and the repeat: while no sequence is open, every
+  // other byte passes on unchanged. A form feed is no AVATAR sequence: the
+  // expander clears the screen for it as the caller's own emulation and
+  // settings want.
+  static constexpr std::uint8_t kCommand = 0x16;
+  static constexpr std::uint8_t kRepeat = 0x19;
+  using StartsSequence = ByteSet<kCommand, kRepeat>;
+
+  // No sequence is open: a byte that starts none passes on unchanged.
+  bool Idle() const { return seq_.empty(); }
   // Takes one byte that does not pass through.
   Step Take(char ch);
 

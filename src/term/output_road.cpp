@@ -6,6 +6,9 @@
 #include "door/door.h"
 #include "term/caller_line.h"
 #include "term/door_output.h"
+#include "term/inline_codes.h"
+#include "term/mirror_avatar.h"
+#include "util/byte_set.h"
 
 namespace {
 
@@ -14,6 +17,8 @@ namespace {
 // at every level, so a third level is not carried out.
 constexpr std::uint8_t kMaxPatternDepth = 2;
 constexpr char kEndOfFileMark = '\x1a';
+
+using StartsEitherStage = ByteSetUnion<AvatarMirror::StartsSequence, InlineExpander::StartsCode>::Set;
 
 // The last stage: what the expander shows goes to the caller as it stands,
 // and the ANSI mirror shows it locally.
@@ -65,7 +70,16 @@ void WritePattern(Door& door, const Text& sequence) {
 
 std::size_t TakeAlongRoad(Door& door, std::string_view text) {
   AvatarMirror& avatar = door.road.avatar;
-  if (const std::size_t run = avatar.PassesThrough(text)) return Expand(door, text.substr(0, run));
+  if (avatar.Idle()) {
+    // Plain text, nearly all of a display file, passes both stages after one
+    // search for the bytes either acts on.
+    if (door.road.expander.Idle())
+      if (const std::size_t run = StartsEitherStage::FindIn(text)) {
+        SendAndShow(door, text.substr(0, run));
+        return run;
+      }
+    if (!AvatarMirror::StartsSequence::contains(text.front())) return Expand(door, text.substr(0, 1));
+  }
   const AvatarMirror::Step step = avatar.Take(text.front());
   switch (step.outcome) {
     case AvatarMirror::Outcome::Collecting:

@@ -235,3 +235,12 @@ class ByteSet {
     return table;
   }();
 };
+
+// The set of the members of two sets: one search for what either of two
+// stages acts on.
+template <class First, class Second>
+struct ByteSetUnion;
+template <unsigned char... kFirst, unsigned char... kSecond>
+struct ByteSetUnion<ByteSet<kFirst...>, ByteSet<kSecond...>> {
+  using Set = ByteSet<kFirst..., kSecond...>;
+};

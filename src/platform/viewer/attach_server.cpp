@@ -160,6 +160,8 @@ void AttachServer::TakeKeys(std::string& keys) {
   // The console shows the screen (which takes newcomers in) just before it
   // asks for keys, so only the viewer's own socket needs a look here.
   if (HasViewer()) ReadViewer();
+  // Asked at every poll, and nearly always with nothing to hand over.
+  if (keys_.empty()) return;
   keys += keys_;
   keys_.clear();
 }
