@@ -58,6 +58,15 @@ using InlineCodes = ByteSet<'`', 0x01, 0x06, 0x07, 0x0b, 0x0c, 0x17, 0x18, 0x1a>
 using TwoControls = ByteSet<0x16, 0x19>;
 using NoControls = ByteSet<'`', 0x80, 0xff>;
 using EndsOfTheControls = ByteSet<0x00, 0x10, 0x1f, 0x20>;
+// What the output road searches plain text for: either stage's bytes.
+using BothStages = ByteSetUnion<TwoControls, InlineCodes>::Set;
+
+TEST(ByteSetUnionTest, HoldsTheMembersOfEitherAndNoOthers) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    EXPECT_EQ(BothStages::contains(b), TwoControls::contains(b) || InlineCodes::contains(b)) << byte;
+  }
+}
 
 // The text in a buffer of exactly its size, so the sanitizer build catches a
 // read of any byte before or after it.
@@ -90,7 +99,7 @@ std::vector<char> Members() {
 
 template <typename Set>
 class ByteSetShapesTest : public ::testing::Test {};
-using Shapes = ::testing::Types<Controls, Codes, InlineCodes, TwoControls, NoControls, EndsOfTheControls>;
+using Shapes = ::testing::Types<Controls, Codes, InlineCodes, TwoControls, NoControls, EndsOfTheControls, BothStages>;
 TYPED_TEST_SUITE(ByteSetShapesTest, Shapes);
 
 // Every length up to past two long steps after the first block, each filled with every byte that is
