@@ -20,6 +20,7 @@
 
 #include "platform/console/tty_terminal.h"
 #include "platform/pure/pc_console.h"
+#include "platform/time/coarse_clock.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ class ConsoleTerminalTest : public ::testing::Test {
     reader_ = std::make_unique<MasterReader>(master_);
     auto terminal = TtyTerminal::Open(slave_, slave_, false, "xterm", messagePipe_[1], [] { return fakeNow; });
     ASSERT_NE(terminal, nullptr);
-    console_ = std::make_unique<PcConsole>(std::move(terminal));
+    console_ = std::make_unique<PcConsole>(std::move(terminal), coarse_clock::Now);
     vterm_ = vterm_new(Screen::kRows, Screen::kColumns);
     vterm_set_utf8(vterm_, 1);
     vtermScreen_ = vterm_obtain_screen(vterm_);
@@ -378,7 +379,7 @@ TEST(ConsoleTerminalStallTest, TerminalThatStopsReadingCostsAShortWaitThenIsRedr
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   const int output = open(ptsname(master), O_WRONLY | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(output, 0);
-  PcConsole console(TtyTerminal::Open(slave, output, true, "xterm", -1));
+  PcConsole console(TtyTerminal::Open(slave, output, true, "xterm", -1), coarse_clock::Now);
   // Whole screens of three-byte glyphs, far more than the pty holds unread.
   for (int round = 0; round < 16; ++round) {
     console.GotoXY(1, 1);

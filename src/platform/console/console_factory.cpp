@@ -11,6 +11,7 @@
 
 #include "platform/console/tty_terminal.h"
 #include "platform/pure/pc_console.h"
+#include "platform/time/coarse_clock.h"
 #include "platform/viewer/attach_terminal.h"
 
 namespace {
@@ -68,5 +69,7 @@ std::unique_ptr<ConsoleTerminal> OpenTerminal(const LineOptions& options, WaitSe
 }  // namespace
 
 std::unique_ptr<Console> MakeLocalConsole(const LineOptions& options, WaitSet& waitSet) {
-  return std::make_unique<PcConsole>(OpenTerminal(options, waitSet));
+  // The coarse clock: a few milliseconds fine and several times cheaper to
+  // read than the exact one, since the console asks at every poll.
+  return std::make_unique<PcConsole>(OpenTerminal(options, waitSet), coarse_clock::Now);
 }

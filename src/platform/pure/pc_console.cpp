@@ -7,7 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/time/coarse_clock.h"
 #include "util/byte_set.h"
 
 namespace {
@@ -19,7 +18,8 @@ constexpr std::uint8_t kCarriageReturn = 0x0D;
 using HandledByConsole = ByteSet<kBell, kBackspace, kLineFeed, kCarriageReturn>;
 }  // namespace
 
-PcConsole::PcConsole(std::unique_ptr<ConsoleTerminal> terminal) : terminal_(std::move(terminal)) {}
+PcConsole::PcConsole(std::unique_ptr<ConsoleTerminal> terminal, TimeSource now)
+    : terminal_(std::move(terminal)), now_(now) {}
 
 void PcConsole::Write(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
@@ -146,8 +146,6 @@ void PcConsole::ClrEol() { FillRow(row_, column_); }
 void PcConsole::InsLine() { ScrollDownFrom(row_); }
 
 void PcConsole::DelLine() { ScrollUpFrom(row_); }
-
-std::chrono::steady_clock::time_point PcConsole::Now() const { return coarse_clock::Now(); }
 
 bool PcConsole::KeyPressed() {
   if (Now() - presentedAt_ >= kLongestUnshown) Present();

@@ -16,7 +16,10 @@
 
 class PcConsole : public Console {
  public:
-  explicit PcConsole(std::unique_ptr<ConsoleTerminal> terminal);
+  // What the console reads the time from: a function, so that this
+  // emulation makes no system call of its own.
+  using TimeSource = std::chrono::steady_clock::time_point (*)();
+  PcConsole(std::unique_ptr<ConsoleTerminal> terminal, TimeSource now);
 
   Screen& screen() override { return screen_; }
   const Screen& screen() const { return screen_; }
@@ -50,10 +53,9 @@ class PcConsole : public Console {
   std::string SetNodeNumber(int node) override { return terminal_->SetNodeNumber(node); }
 
  protected:
-  // The clock that spaces the redraws between waits (a test moves its own):
-  // the kernel's coarse clock, a few milliseconds fine and several times
-  // cheaper to read than the exact one, since the door asks at every poll.
-  virtual std::chrono::steady_clock::time_point Now() const;
+  // The clock that spaces the redraws between waits: the time source given
+  // (a test moves its own).
+  virtual std::chrono::steady_clock::time_point Now() const { return now_(); }
   ConsoleTerminal& terminal() { return *terminal_; }
   const ConsoleTerminal& terminal() const { return *terminal_; }
 
@@ -72,6 +74,7 @@ class PcConsole : public Console {
   void CopyMessage(std::string_view bytes);
 
   std::unique_ptr<ConsoleTerminal> terminal_;
+  TimeSource now_;
   Screen screen_;
   std::uint8_t attr_ = 0x07;
   int left_ = 0, top_ = 0, right_ = Screen::kColumns - 1, bottom_ = Screen::kRows - 1;

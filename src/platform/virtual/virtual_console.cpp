@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/time/coarse_clock.h"
+
 class VirtualConsole::ScriptedTerminal : public ConsoleTerminal {
  public:
   bool Headless() const override { return headless; }
@@ -40,7 +42,7 @@ class VirtualConsole::ScriptedTerminal : public ConsoleTerminal {
   std::string viewerRefusal;
 };
 
-VirtualConsole::VirtualConsole() : PcConsole(std::make_unique<ScriptedTerminal>()) {}
+VirtualConsole::VirtualConsole() : PcConsole(std::make_unique<ScriptedTerminal>(), coarse_clock::Now) {}
 
 VirtualConsole::ScriptedTerminal& VirtualConsole::scripted() {
   return static_cast<ScriptedTerminal&>(terminal());

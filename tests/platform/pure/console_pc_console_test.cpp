@@ -366,7 +366,7 @@ class CountingTerminal : public ConsoleTerminal {
 class SteeredClockConsole : public PcConsole {
  public:
   explicit SteeredClockConsole(std::unique_ptr<CountingTerminal> terminal)
-      : PcConsole(std::move(terminal)) {}
+      : PcConsole(std::move(terminal), [] { return std::chrono::steady_clock::time_point{}; }) {}
   const CountingTerminal& shown() const { return static_cast<const CountingTerminal&>(terminal()); }
   std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
 
