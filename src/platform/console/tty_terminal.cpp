@@ -219,8 +219,7 @@ bool TtyTerminal::ReadWaitingBytes(std::string& keys) {
 bool TtyTerminal::ReadDue() {
   if (waitSet_ == nullptr) return true;
   // Both answers are taken at every poll, so neither stands for a later wake-up.
-  const bool woken = waitSet_->TakeWoken(inputFd_);
-  const bool foundQuiet = waitSet_->TakeFoundQuiet(inputFd_);
+  const auto [woken, foundQuiet] = waitSet_->TakeAnswers(inputFd_);
   const long long now = clock_();
   if (woken || moreWaiting_ || (!foundQuiet && now - lastRead_ >= kBusyReadMilliseconds)) {
     lastRead_ = now;
