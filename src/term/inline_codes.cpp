@@ -39,11 +39,6 @@ bool InlineExpander::Idle() const {
          !s.commandCollect.open && !s.colourCollect.open && !s.textNumberCollect.open;
 }
 
-std::size_t InlineExpander::PassesThrough(std::string_view text) const {
-  if (!Idle()) return 0;
-  return StartsCode::FindIn(text);
-}
-
 InlineStep InlineExpander::Step(char ch, bool commandsAllowed) {
   InlineStep step = Collect(ch, commandsAllowed);
   // Another node's message may change what is shown, never act on the call;

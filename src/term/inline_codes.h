@@ -45,9 +45,6 @@ class InlineExpander {
                              inline_code_byte::kClearScreen, inline_code_byte::kPause, inline_code_byte::kCommand,
                              inline_code_byte::kEndOfFile>;
 
-  // How many bytes from the start of text pass through unchanged: no code is
-  // open and none of them starts one.
-  std::size_t PassesThrough(std::string_view text) const;
   // No code is open: the next character is taken on its own.
   bool Idle() const;
   // commandsAllowed: whether the BBS lets texts run commands (18h).

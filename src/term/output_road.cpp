@@ -27,18 +27,6 @@ void SendAndShow(Door& door, std::string_view text) {
   door.road.ansi.Feed(door, text);
 }
 
-// A run the expander passes through, or the one byte it takes alone; returns
-// how many bytes were taken.
-std::size_t Expand(Door& door, std::string_view text) {
-  if (const std::size_t run = door.road.expander.PassesThrough(text)) {
-    SendAndShow(door, text.substr(0, run));
-    return run;
-  }
-  const Text shown = ExpandCode(door, text.front());
-  SendAndShow(door, shown.view());
-  return 1;
-}
-
 // The bytes of an introducer that is no AVATAR command are expanded one by
 // one and sent together, as any text the mirror passes on; but the
 // end-of-file mark is one only where it stands alone: as the byte after the
@@ -78,7 +66,11 @@ std::size_t TakeAlongRoad(Door& door, std::string_view text) {
         SendAndShow(door, text.substr(0, run));
         return run;
       }
-    if (!AvatarMirror::StartsSequence::contains(text.front())) return Expand(door, text.substr(0, 1));
+    // A byte the expander acts on, or one of the code it is collecting.
+    if (!AvatarMirror::StartsSequence::contains(text.front())) {
+      SendAndShow(door, ExpandCode(door, text.front()).view());
+      return 1;
+    }
   }
   const AvatarMirror::Step step = avatar.Take(text.front());
   switch (step.outcome) {
