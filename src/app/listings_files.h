@@ -26,7 +26,7 @@ void LoadListings(Door& door, Listing& listing);
 // before the end is passed on.
 void SaveNewProgramme(Door& door, const NewProgramme& entry, Listing& listing);
 // The save for a call that has already ended: the lock is waited for
-// without the call's watch, for at most 30 seconds; an entry that still
+// without the call's watch, for at most a second; an entry that still
 // cannot be written is logged as lost.
 void SaveNewProgrammeAfterTheCall(Door& door, const NewProgramme& entry, Listing& listing);
 

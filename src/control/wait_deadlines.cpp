@@ -51,8 +51,7 @@ void ConsiderLine(Door& door, Earliest& earliest) {
   const DoorState& s = door.state;
   if (s.localMode || s.fossilPort == kNoFossilPort) return;
   Link& link = door.platform.link;
-  const bool roomForKeys = s.remoteKeys.length() < kKeyBufferReadLimit;
-  if (roomForKeys && link.ByteReceived()) earliest.Consider(Deadline::InputWaiting, nanoseconds(0));
+  if (HasRoomForKeys(s.remoteKeys) && link.ByteReceived()) earliest.Consider(Deadline::InputWaiting, nanoseconds(0));
   if (s.callerSequenceDue) {
     earliest.Consider(Deadline::CallerSequence, *s.callerSequenceDue - door.platform.clock.Elapsed());
   }
