@@ -217,9 +217,7 @@ std::size_t InterpretWhole(Door& door, AnsiMirrorState& m, std::string_view text
   }
   return 0;
 }
-}  // namespace
 
-namespace {
 // What one parameter does to the attribute: the bits it keeps and the bits
 // it then sets. A table rather than a switch, since every colour sequence
 // of a display file takes each of its parameters through it.
