@@ -16,7 +16,6 @@ namespace {
 // pattern is written out; deeper nesting multiplies the output by up to 255
 // at every level, so a third level is not carried out.
 constexpr std::uint8_t kMaxPatternDepth = 2;
-constexpr char kEndOfFileMark = '\x1a';
 
 using StartsEitherStage = ByteSetUnion<AvatarMirror::StartsSequence, InlineExpander::StartsCode>::Set;
 
@@ -35,7 +34,7 @@ void ExpandPassedOn(Door& door, const Text& bytes) {
   Text shown;
   for (std::size_t i = 0; i < bytes.length(); ++i) {
     const auto ch = static_cast<char>(bytes[i]);
-    const bool endOfFileMark = ch == kEndOfFileMark && door.road.expander.Idle();
+    const bool endOfFileMark = ch == inline_code_byte::kEndOfFile && door.road.expander.Idle();
     shown += endOfFileMark ? Text::OfChar(ch) : ExpandCode(door, ch);
   }
   SendAndShow(door, shown.view());
