@@ -15,4 +15,6 @@ struct DescriptorFacts {
 
 DescriptorFacts FactsOfDescriptor(int fd);
 
+// A stream socket with a peer: what a caller's line handed over as a socket
+// has to be.
 bool IsConnectedStreamSocket(int fd);
