@@ -16,9 +16,8 @@ constexpr std::uint8_t kAvatarBit = 0x02;   // user.attribute2
 // whose speed is not given (0: telnet has none), is recorded at the fastest
 // the field holds; 0 would make the call a local one.
 constexpr std::int64_t kFastestRecordedSpeed = 0xFFFF;
-// Minutes left: 0 or less gives the one minute EXITINFO.BBS gives for 0. A
-// call cannot have more than a day left today; more is a BBS's "unlimited".
-constexpr std::int64_t kFewestMinutes = 1, kMostMinutes = 24 * 60;
+// Minutes left: 0 or less gives the one minute EXITINFO.BBS gives for 0.
+constexpr std::int64_t kFewestMinutes = 1;
 // What a Remote Access caller's record holds by default where DOOR32.SYS
 // says nothing: a 24-line screen and the first status-line page.
 constexpr std::uint16_t kScreenLength = 24;
@@ -31,7 +30,7 @@ std::uint16_t RecordedSpeed(std::optional<std::int64_t> speed) {
 }
 
 std::uint16_t MinutesLeft(std::optional<std::int64_t> minutes) {
-  return static_cast<std::uint16_t>(std::clamp(minutes.value_or(0), kFewestMinutes, kMostMinutes));
+  return static_cast<std::uint16_t>(std::clamp(minutes.value_or(0), kFewestMinutes, kDoor32MostMinutes));
 }
 
 std::uint16_t SecurityLevel(std::optional<std::int64_t> level) {

@@ -3,10 +3,16 @@
 // Access installation would have given its configuration.
 #pragma once
 
+#include <cstdint>
+
 #include "door/door32_file.h"
 #include "platform/line/line_choice.h"
 
 class Door;
+
+// A call cannot have more than a day left today; more is a BBS's
+// "unlimited" (or seconds where minutes belong), and the call gets the day.
+inline constexpr std::int64_t kDoor32MostMinutes = 24 * 60;
 
 // Which line the drop file names: comm type 2 with a handle is the telnet
 // socket of that descriptor, comm type 1 with a handle the descriptor as a

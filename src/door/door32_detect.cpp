@@ -5,6 +5,7 @@
 
 #include "door/door.h"
 #include "door/door32_call.h"
+#include "door/door32_checks.h"
 #include "door/door32_file.h"
 #include "door/record_file.h"
 #include "door/text_lines.h"
@@ -28,10 +29,13 @@ Text Door32Path(Door& door) {
 bool DetectDoor32(Door& door) {
   std::unique_ptr<FileHandle> file;
   if (OpenFirstForReading(door, {Door32Path(door)}, Share::DenyWrite, file) != dos_error::kNone) return false;
-  const Door32Call call = ParseDoor32(ReadTextLines(*file, kDoor32Lines, kLongestLine));
+  const std::vector<Text> lines = ReadTextLines(*file, kDoor32Lines, kLongestLine);
   file.reset();
+  const Door32Call call = ParseDoor32(lines);
   // A file without a caller describes no call: the door has nobody to serve.
   if (call.realName.empty() && call.alias.empty()) return false;
   TakeDoor32Call(door, call, OfferDropFileLine(door.platform.link, Door32Line(call)));
+  // After the call is taken: the log line carries the drop file's node.
+  CheckDoor32Call(door, call, lines);
   return true;
 }

@@ -38,8 +38,10 @@ class OfferedLink : public VirtualLink, public LineChoice {
     offered = line;
     return callerOnLine;
   }
+  bool UsesDropFileLine() const override { return offered.has_value() && !commandLineNamesTheLine; }
   std::optional<DropFileLine> offered;
   bool callerOnLine = true;
+  bool commandLineNamesTheLine = false;  // --socket, --stdio or --connect given
 };
 
 }  // namespace door32_test

@@ -4,8 +4,9 @@
 // door makes back to the BBS, on an inherited socket or on a
 // pseudo-terminal, and Remote Access drop files in a named directory; a
 // hang-up on the pseudo-terminal; start-up failures told to the sysop; the
-// socket of a BBS that has handled telnet itself (--raw); and keys in UTF-8
-// for a BBS that converts the door's output itself (--utf8-keys).
+// socket of a BBS that has handled telnet itself (--raw); keys in UTF-8
+// for a BBS that converts the door's output itself (--utf8-keys); and WWIV's
+// chains, run through bash with comm type 0 and the seconds left.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -221,6 +222,90 @@ TEST_F(BbsPackageCallTest, Utf8KeysStoreCodePage437AndLeaveTheOutputAlone) {
   EXPECT_NE(received.find('\xdb'), std::string::npos);     // the closing logo's blocks, unconverted
   EXPECT_EQ(received.find("\xc3\xa9"), std::string::npos);
   EXPECT_EQ(received.find("\xe2\x96\x88"), std::string::npos);
+}
+
+// WWIV 5.x on Linux writes comm type 0 whatever the chain's mode, with the
+// caller's socket on line 2 and the time left in seconds on line 9 (an hour
+// here), and runs the chain's command line through /bin/bash -c.
+std::vector<std::string> WwivLines() {
+  return {"0", std::to_string(kSocketHandle), "115200", "WWIV 5.9", "1", "Joe Caller", "Joe", "100", "3600", "1",
+          "3"};
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+constexpr const char* kMinutesNote = "DOOR32.SYS gives 3600 minutes left, more than the 1440 a day has";
+constexpr const char* kProbableSocket = "the BBS probably meant --socket 42";
+
+// One chain mode and the door's arguments after --drop-file, as the guide's
+// WWIV recipe gives them.
+struct WwivChainRow {
+  const char* name;
+  Door32Line line;
+  std::vector<std::string> options;
+  bool raw;
+};
+void PrintTo(const WwivChainRow& c, std::ostream* os) { *os << c.name; }
+
+class WwivChain : public BbsPackageCallTest, public ::testing::WithParamInterface<WwivChainRow> {};
+
+// A whole call in each mode; the seconds taken for minutes are logged once,
+// and the socket named on the command line draws no warning.
+TEST_P(WwivChain, WholeCallThroughBash) {
+  const WwivChainRow& row = GetParam();
+  inst.WriteDoor32(WwivLines(), "\r\n", "door32.sys");
+  Door32RunOptions options{.line = row.line, .arguments = {"--drop-file", inst.NodeDir() + "/door32.sys"}};
+  options.arguments.insert(options.arguments.end(), row.options.begin(), row.options.end());
+  options.rawLine = row.raw;
+  options.throughBash = true;
+  Door32Call call(inst, options);
+
+  ASSERT_TRUE(WholeCall(call, "Through bash"));
+
+  EXPECT_EQ(FirstListing(), "Through bash");
+  EXPECT_EQ(Count(Log(), kMinutesNote), 1u) << Log();
+  EXPECT_EQ(Log().find(kProbableSocket), std::string::npos) << Log();
+  EXPECT_EQ(call.StandardError().find(kProbableSocket), std::string::npos) << call.StandardError();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, WwivChain,
+    ::testing::Values(
+        // DOOR32 (socket): the socket carries the caller's telnet.
+        WwivChainRow{"Door32Socket", Door32Line::Socket, {"--socket", std::to_string(kSocketHandle)}, false},
+        // Listen Socket Port: the door connects to %Z; WWIV relays raw bytes.
+        WwivChainRow{"ListenSocketPort", Door32Line::ConnectBack, {"--raw"}, true},
+        // STDIO: a pseudo-terminal; comm type 0 means standard input and output.
+        WwivChainRow{"Stdio", Door32Line::PseudoTerminal, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The chain without --socket: the door takes standard input (/dev/null), which
+// ends at once, so the call ends as a lost carrier with nothing sent; the
+// log and standard error name the socket the BBS probably meant.
+TEST_F(BbsPackageCallTest, WwivSocketWithoutTheOptionIsNamedInTheLogAndOnStandardError) {
+  inst.WriteDoor32(WwivLines(), "\r\n", "door32.sys");
+  Door32RunOptions options{.line = Door32Line::Socket, .arguments = {"--drop-file", inst.NodeDir() + "/door32.sys"}};
+  options.throughBash = true;
+  Door32Call call(inst, options);
+
+  EXPECT_EQ(call.Finish(), 0) << call.StandardError();
+
+  EXPECT_EQ(call.Received(), "");
+  const std::string log = Log();
+  EXPECT_NE(log.find("RA03 Carrier lost."), std::string::npos) << log;
+  EXPECT_EQ(Count(log, kProbableSocket), 1u) << log;
+  EXPECT_NE(log.find("RA03 DOOR32.SYS names a local call (comm type 0) on standard input, which gives end of input "
+                     "at once, but descriptor 42 of line 2 is a connected socket: " +
+                     std::string(kProbableSocket)),
+            std::string::npos)
+      << log;
+  EXPECT_NE(call.StandardError().find("tvvantor: DOOR32.SYS names a local call (comm type 0)"), std::string::npos)
+      << call.StandardError();
+  EXPECT_EQ(Count(call.StandardError(), kProbableSocket), 1u) << call.StandardError();
 }
 
 // A port on the loopback address that nothing listens on.

@@ -124,6 +124,7 @@ struct Door32RunOptions {
   bool utf8 = false;                   // the caller's terminal reads UTF-8: bytes go to utf8Screen as they come
   bool rawLine = false;                // a socket line without telnet: the caller reads the bytes as they come
   bool startInDoorDir = false;         // started in the door's directory (the drop file is then named with --drop-file)
+  bool throughBash = false;            // the command line given to /bin/bash -c, as WWIV runs its chains
   std::map<std::string, std::string> environment = {};  // besides PATH and TERM
 };
 
@@ -222,6 +223,11 @@ class Door32Call : public e2e::CallerEnd {
     if (options_.line == Door32Line::ConnectBack) {
       argv.push_back("--connect");
       argv.push_back("127.0.0.1:" + std::to_string(port_));
+    }
+    if (options_.throughBash) {
+      std::string command;
+      for (const std::string& a : argv) command += (command.empty() ? "'" : " '") + a + "'";
+      argv = {"/bin/bash", "-c", command};
     }
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());

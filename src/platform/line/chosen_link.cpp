@@ -27,6 +27,11 @@ bool OfferDropFileLine(Link& link, const DropFileLine& line) {
   return choice == nullptr || choice->TakeDropFileLine(line);
 }
 
+bool DropFileLineUsed(Link& link) {
+  const auto* choice = dynamic_cast<const LineChoice*>(&link);
+  return choice != nullptr && choice->UsesDropFileLine();
+}
+
 ChosenLink::ChosenLink(const LineOptions& commandLine, WaitSet& waitSet, Process& process, Console& console)
     : commandLine_(commandLine), waitSet_(waitSet), process_(process), console_(console) {}
 

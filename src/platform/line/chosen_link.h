@@ -27,6 +27,7 @@ class ChosenLink : public Link, public LineChoice {
   ChosenLink(const LineOptions& commandLine, WaitSet& waitSet, Process& process, Console& console);
 
   bool TakeDropFileLine(const DropFileLine& line) override;
+  bool UsesDropFileLine() const override { return commandLine_.kind == LineKind::Serial && dropFile_.has_value(); }
 
   bool Init(std::uint16_t fossilPort) override;
   void Deinit() override;

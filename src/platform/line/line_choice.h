@@ -25,9 +25,16 @@ class LineChoice {
   // tells whether it works), and for standard input and output when both are
   // open; false means the call is a local one.
   virtual bool TakeDropFileLine(const DropFileLine& line) = 0;
+  // Whether the call's line is the one the drop file named: false when the
+  // command line named one (--socket, --stdio, --connect).
+  virtual bool UsesDropFileLine() const = 0;
 };
 
 // Offers the line to the platform's caller's line. A line that is not built
 // late (a test's, say) has no choice to make: the call then uses whatever
 // that line is, and a caller is taken to be on it.
 bool OfferDropFileLine(Link& link, const DropFileLine& line);
+
+// Whether the call uses the line the drop file named. A line that is not
+// built late has made no choice: it is nobody's but its own.
+bool DropFileLineUsed(Link& link);

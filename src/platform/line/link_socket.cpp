@@ -7,16 +7,7 @@
 
 #include <linux/sockios.h>
 
-namespace {
-bool IsConnectedStreamSocket(int fd) {
-  int type = 0;
-  socklen_t length = sizeof type;
-  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM) return false;
-  sockaddr_storage peer{};
-  length = sizeof peer;
-  return getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
-}
-}  // namespace
+#include "platform/process/inherited_descriptor.h"
 
 SocketLink::SocketLink(int fd, bool raw, WaitSet& waitSet, Process& process)
     : StreamLink(waitSet, process), fd_(fd) {

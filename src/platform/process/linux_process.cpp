@@ -75,6 +75,8 @@ LinuxProcess::LinuxProcess(std::string_view argv0, std::string_view doorDir, std
 }
 
 LinuxProcess::~LinuxProcess() {
+  // A warning goes out in the same form as a failure: "tvvantor: " and the text.
+  for (const std::string& warning : warnings_) TellStartFailure(warning);
   for (const std::string& reason : startFailures_) TellStartFailure(reason);
 }
 

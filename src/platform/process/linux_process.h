@@ -15,8 +15,9 @@ class LinuxProcess : public Process {
   // argv0's name in it. dropFile is --drop-file's path ("" when not given).
   // Installs the signal handlers (signal_watch.h) and notes the start directory.
   explicit LinuxProcess(std::string_view argv0, std::string_view doorDir = {}, std::string dropFile = {});
-  // Tells the start-up failures on standard error, after the console has
-  // given the terminal back (standard error may be that terminal).
+  // Tells the warnings and the start-up failures on standard error, after
+  // the console has given the terminal back (standard error may be that
+  // terminal).
   ~LinuxProcess() override;
 
   std::string CurrentDir() override;
@@ -26,6 +27,8 @@ class LinuxProcess : public Process {
   std::optional<std::string> DropFilePath() override;
   // Logged at once; told on standard error as the process ends.
   void ReportStartFailure(std::string_view reason) override;
+  void WarnSysop(std::string_view warning) override { warnings_.emplace_back(warning); }
+  DescriptorFacts Descriptor(int fd) override { return FactsOfDescriptor(fd); }
   // While the program runs, SIGINT from the terminal belongs to it and does
   // not end the door (as system(3) does); the child starts with default
   // signal handling and an empty signal mask.
@@ -38,6 +41,7 @@ class LinuxProcess : public Process {
   std::string programPath_;
   std::string dropFile_;
   std::vector<std::string> startFailures_;
+  std::vector<std::string> warnings_;
 };
 
 // The program's path as LinuxProcess finds it from argv[0] and --door-dir.

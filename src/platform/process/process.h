@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process/inherited_descriptor.h"
+
 class Process {
  public:
   virtual ~Process() = default;
@@ -24,6 +26,11 @@ class Process {
   // Tells the sysop why the door ends before the call (with what was
   // tried): standard error and the start-up log beside the program.
   virtual void ReportStartFailure(std::string_view reason) = 0;
+  // Tells the sysop something worth knowing that ends nothing, on standard
+  // error (as the process ends, where the start-up failures go too).
+  virtual void WarnSysop(std::string_view warning) = 0;
+  // What descriptor fd of the process is, learnt without reading from it.
+  virtual DescriptorFacts Descriptor(int fd) = 0;
 
   // Runs a program without a shell: argv[0] is looked up on PATH when it has
   // no slash. Returns its exit status, or -1 when it could not be started.

@@ -26,3 +26,8 @@ int VirtualProcess::Run(const std::vector<std::string>& argv) {
   runDirs_.push_back(currentDir_);
   return runStatus_;
 }
+
+DescriptorFacts VirtualProcess::Descriptor(int fd) {
+  const auto found = descriptors_.find(fd);
+  return found == descriptors_.end() ? DescriptorFacts{} : found->second;
+}

@@ -22,6 +22,9 @@ class VirtualProcess : public Process {
   std::string ProgramPath() override { return programPath_; }
   std::optional<std::string> DropFilePath() override { return dropFilePath_; }
   void ReportStartFailure(std::string_view reason) override { startFailures_.emplace_back(reason); }
+  void WarnSysop(std::string_view warning) override { warnings_.emplace_back(warning); }
+  // What SetDescriptor gave fd; a descriptor never set is closed.
+  DescriptorFacts Descriptor(int fd) override;
   // Records argv and returns the status set by SetRunStatus (0 unless set).
   int Run(const std::vector<std::string>& argv) override;
   bool TerminationRequested() override { return terminationRequested_; }
@@ -35,12 +38,15 @@ class VirtualProcess : public Process {
   void SetRunStatus(int status) { runStatus_ = status; }
   void SetTerminationRequested(bool on) { terminationRequested_ = on; }
   void SetHangUpSignalled(bool on) { hangUpSignalled_ = on; }
+  void SetDescriptor(int fd, const DescriptorFacts& facts) { descriptors_[fd] = facts; }
 
   // Every argv given to Run, oldest first, and the directory each ran in.
   const std::vector<std::vector<std::string>>& runs() const { return runs_; }
   const std::vector<std::string>& runDirs() const { return runDirs_; }
   // Every start-up failure reported, oldest first.
   const std::vector<std::string>& startFailures() const { return startFailures_; }
+  // Every warning for the sysop, oldest first.
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
  private:
   std::string currentDir_;
@@ -53,4 +59,6 @@ class VirtualProcess : public Process {
   std::vector<std::string> runDirs_;
   std::optional<std::string> dropFilePath_;
   std::vector<std::string> startFailures_;
+  std::vector<std::string> warnings_;
+  std::map<int, DescriptorFacts> descriptors_;
 };

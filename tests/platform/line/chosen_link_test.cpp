@@ -16,6 +16,7 @@
 #include "platform/line/chosen_link.h"
 #include "platform/link_test_support.h"
 #include "platform/virtual/virtual_console.h"
+#include "platform/virtual/virtual_link.h"
 #include "platform/virtual/virtual_process.h"
 
 namespace {
@@ -80,6 +81,23 @@ TEST_F(ChosenLinkTest, CommandLineSocketWinsOverTheDropFile) {
   EXPECT_EQ(ReadAtLeast(first[1], 2), "\xffx");
   EXPECT_EQ(ReadNow(second[1]), "");
   TakenBySocketLink(link, first[0]);
+}
+
+// Whether the drop file's line is the call's: only when the command line
+// named none and a drop file offered one.
+TEST_F(ChosenLinkTest, UsesTheDropFileLineOnlyWhenTheCommandLineNamesNone) {
+  auto link = Make();
+  EXPECT_FALSE(DropFileLineUsed(*link));
+  link->TakeDropFileLine({DropFileLine::Kind::Stdio, -1});
+  EXPECT_TRUE(DropFileLineUsed(*link));
+  for (const LineKind kind : {LineKind::Socket, LineKind::Stdio}) {
+    auto named = Make({kind, first[0]});
+    named->TakeDropFileLine({DropFileLine::Kind::Stdio, -1});
+    EXPECT_FALSE(DropFileLineUsed(*named));
+  }
+  // A line that is not built late names nothing of the drop file's.
+  VirtualLink plain;
+  EXPECT_FALSE(DropFileLineUsed(plain));
 }
 
 TEST_F(ChosenLinkTest, DropFileDescriptorIsARawLine) {
