@@ -111,8 +111,11 @@ class Display {
     std::uint8_t result = kDisplayShown;
     if (!stopKeys_.empty() && StopKeyPressed(door_)) result = WaitForStopKey(door_);
     WaitWhileSending();
-    // With no stop keys, any key the caller typed by now ends the display.
-    if (StopKeyPressed(door_)) result = WaitForStopKey(door_);
+    // A stop key pressed while the output drained ends the display; with no
+    // stop keys, any key the caller typed by now does. Once a stop key was
+    // taken, the stop keys are gone and a key typed after it would count as
+    // any key: the stop key stays the result.
+    if (result == kDisplayShown && StopKeyPressed(door_)) result = WaitForStopKey(door_);
     return result;
   }
 

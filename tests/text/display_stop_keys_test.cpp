@@ -39,6 +39,21 @@ TEST_F(DisplayTest, StopKeyEndsTheDisplayWithThatKey) {
   EXPECT_NE(std::find(log.begin(), log.end(), "purge"), log.end()) << "what the line still held was dropped";
 }
 
+// The key typed after the stop key came too late to count: the stop key
+// is the result, whether the two came in one read of the line or in two.
+TEST_F(DisplayTest, AKeyTypedAfterTheStopKeyLeavesTheStopKeyTheResult) {
+  d.dir.Write("PROG/LONG.ASC", LongText());
+  TypeAfterPolls(d, 10, "sx");
+  EXPECT_EQ(d.Show("long", "sS", 0), 's');
+  EXPECT_LT(d.Sent().size(), 1000u);
+}
+
+TEST_F(DisplayTest, AKeyTypedWhileTheStopKeyIsTakenLeavesTheStopKeyTheResult) {
+  d.dir.Write("PROG/X.ASC", "text");
+  d.vp.link().QueueInput("Sx");
+  EXPECT_EQ(d.Show("x", "sS", 0), 'S');
+}
+
 TEST_F(DisplayTest, StopKeyTypedBeforeTheDisplayShowsNothing) {
   d.dir.Write("PROG/X.ASC", "text");
   d.vp.link().QueueInput("S");
