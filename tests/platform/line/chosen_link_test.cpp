@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -227,6 +228,40 @@ TEST(ChosenLinkStandardStreams, ClosedStreamsMeanNoCaller) {
         std::exit(!caller && suspends == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A local call never opens the line. With --stdio on a terminal, that
+// terminal is the caller's and no console draws on it: the call cannot run
+// there and the link says why; on a pipe, a socket or without --stdio the
+// local call goes ahead as ever (the sysop watches through the viewer).
+TEST_F(ChosenLinkTest, ALocalCallOnAStdioTerminalCannotRun) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const int savedInput = dup(STDIN_FILENO);
+  struct Case {
+    int input;
+    LineKind kind;
+    bool cannotRun;
+  };
+  for (const Case& c : {Case{slave, LineKind::Stdio, true}, Case{pipeFds[0], LineKind::Stdio, false},
+                        Case{slave, LineKind::Serial, false}, Case{slave, LineKind::Socket, false}}) {
+    dup2(c.input, STDIN_FILENO);
+    LineOptions options;
+    options.kind = c.kind;
+    if (c.kind == LineKind::Socket) options.socketFd = first[0];
+    auto link = Make(options);
+    const std::string why = link->LocalCall();
+    dup2(savedInput, STDIN_FILENO);
+    EXPECT_EQ(!why.empty(), c.cannotRun) << why;
+    if (c.cannotRun) {
+      EXPECT_NE(why.find("without --stdio"), std::string::npos) << why;
+    }
+    if (c.kind == LineKind::Socket) TakenBySocketLink(link, first[0]);
+  }
+  close(savedInput);
+  for (int fd : {master, slave, pipeFds[0], pipeFds[1]}) close(fd);
 }
 
 }  // namespace
