@@ -47,6 +47,13 @@ std::string ChosenLink::LocalCall() {
 bool ChosenLink::TakeDropFileLine(const DropFileLine& line) {
   if (commandLine_.kind != LineKind::Serial) return true;
   dropFile_ = line;
+  // The line is known only now: standard error may be it, as it may be the
+  // line the command line names.
+  if (line.kind == DropFileLine::Kind::Stdio) {
+    KeepMessagesOffStandardError(IsOneOfTheLine(STDERR_FILENO, {STDIN_FILENO, STDOUT_FILENO}));
+  } else {
+    KeepMessagesOffStandardError(IsOneOfTheLine(STDERR_FILENO, {line.fd}));
+  }
   return line.kind != DropFileLine::Kind::Stdio || CallerOnStandardStreams();
 }
 

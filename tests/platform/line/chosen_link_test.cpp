@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/line/chosen_link.h"
+#include "platform/process/standard_error_use.h"
 #include "platform/link_test_support.h"
 #include "platform/virtual/virtual_console.h"
 #include "platform/virtual/virtual_process.h"
@@ -262,6 +263,35 @@ TEST_F(ChosenLinkTest, ALocalCallOnAStdioTerminalCannotRun) {
   }
   close(savedInput);
   for (int fd : {master, slave, pipeFds[0], pipeFds[1]}) close(fd);
+}
+
+// A drop file that puts the caller on standard input and output, or on a
+// socket, tells only now whether standard error is the caller's line: the
+// door's messages stay off it when it is.
+TEST_F(ChosenLinkTest, ADropFilesLineThatIsStandardErrorKeepsMessagesOffIt) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const int savedOutput = dup(STDOUT_FILENO), savedError = dup(STDERR_FILENO);
+  struct Case {
+    DropFileLine line;
+    int error;  // what standard error is
+    bool messagesOff;
+  };
+  for (const Case& c : {Case{{DropFileLine::Kind::Stdio, -1}, pipeFds[1], true},
+                        Case{{DropFileLine::Kind::Stdio, -1}, first[1], false},
+                        Case{{DropFileLine::Kind::Socket, first[0]}, first[0], true},
+                        Case{{DropFileLine::Kind::Socket, first[0]}, pipeFds[1], false}}) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    dup2(c.error, STDERR_FILENO);
+    auto link = Make();
+    link->TakeDropFileLine(c.line);
+    const bool off = !MessagesMayGoToStandardError();
+    dup2(savedOutput, STDOUT_FILENO);
+    dup2(savedError, STDERR_FILENO);
+    KeepMessagesOffStandardError(false);
+    EXPECT_EQ(off, c.messagesOff);
+  }
+  for (int fd : {savedOutput, savedError, pipeFds[0], pipeFds[1]}) close(fd);
 }
 
 }  // namespace
