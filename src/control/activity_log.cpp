@@ -45,8 +45,9 @@ Text LogFilePath(const Door& door) {
   Text path = s.bbsConfig.get(config::logPath);
   // Still the door's own default (no CONFIG.RA replaced it): the whole of it.
   if (path == s.defaultLogPath.substr(0, config::logPath.width)) path = s.defaultLogPath;
-  path = UpperText(path);
-  if (std::size_t at = path.find(Text("*N")); at != Text::npos) {
+  // The node's mark in either case; the rest keeps the configured spelling,
+  // which on a host that tells "b" from "B" is the one folder meant.
+  if (std::size_t at = UpperText(path).find(Text("*N")); at != Text::npos) {
     path.erase(at, 2);
     path.insert(at, NumberText(door.state.nodeNumber));
   }

@@ -10,8 +10,8 @@
 class Door;
 
 // The log path of the configuration (or the door's whole default while it
-// stands there) in upper case, its first "*N" replaced by the node number,
-// so one configured path can name one log per node.
+// stands there) as spelt there, its first "*N" (or "*n") replaced by the
+// node number, so one configured path can name one log per node.
 Text LogFilePath(const Door& door);
 // "UserDoes.<node>" in the semaphore directory, or in bbsDir without one.
 Text ActivityFilePath(const Door& door);

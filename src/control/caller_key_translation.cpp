@@ -1,5 +1,6 @@
-// Caller key translation as three tables: control keys, cursor sequence
-// finals, and the wait for the next byte of an open sequence.
+// Caller key translation as tables: control keys, cursor sequence finals,
+// the longer xterm-style sequences' keys, and the wait for the next byte of
+// an open sequence.
 #include "control/caller_key_translation.h"
 
 #include <algorithm>
@@ -34,6 +35,45 @@ constexpr std::array<KeyRule, 6> kCursorFinals{{
     {'K', keycode::kEnd},
 }};
 
+// The keys of xterm-style ESC "[" n "~" sequences, by n (VT220 numbering,
+// with rxvt's 7 and 8 for Home and End).
+struct NumberedKey {
+  std::uint16_t number;
+  std::uint8_t code;
+};
+constexpr std::array<NumberedKey, 8> kTildeKeys{{
+    {1, keycode::kHome},
+    {2, keycode::kIns},
+    {3, keycode::kDel},
+    {4, keycode::kEnd},
+    {5, keycode::kPgUp},
+    {6, keycode::kPgDn},
+    {7, keycode::kHome},
+    {8, keycode::kEnd},
+}};
+
+// Final bytes of the longer sequences that stand for a key: xterm's forms of
+// the cursor keys (with parameters, as a modifier makes them, or after
+// ESC "O"), Home and End among them. The older finals come first.
+constexpr std::array<KeyRule, 7> kLongFinals{{
+    {'A', keycode::kUp},
+    {'B', keycode::kDown},
+    {'C', keycode::kRight},
+    {'D', keycode::kLeft},
+    {'H', keycode::kHome},
+    {'K', keycode::kEnd},
+    {'F', keycode::kEnd},
+}};
+
+// The parts of a control sequence: parameter and intermediate bytes, then one
+// final byte.
+bool IsParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
+bool IsFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+// No key has a number this large; a longer run of digits is still read
+// through to its end, but the number stays here.
+constexpr std::uint16_t kLargestNumber = 9999;
+
 struct WaitRule {
   CallerSequence open;
   SequenceWait wait;
@@ -42,13 +82,16 @@ struct WaitRule {
 // A code byte follows its NUL at once if it comes at all, so the NUL takes
 // only what arrived with it; a terminal may pause between ESC and "[" (about
 // 100 ms are allowed); once ESC "[" is in, the sequence is surely a key and
-// its end is worth any wait.
+// its end is worth any wait, as is that of one with parameters. ESC "O" is
+// as often a caller's Esc then O as a key, so it waits as ESC does.
 using std::chrono::milliseconds;
-constexpr std::array<WaitRule, 4> kWaits{{
+constexpr std::array<WaitRule, 6> kWaits{{
     {CallerSequence::None, {true, milliseconds(0)}},
     {CallerSequence::AfterNul, {true, milliseconds(0)}},
     {CallerSequence::AfterEsc, {true, milliseconds(100)}},
     {CallerSequence::AfterBracket, {false, milliseconds(0)}},
+    {CallerSequence::InParameters, {false, milliseconds(0)}},
+    {CallerSequence::AfterSs3, {true, milliseconds(100)}},
 }};
 
 template <std::size_t N>
@@ -95,6 +138,36 @@ CallerKeys CallerKeyTranslator::Between(std::uint8_t byte) {
   return CallerKeys{Bytes({byte}), true};
 }
 
+CallerKeys CallerKeyTranslator::StartParameters(std::uint8_t byte) {
+  open_ = CallerSequence::InParameters;
+  firstNumber_ = 0;
+  firstNumberEnded_ = false;
+  return Parameter(byte);
+}
+
+CallerKeys CallerKeyTranslator::Parameter(std::uint8_t byte) {
+  if (byte >= '0' && byte <= '9' && !firstNumberEnded_) {
+    const unsigned number = firstNumber_ * 10u + (byte - '0');
+    firstNumber_ = static_cast<std::uint16_t>(std::min<unsigned>(number, kLargestNumber));
+  } else {
+    firstNumberEnded_ = true;
+  }
+  return {};
+}
+
+// The final byte of a sequence with parameters, or of ESC "O": its key, or
+// nothing for one the door has no key for.
+CallerKeys CallerKeyTranslator::Final(std::uint8_t byte) {
+  const bool withParameters = open_ == CallerSequence::InParameters;
+  if (byte == '~' && withParameters && !ss3_) {
+    auto found = std::find_if(kTildeKeys.begin(), kTildeKeys.end(),
+                              [&](const NumberedKey& k) { return k.number == firstNumber_; });
+    return Finish(found == kTildeKeys.end() ? Text() : ExtendedKey(found->code));
+  }
+  const KeyRule* rule = FindRule(kLongFinals, byte);
+  return Finish(rule ? ExtendedKey(rule->code) : Text());
+}
+
 CallerKeys CallerKeyTranslator::Feed(std::uint8_t byte) {
   switch (open_) {
     case CallerSequence::None:
@@ -102,14 +175,28 @@ CallerKeys CallerKeyTranslator::Feed(std::uint8_t byte) {
     case CallerSequence::AfterNul:
       return Finish(ExtendedKey(byte));
     case CallerSequence::AfterEsc:
-      if (byte == '[') {
-        open_ = CallerSequence::AfterBracket;
+      if (byte == '[' || byte == 'O') {
+        ss3_ = byte == 'O';
+        open_ = ss3_ ? CallerSequence::AfterSs3 : CallerSequence::AfterBracket;
         return {};
       }
       return Finish(Bytes({kEsc, byte}));
     case CallerSequence::AfterBracket:
       if (const KeyRule* rule = FindRule(kCursorFinals, byte)) return Finish(ExtendedKey(rule->code));
+      if (IsParameterOrIntermediate(byte)) return StartParameters(byte);
+      if (IsFinal(byte)) return Final(byte);
       return Finish(Bytes({kEsc, '[', byte}));
+    case CallerSequence::AfterSs3:
+      if (IsParameterOrIntermediate(byte)) return StartParameters(byte);
+      if (IsFinal(byte)) return Final(byte);
+      return Finish(Bytes({kEsc, 'O', byte}));
+    case CallerSequence::InParameters:
+      if (IsParameterOrIntermediate(byte)) return Parameter(byte);
+      if (IsFinal(byte)) return Final(byte);
+      // A control character or a byte above 7Eh cuts the sequence short:
+      // what came of it is dropped, and the byte is a key of its own.
+      open_ = CallerSequence::None;
+      return Between(byte);
   }
   return {};
 }
@@ -120,6 +207,9 @@ CallerKeys CallerKeyTranslator::Expire() {
       return Finish(Bytes({kEsc}));
     case CallerSequence::AfterBracket:
       return Finish(Bytes({kEsc, '['}));
+    case CallerSequence::AfterSs3:
+      return Finish(Bytes({kEsc, 'O'}));
+    case CallerSequence::InParameters:
     case CallerSequence::AfterNul:
     case CallerSequence::None:
       break;

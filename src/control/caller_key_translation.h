@@ -4,6 +4,10 @@
 // delivers them and keeps its whole state in one member, so a sequence split
 // across arrivals works; an unfinished one is given a deadline (WaitFor), and
 // whoever feeds it calls Expire once that has passed. It never waits itself.
+// Beside the sequences callers' terminals always sent, the longer ones of
+// xterm-style terminals (ESC "[" with parameters, ESC "O") become the same
+// keys, and one that stands for no key of the door is taken whole and typed
+// nowhere.
 #pragma once
 
 #include <chrono>
@@ -24,7 +28,9 @@ enum class CallerSequence : std::uint8_t {
   None,          // between keys
   AfterNul,      // a NUL: the next byte is a key code
   AfterEsc,      // an ESC: "[" opens a cursor sequence, anything else is plain
-  AfterBracket,  // ESC "[": the next byte is the final one
+  AfterBracket,  // ESC "[": the next byte is the final one, or a parameter
+  InParameters,  // ESC "[" (or ESC "O") and parameters: until the final byte
+  AfterSs3,      // ESC "O": the next byte is the final one
 };
 
 // How long an open sequence waits for its next byte, counted from the byte
@@ -56,6 +62,15 @@ class CallerKeyTranslator {
  private:
   CallerKeys Between(std::uint8_t byte);
   CallerKeys Finish(Text keys);
+  CallerKeys StartParameters(std::uint8_t byte);
+  CallerKeys Parameter(std::uint8_t byte);
+  CallerKeys Final(std::uint8_t byte);
 
   CallerSequence open_ = CallerSequence::None;
+  // Of an ESC "[" or ESC "O" sequence with parameters: which introducer, and
+  // the first parameter's number (the key of a "~" sequence; what follows a
+  // ";" is a modifier, which leaves the key as it is).
+  bool ss3_ = false;
+  std::uint16_t firstNumber_ = 0;
+  bool firstNumberEnded_ = false;
 };

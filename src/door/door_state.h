@@ -162,6 +162,10 @@ struct DoorState {
   // is nested) with the paging it was given.
   bool displayActive = false;
   std::uint8_t displayPaging = 0;
+  // How many displays run inside one another (the outermost counts), and
+  // whether this call's log already tells of one that nested too deep.
+  std::uint8_t displayDepth = 0;
+  bool displayTooDeepLogged = false;
 
   // Language texts: the record of the language in use, and its .RAL file,
   // open from LoadLanguage until CloseLanguage; textCount is 0 while none is.

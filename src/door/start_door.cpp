@@ -14,6 +14,7 @@
 #include "term/screen_control.h"
 #include "text/language.h"
 #include "text/language_load.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 constexpr std::uint8_t kLightGreyOnBlack = 0x07;
@@ -59,6 +60,14 @@ void StartCall(Door& door) {
   // pause with the watch running, which would take a line not yet open (or
   // a local call not yet known as one) for a lost carrier.
   s.localMode = s.exitInfo.get(exitinfo::baudRate) == 0;
+  // A local call on a line that a person watches and that the door cannot
+  // serve as the sysop's console would be a dead screen: say so and end.
+  if (s.localMode) {
+    if (const std::string why = door.platform.link.LocalCall(); !why.empty()) {
+      door.platform.process.ReportStartFailure(why);
+      EndDoor(0);
+    }
+  }
   if (!s.localMode && !s.exitInfo.get(exitinfo::user::name).empty()) {
     // COM0 or no DORINFO1.DEF gives port 65535, which opens no line.
     SetFossilPort(door, static_cast<std::uint16_t>(s.comPort - 1));

@@ -5,7 +5,6 @@
 #include "term/door_device.h"
 
 #include <array>
-#include <optional>
 #include <string>
 
 #include "control/caller_key_translation.h"
@@ -98,20 +97,18 @@ bool TakeStopKey(Door& door) {
   return true;
 }
 
-// The keys waiting when a chunk of `characters` goes out are taken as if
-// they came one with each character: at most one for each. A stop key stops
-// the output from the character after the one it came with, whose place is
-// returned. Looked at once a chunk, so a run goes out whole up to that place.
-std::optional<std::size_t> TakeKeysDuring(Door& door, std::size_t characters) {
+// What the key taken with a character did.
+enum class KeyDuring { NoneWaiting, Dropped, Stopped };
+
+// The keys waiting while a chunk goes out are taken as if they came one with
+// each character. A stop key stops the output from the character after the
+// one it came with.
+KeyDuring TakeKeyWithCharacter(Door& door) {
   DoorState& s = door.state;
-  for (std::size_t at = 0; at < characters; ++at) {
-    if (s.stopKeys.empty() || !s.above.pollKeys(door)) return std::nullopt;
-    if (TakeStopKey(door)) {
-      s.stopKeys.insert(0, Text::OfChar('\0'));
-      return at;
-    }
-  }
-  return std::nullopt;
+  if (s.stopKeys.empty() || !s.above.pollKeys(door)) return KeyDuring::NoneWaiting;
+  if (!TakeStopKey(door)) return KeyDuring::Dropped;
+  s.stopKeys.insert(0, Text::OfChar('\0'));
+  return KeyDuring::Stopped;
 }
 }  // namespace
 
@@ -148,14 +145,31 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
   const std::string_view copy(buffer.data(), n);
 
   if (firstOfStatement && RequestsCentring(copy)) CentreLine(door, copy);
-  if (OutputStopped(door.state)) return;
-  const std::optional<std::size_t> stopAt = TakeKeysDuring(door, copy.size());
-  // The character a stop key came with is still shown.
-  std::string_view rest = stopAt ? copy.substr(0, *stopAt + 1) : copy;
+  // While keys wait, each character goes along the road on its own after
+  // the key that came with it, so what a code writes meanwhile (a nested
+  // statement, which takes keys of its own) sees the keys in the order one
+  // character at a time would. Once none waits, the rest goes in runs.
+  std::string_view rest = copy;
+  bool keysWaiting = true;
   while (!rest.empty()) {
-    // Output stopped meanwhile, by a stop key seen in a nested write.
-    if (!stopAt && OutputStopped(door.state)) return;
-    rest.remove_prefix(TakeAlongRoad(door, rest));
+    // Output stopped by a stop key, this chunk's or one a nested write saw.
+    if (OutputStopped(door.state)) return;
+    std::string_view piece = rest;
+    if (keysWaiting) {
+      const KeyDuring key = TakeKeyWithCharacter(door);
+      keysWaiting = key != KeyDuring::NoneWaiting;
+      if (keysWaiting) piece = rest.substr(0, 1);
+      // The character the stop key came with is still shown.
+      if (key == KeyDuring::Stopped) {
+        TakeAlongRoad(door, piece);
+        return;
+      }
+    }
+    while (!piece.empty() && !OutputStopped(door.state)) {
+      const std::size_t taken = TakeAlongRoad(door, piece);
+      piece.remove_prefix(taken);
+      rest.remove_prefix(taken);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "control/activity_log.h"
 #include "control/key_input.h"
 #include "door/door.h"
 #include "term/caller_line.h"
@@ -110,8 +111,11 @@ class Display {
     std::uint8_t result = kDisplayShown;
     if (!stopKeys_.empty() && StopKeyPressed(door_)) result = WaitForStopKey(door_);
     WaitWhileSending();
-    // With no stop keys, any key the caller typed by now ends the display.
-    if (StopKeyPressed(door_)) result = WaitForStopKey(door_);
+    // A stop key pressed while the output drained ends the display; with no
+    // stop keys, any key the caller typed by now does. Once a stop key was
+    // taken, the stop keys are gone and a key typed after it would count as
+    // any key: the stop key stays the result.
+    if (result == kDisplayShown && StopKeyPressed(door_)) result = WaitForStopKey(door_);
     return result;
   }
 
@@ -129,10 +133,35 @@ class Display {
   PageCounter page_;
 };
 
+// A file that shows itself, or two that show each other, would nest until
+// the stack ran out; a sysop's screens nest a level or two, so a display
+// deeper than this is skipped as though its file were missing.
+constexpr std::uint8_t kMaxDisplayDepth = 8;
+
+// One line a call is enough to find the file; a file that names itself
+// twice would otherwise log hundreds.
+void LogTooDeep(Door& door, const Text& name) {
+  DoorState& s = door.state;
+  if (s.displayTooDeepLogged) return;
+  s.displayTooDeepLogged = true;
+  WriteLogLine(door, Text("Display files nested too deep, not shown: ") + name);
+}
+
+struct DepthCount {
+  std::uint8_t& depth;
+  explicit DepthCount(std::uint8_t& d) : depth(d) { ++depth; }
+  ~DepthCount() { --depth; }
+};
+
 }  // namespace
 
 std::uint8_t DisplayFile(Door& door, const Text& name, const Text& stopKeys, std::uint8_t paging) {
   DoorState& s = door.state;
+  if (s.displayActive && s.displayDepth >= kMaxDisplayDepth) {
+    LogTooDeep(door, name);
+    return kDisplayNotFound;
+  }
+  const DepthCount depth(s.displayDepth);
   const bool nested = s.displayActive;
   const std::uint8_t outerPaging = s.displayPaging;
   s.displayActive = true;

@@ -62,18 +62,18 @@ TEST_F(ActivityLogTest, LongTextKeptWhole) {
   EXPECT_EQ(LogLineText(door, Text(text)), "> 25-Dec 14:05:09 RA01 " + text);
 }
 
-TEST_F(ActivityLogTest, LogPathIsUpperCasedAndNamesTheNode) {
+TEST_F(ActivityLogTest, LogPathKeepsItsSpellingAndNamesTheNode) {
   struct Case {
     const char* configured;
     std::uint8_t node;
     const char* path;
   };
   const Case cases[] = {
-      {"c:\\ra\\node*n.log", 3, "C:\\RA\\NODE3.LOG"},
+      {"c:\\ra\\node*n.log", 3, "c:\\ra\\node3.log"},
       {"C:\\RA\\NODE*N.LOG", 12, "C:\\RA\\NODE12.LOG"},
-      {"/srv/ra/*n/*n.log", 4, "/SRV/RA/4/*N.LOG"},
-      {"c:\\ra\\ra.log", 9, "C:\\RA\\RA.LOG"},
-      {"c:\\ra\\*", 2, "C:\\RA\\*"},
+      {"/srv/ra/*n/*n.log", 4, "/srv/ra/4/*n.log"},
+      {"c:\\ra\\ra.log", 9, "c:\\ra\\ra.log"},
+      {"c:\\ra\\*", 2, "c:\\ra\\*"},
   };
   for (const Case& c : cases) {
     inst.config.set(config::logPath, c.configured);
@@ -98,6 +98,28 @@ TEST_F(ActivityLogTest, NodeLogInTheSameDirectory) {
   door.state.nodeNumber = 3;
   WriteLogLine(door, "hello");
   EXPECT_EQ(inst.dir.Read("RA/Node3.Log"), "old\r\n> 25-Dec 14:05:09 RA03 hello\r\n");
+}
+
+// Folders whose names differ only in case: the one the configuration spells
+// is the one written, in every case of the spelling; the case-blind search
+// serves only a name that does not exist as spelt.
+TEST_F(ActivityLogTest, TheFolderSpeltInTheConfigurationWinsOverOneInAnotherCase) {
+  struct Case {
+    const char* configured;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"/b/logs/ra.log", "RA/b/logs/RA.LOG"},
+      {"/B/LOGS/RA.LOG", "RA/B/LOGS/RA.LOG"},
+      {"/b/LOGS/ra.log", "RA/b/logs/RA.LOG"},
+  };
+  for (const Case& c : cases) {
+    for (const char* dir : {"RA/b/logs/RA.LOG", "RA/B/LOGS/RA.LOG"}) inst.dir.Write(dir, "");
+    inst.config.set(config::logPath, Text(inst.RaDir() + c.configured));
+    UseConfig(inst.config);
+    WriteLogLine(door, "here");
+    EXPECT_EQ(inst.dir.Read(c.written), "> 25-Dec 14:05:09 RA01 here\r\n") << c.configured;
+  }
 }
 
 // Nodes sharing one log, each writing as fast as it can: every line arrives

@@ -49,7 +49,10 @@ TEST_P(CallerArrivalTest, TranslatedIntoTheCallersBuffer) {
 INSTANTIATE_TEST_SUITE_P(
     Line, CallerArrivalTest,
     ::testing::Values(ArrivalCase{"UpLikeTheLocalKey", "\x1b[A", Ext(72)},
-                      ArrivalCase{"UnknownFinalKeptWhole", "\x1b[Z", "\x1b[Z"},
+                      // A complete sequence for no key of the door is typed nowhere.
+                      ArrivalCase{"UnknownFinalTakenWhole", "\x1b[Z", ""},
+                      ArrivalCase{"XtermDeleteLikeTheLocalKey", "\x1b[3~", Ext(83)},
+                      ArrivalCase{"Ss3HomeSplitNowhere", "a\x1bOHb", "a"s + Ext(71) + "b"},
                       ArrivalCase{"EscThenLetter", "\x1bx", "\x1bx"},
                       ArrivalCase{"NulPair", "\0\x48"s, Ext(72)},
                       ArrivalCase{"ControlKeys", "\x01\x03\x7f", Ext(115) + Ext(81) + Ext(83)},
@@ -235,7 +238,8 @@ TEST_F(KeyInputTest, FullBuffersLeaveKeysAtTheirSource) {
   door.state.remoteKeys.truncate(249);
   PollKeys(door);
   EXPECT_EQ(door.state.remoteKeys.length(), 250u);
-  vs.link.QueueInput("\x1b[Z");
+  // ESC "[" and a control character: three keys from one sequence.
+  vs.link.QueueInput("\x1b[\x01");
   door.state.remoteKeys.truncate(249);
   PollKeys(door);
   PollKeys(door);

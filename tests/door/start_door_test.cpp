@@ -209,6 +209,25 @@ TEST_F(StartDoorTest, LocalCallOpensNoLine) {
   EXPECT_TRUE(vp.link().Log().empty());
 }
 
+// A local call on a line that cannot serve one (--stdio on a terminal) ends
+// at once, the reason told to the sysop, before any screen of the call; a
+// remote call on the same line is not asked.
+TEST_F(StartDoorTest, LocalCallTheLineCannotServeEndsAtOnceSayingWhy) {
+  inst.WriteAll();
+  vp.link().SetLocalCallProblem("no local call here");
+  bool mainBlockRan = false;
+  static bool* ran = nullptr;
+  ran = &mainBlockRan;
+  EXPECT_EQ(Run([](Door& d) {
+              StartOnly(d);
+              *ran = true;
+            }),
+            0);
+  EXPECT_FALSE(mainBlockRan);
+  EXPECT_EQ(vp.process().startFailures(), std::vector<std::string>{"no local call here"});
+  EXPECT_TRUE(vp.link().Log().empty());
+}
+
 // A headless console that cannot serve viewers of the node says why on
 // standard error itself; the door puts the same in the log, where a sysop
 // looks when a viewer finds nothing.

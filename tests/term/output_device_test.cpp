@@ -164,6 +164,47 @@ TEST_F(StopKeysTest, AStopSeenInANestedWriteEndsTheOuterOne) {
   EXPECT_EQ(GetKey(door), 'S');
 }
 
+// Keys already waiting when a write goes out count one with each character,
+// the write's own and those of the statements its codes write meanwhile, in
+// the order they go out: taking them a chunk at a time shows what taking
+// them one character at a time shows.
+struct KeysDuringWrite {
+  const char* name;
+  std::string keys;  // waiting before the write
+  std::string text;
+  std::string shown;
+};
+
+class KeysDuringWriteTest : public ::testing::TestWithParam<KeysDuringWrite> {};
+
+std::string SentWithKeysWaiting(bool characterAtATime) {
+  OutputDoor d;
+  SetStopKeys(d.door, "sS");
+  d.vp.link().QueueInput(KeysDuringWriteTest::GetParam().keys);
+  return characterAtATime ? d.WriteByteByByte(KeysDuringWriteTest::GetParam().text)
+                          : d.Write({KeysDuringWriteTest::GetParam().text});
+}
+
+TEST_P(KeysDuringWriteTest, ChunkShowsWhatOneCharacterAtATimeShows) {
+  EXPECT_EQ(SentWithKeysWaiting(false), GetParam().shown);
+  EXPECT_EQ(SentWithKeysWaiting(true), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StopKeys, KeysDuringWriteTest,
+    ::testing::Values(
+        KeysDuringWrite{"PlainText", "xxs", "abcdef", "abc"},
+        // Seven keys for the code's seven characters; the stop key comes
+        // with the first dash the code writes.
+        KeysDuringWrite{"StopInTheRepeatCodesOwnWrite", "xxxxxxxs", "`D45,5:abcdef", "-"},
+        // The stop key comes with the colon: the code's write is dropped.
+        KeysDuringWrite{"StopWithTheCodesLastCharacter", "xxxxxxs", "`D45,5:abcdef", ""},
+        KeysDuringWrite{"StopAfterTheRepeatCodesWrite", "xxxxxxxxxxxxxs", "`D45,5:abcdef", "-----ab"},
+        // An AVATAR pattern repeat: six bytes, then the pattern's own write.
+        KeysDuringWrite{"StopInAPatternRepeat", "xxxxxxs", "\x16\x19\x02" "ab\x03" "cd", "a"},
+        KeysDuringWrite{"FewerKeysThanCharacters", "xx", "`D45,3:ab", "---ab"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StopKeysTest, ALocalStopKeyGoesBackToTheLocalBuffer) {
   d.console().QueueKeys("s");
   DoorWrite(door, "xyz");

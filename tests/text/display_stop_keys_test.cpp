@@ -39,6 +39,21 @@ TEST_F(DisplayTest, StopKeyEndsTheDisplayWithThatKey) {
   EXPECT_NE(std::find(log.begin(), log.end(), "purge"), log.end()) << "what the line still held was dropped";
 }
 
+// The key typed after the stop key came too late to count: the stop key
+// is the result, whether the two came in one read of the line or in two.
+TEST_F(DisplayTest, AKeyTypedAfterTheStopKeyLeavesTheStopKeyTheResult) {
+  d.dir.Write("PROG/LONG.ASC", LongText());
+  TypeAfterPolls(d, 10, "sx");
+  EXPECT_EQ(d.Show("long", "sS", 0), 's');
+  EXPECT_LT(d.Sent().size(), 1000u);
+}
+
+TEST_F(DisplayTest, AKeyTypedWhileTheStopKeyIsTakenLeavesTheStopKeyTheResult) {
+  d.dir.Write("PROG/X.ASC", "text");
+  d.vp.link().QueueInput("Sx");
+  EXPECT_EQ(d.Show("x", "sS", 0), 'S');
+}
+
 TEST_F(DisplayTest, StopKeyTypedBeforeTheDisplayShowsNothing) {
   d.dir.Write("PROG/X.ASC", "text");
   d.vp.link().QueueInput("S");
@@ -117,6 +132,51 @@ TEST_F(DisplayTest, NestedDisplayOfAMissingFileKeepsTheOuterGoing) {
   EXPECT_EQ(d.Sent(), "AB");
   EXPECT_FALSE(state.displayActive);
 }
+
+}  // namespace
+}  // namespace display_test
+
+namespace display_test {
+namespace {
+
+// A display file that names itself, or two that name each other: the
+// displays nest to a fixed depth and the one beyond it is skipped, once
+// logged, so the call goes on.
+struct LoopingDisplays {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // path, text
+  std::string expected;
+};
+
+class DisplayNestingTest : public ::testing::TestWithParam<LoopingDisplays> {};
+
+TEST_P(DisplayNestingTest, NestsToAFixedDepthAndGoesOn) {
+  DisplayDoor d(DisplayCall().LogFile("RA/RA.LOG"));
+  for (const auto& [path, text] : GetParam().files) d.dir.Write(path, text);
+  EXPECT_EQ(d.Show("self", "sS", 0), kDisplayShown);
+  EXPECT_EQ(d.Sent(), GetParam().expected);
+  EXPECT_FALSE(d.door.state.displayActive);
+  EXPECT_EQ(d.door.state.displayDepth, 0);
+  const std::string log = d.dir.Read("RA/RA.LOG");
+  const std::string line = "Display files nested too deep, not shown: ";
+  ASSERT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line), log.rfind(line)) << "logged once";
+  // The next display of the call nests as deep again.
+  EXPECT_EQ(d.Show("self", "sS", 0), kDisplayShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, DisplayNestingTest,
+    ::testing::Values(
+        // Eight displays deep: seven nested inside the outermost.
+        LoopingDisplays{"ShowsItself", {{"NODE1/SELF.ASC", "<\x0b!self.asc|>"}}, "<<<<<<<<>>>>>>>>"},
+        LoopingDisplays{"ShowsItselfTwice",
+                        {{"NODE1/SELF.ASC", "\x0b!self.asc|\x0b!self.asc|."}},
+                        std::string(255, '.')},
+        LoopingDisplays{"TwoShowEachOther",
+                        {{"NODE1/SELF.ASC", "a\x0b!other.asc|"}, {"NODE1/OTHER.ASC", "b\x0b!self.asc|"}},
+                        "abababab"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace display_test

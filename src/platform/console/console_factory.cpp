@@ -49,8 +49,9 @@ bool IsASerialLine(int fd) {
 std::unique_ptr<ConsoleTerminal> OpenTerminal(const LineOptions& options, WaitSet& waitSet) {
   // With the caller on standard input and output, or with a standard input
   // that is a file, a pipe or /dev/null, there is no sysop keyboard: reading
-  // it would give the door keys nobody typed.
-  if (options.kind == LineKind::Stdio || !isatty(STDIN_FILENO) || IsASerialLine(STDIN_FILENO))
+  // it would give the door keys nobody typed. A BBS may run the door on a
+  // terminal nobody watches: --headless says so.
+  if (options.headless || options.kind == LineKind::Stdio || !isatty(STDIN_FILENO) || IsASerialLine(STDIN_FILENO))
     return MakeHeadlessTerminal(waitSet);
   const int outputFd = OpenOutputFor(STDIN_FILENO);
   const char* term = std::getenv("TERM");

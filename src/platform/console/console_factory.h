@@ -1,5 +1,6 @@
 // The local console: drawn on the controlling terminal when the door has one
-// (and the caller is not on standard input and output), headless otherwise.
+// (and the caller is not on standard input and output, nor --headless
+// asked), headless otherwise.
 #pragma once
 
 #include <memory>

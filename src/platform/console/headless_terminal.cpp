@@ -5,11 +5,13 @@
 
 #include <cerrno>
 
+#include "platform/process/standard_error_use.h"
 #include "util/cp437.h"
 
 void HeadlessTerminal::Message(std::string_view text) { WriteToStandardError(Cp437TextToUtf8(text)); }
 
 void WriteToStandardError(std::string_view bytes) {
+  if (!MessagesMayGoToStandardError()) return;
   const char* data = bytes.data();
   std::size_t length = bytes.size();
   while (length > 0) {

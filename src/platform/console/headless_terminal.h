@@ -19,5 +19,6 @@ class HeadlessTerminal : public ConsoleTerminal {
 };
 
 // Writes the bytes to standard error as they are, all of them unless it is
-// closed (which loses them, not the door).
+// closed (which loses them, not the door); nothing while standard error is
+// the caller's line.
 void WriteToStandardError(std::string_view bytes);

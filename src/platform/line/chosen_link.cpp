@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/console/console.h"
+#include "platform/process/standard_error_use.h"
 #include "platform/line/link_factory.h"
 #include "platform/line/link_serial.h"
 #include "platform/line/link_stdio.h"
@@ -39,9 +40,25 @@ bool ChosenLink::CallerOnStandardStreams() const {
   return OpenFor(STDIN_FILENO, O_RDONLY) && OpenFor(STDOUT_FILENO, O_WRONLY);
 }
 
+std::string ChosenLink::LocalCall() {
+  if (commandLine_.kind != LineKind::Stdio || !isatty(STDIN_FILENO)) return {};
+  // No caller reads this terminal, so the message is for the person at it,
+  // even when standard error is the same terminal.
+  KeepMessagesOffStandardError(false);
+  return "A local call (speed 0) cannot run with --stdio on a terminal: the terminal is the caller's line, "
+         "which a local call leaves unused; start the door without --stdio to take the call at this terminal";
+}
+
 bool ChosenLink::TakeDropFileLine(const DropFileLine& line) {
   if (commandLine_.kind != LineKind::Serial) return true;
   dropFile_ = line;
+  // The line is known only now: standard error may be it, as it may be the
+  // line the command line names.
+  if (line.kind == DropFileLine::Kind::Stdio) {
+    KeepMessagesOffStandardError(IsOneOfTheLine(STDERR_FILENO, {STDIN_FILENO, STDOUT_FILENO}));
+  } else {
+    KeepMessagesOffStandardError(IsOneOfTheLine(STDERR_FILENO, {line.fd}));
+  }
   return line.kind != DropFileLine::Kind::Stdio || CallerOnStandardStreams();
 }
 

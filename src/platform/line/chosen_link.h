@@ -45,6 +45,10 @@ class ChosenLink : public Link, public LineChoice {
   void PurgeOutput() override;
   void SetBreak(bool on) override;
   void SetDtr(bool raise) override;
+  // With --stdio on a terminal, the terminal is the caller's: the local
+  // console does not draw on it or read it, so a local call there would be
+  // a screen that shows nothing and takes no keys.
+  std::string LocalCall() override;
 
  private:
   std::unique_ptr<Link> Build();

@@ -60,6 +60,11 @@ std::string ApplyDoorDir(LineOptions& options, std::string_view value) {
   return {};
 }
 
+std::string ApplyHeadless(LineOptions& options, std::string_view) {
+  options.headless = true;
+  return {};
+}
+
 std::string ApplyUtf8Keys(LineOptions& options, std::string_view) {
   options.utf8Keys = true;
   return {};
@@ -99,6 +104,7 @@ constexpr Option kOptions[] = {
     {"--connect", true, ApplyConnect},
     {"--drop-file", true, ApplyDropFile},
     {"--door-dir", true, ApplyDoorDir},
+    {"--headless", false, ApplyHeadless},
 };
 
 const Option* FindOption(std::string_view name) {
@@ -138,6 +144,7 @@ std::string UsageText() {
          "       tvvantor ... --utf8-keys      only the caller's keys come in UTF-8: the BBS converts the output\n"
          "       tvvantor ... --door-dir DIR   the door's directory (display files, listings, log),\n"
          "                                     when the binary is not in it (any form but --attach)\n"
+         "       tvvantor ... --headless       no local screen on any terminal: serve the viewer (--attach)\n"
          "       tvvantor --help | --version\n";
 }
 

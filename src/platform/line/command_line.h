@@ -10,6 +10,7 @@
 //   --drop-file PATH     DOOR32.SYS, or the drop files' directory, when not started there
 //   --utf8-keys          only the caller's keys come in UTF-8; the BBS converts the output
 //   --door-dir DIR       with any form of the door: its own directory
+//   --headless           with any form of the door: no local screen, the viewer served
 //   --help, --version    no door: the usage or the version on standard output
 #pragma once
 

@@ -26,6 +26,9 @@ struct LineOptions {
   bool utf8Keys = false;  // --utf8-keys: only the caller's keys arrive in UTF-8; the BBS converts the output
   std::optional<ConnectTarget> connect = std::nullopt;
   std::string dropFile = {};  // --drop-file PATH: DOOR32.SYS, or the directory of the drop files ("" when not given)
+  // --headless: no local screen on any terminal; the sysop watches through
+  // the viewer (--attach), as when the door has no terminal at all.
+  bool headless = false;
   // --door-dir DIR: the door's own directory (display files, listings, lock,
   // log), for a binary that does not sit in it; empty: the program's directory.
   std::string doorDir{};

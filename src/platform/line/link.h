@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 class Link {
  public:
@@ -60,4 +61,9 @@ class Link {
   virtual void SetBreak(bool on) = 0;
   // Lowering DTR hangs up: the modem drops the line, a socket is shut down.
   virtual void SetDtr(bool raise) = 0;
+  // Told that the call is local (no caller: the line is never opened).
+  // Empty when the door can run the call so; otherwise why it cannot, for a
+  // line whose terminal a person is looking at and which the door would
+  // leave dead.
+  virtual std::string LocalCall() { return {}; }
 };

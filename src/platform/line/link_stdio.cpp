@@ -31,9 +31,10 @@ StdioLink::~StdioLink() { Deinit(); }
 
 bool StdioLink::Init(std::uint16_t) {
   if (!OpenFor(inFd_, O_RDONLY) || !OpenFor(outFd_, O_WRONLY)) return false;
-  // Someone trying the door in a terminal is the caller: keys must arrive
-  // one by one and unechoed, as they would over a modem.
-  mode_.Apply(inFd_);
+  // Someone trying the door in a terminal, or a BBS that runs it on one, is
+  // the caller: keys must arrive one by one, unechoed and whole (all eight
+  // bits, Ctrl-S and Ctrl-Q among them), as they would over a modem.
+  mode_.Apply(inFd_, LineMode::OnLastClose::AsSet, LineMode::Keep::Nothing);
   outIsTerminal_ = isatty(outFd_) == 1;
   inReadsWithoutWaiting_ = IsPipeOrSocket(inFd_);
   if (savedOutFlags_ < 0) {

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/process/standard_error_use.h"
+
 namespace {
 std::string Stamp() {
   const std::time_t now = std::time(nullptr);
@@ -39,4 +41,6 @@ void AppendStartFailureLog(std::string_view programPath, std::string_view reason
   close(fd);
 }
 
-void TellStartFailure(std::string_view reason) { WriteWhole(STDERR_FILENO, "tvvantor: " + std::string(reason) + "\n"); }
+void TellStartFailure(std::string_view reason) {
+  if (MessagesMayGoToStandardError()) WriteWhole(STDERR_FILENO, "tvvantor: " + std::string(reason) + "\n");
+}

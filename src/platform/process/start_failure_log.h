@@ -12,5 +12,5 @@ inline constexpr std::string_view kStartFailureLogName = "TvVantor.Log";
 // programPath, creating it; a log that cannot be written is passed over.
 void AppendStartFailureLog(std::string_view programPath, std::string_view reason);
 
-// "tvvantor: reason" on standard error.
+// "tvvantor: reason" on standard error, unless that is the caller's line.
 void TellStartFailure(std::string_view reason);

@@ -53,6 +53,9 @@ class VirtualLink : public Link {
   // the output at the last poll: both have the waiting door look again.
   void SetModemLines(bool present) { modemLines_ = present; }
   bool CarrierShownOnlyWhenAsked() override { return modemLines_; }
+  // What the line answers when told the call is local (empty: it can run).
+  void SetLocalCallProblem(std::string why) { localCallProblem_ = std::move(why); }
+  std::string LocalCall() override { return localCallProblem_; }
   void SetOutputHeldBack(bool held) { heldBack_ = held; }
   bool OutputHeldBack() override { return heldBack_; }
   // Runs at the start of every LineStatus, e.g. to drop the carrier after a
@@ -80,4 +83,5 @@ class VirtualLink : public Link {
   int statusPolls_ = 0;
   int receiveCalls_ = 0;
   int sendCalls_ = 0;
+  std::string localCallProblem_;
 };

@@ -108,6 +108,27 @@ TEST(ConsoleFactoryTest, StandardInputThatIsNoTerminalGivesNoKeys) {
   close(pipeFds[1]);
 }
 
+// A BBS that runs the door on a terminal nobody watches: --headless leaves
+// the terminal alone and serves the viewer instead.
+TEST(ConsoleFactoryTest, HeadlessAskedLeavesTheTerminalAlone) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(slave, &before), 0);
+  {
+    StandardInputAs terminal(slave);
+    RecordingWaitSet waitSet;
+    auto console = MakeLocalConsole(LineOptions{.kind = LineKind::Socket, .socketFd = 5, .headless = true}, waitSet);
+    EXPECT_TRUE(console->Headless());
+    EXPECT_TRUE(waitSet.watched.empty()) << "no sysop keys are read from it";
+    termios during{};
+    ASSERT_EQ(tcgetattr(slave, &during), 0);
+    EXPECT_EQ(during.c_lflag, before.c_lflag);
+  }
+  close(slave);
+  close(master);
+}
+
 TEST(ConsoleFactoryTest, SysopsTerminalOnStandardInputIsTakenAndWatched) {
   int master = -1, slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "platform/line/chosen_link.h"
+#include "platform/process/standard_error_use.h"
 #include "platform/link_test_support.h"
 #include "platform/virtual/virtual_console.h"
 #include "platform/virtual/virtual_link.h"
@@ -245,6 +247,69 @@ TEST(ChosenLinkStandardStreams, ClosedStreamsMeanNoCaller) {
         std::exit(!caller && suspends == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A local call never opens the line. With --stdio on a terminal, that
+// terminal is the caller's and no console draws on it: the call cannot run
+// there and the link says why; on a pipe, a socket or without --stdio the
+// local call goes ahead as ever (the sysop watches through the viewer).
+TEST_F(ChosenLinkTest, ALocalCallOnAStdioTerminalCannotRun) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const int savedInput = dup(STDIN_FILENO);
+  struct Case {
+    int input;
+    LineKind kind;
+    bool cannotRun;
+  };
+  for (const Case& c : {Case{slave, LineKind::Stdio, true}, Case{pipeFds[0], LineKind::Stdio, false},
+                        Case{slave, LineKind::Serial, false}, Case{slave, LineKind::Socket, false}}) {
+    dup2(c.input, STDIN_FILENO);
+    LineOptions options;
+    options.kind = c.kind;
+    if (c.kind == LineKind::Socket) options.socketFd = first[0];
+    auto link = Make(options);
+    const std::string why = link->LocalCall();
+    dup2(savedInput, STDIN_FILENO);
+    EXPECT_EQ(!why.empty(), c.cannotRun) << why;
+    if (c.cannotRun) {
+      EXPECT_NE(why.find("without --stdio"), std::string::npos) << why;
+    }
+    if (c.kind == LineKind::Socket) TakenBySocketLink(link, first[0]);
+  }
+  close(savedInput);
+  for (int fd : {master, slave, pipeFds[0], pipeFds[1]}) close(fd);
+}
+
+// A drop file that puts the caller on standard input and output, or on a
+// socket, tells only now whether standard error is the caller's line: the
+// door's messages stay off it when it is.
+TEST_F(ChosenLinkTest, ADropFilesLineThatIsStandardErrorKeepsMessagesOffIt) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const int savedOutput = dup(STDOUT_FILENO), savedError = dup(STDERR_FILENO);
+  struct Case {
+    DropFileLine line;
+    int error;  // what standard error is
+    bool messagesOff;
+  };
+  for (const Case& c : {Case{{DropFileLine::Kind::Stdio, -1}, pipeFds[1], true},
+                        Case{{DropFileLine::Kind::Stdio, -1}, first[1], false},
+                        Case{{DropFileLine::Kind::Socket, first[0]}, first[0], true},
+                        Case{{DropFileLine::Kind::Socket, first[0]}, pipeFds[1], false}}) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    dup2(c.error, STDERR_FILENO);
+    auto link = Make();
+    link->TakeDropFileLine(c.line);
+    const bool off = !MessagesMayGoToStandardError();
+    dup2(savedOutput, STDOUT_FILENO);
+    dup2(savedError, STDERR_FILENO);
+    KeepMessagesOffStandardError(false);
+    EXPECT_EQ(off, c.messagesOff);
+  }
+  for (int fd : {savedOutput, savedError, pipeFds[0], pipeFds[1]}) close(fd);
 }
 
 }  // namespace

@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedCase{{"--drop-file", ""}, "--drop-file needs the path"},
                       RejectedCase{{"--drop-file", "a", "--drop-file", "b"}, "--drop-file given twice"},
                       RejectedCase{{"--utf8", "--utf8-keys"}, "cannot be used together"},
-                      RejectedCase{{"--attach", "1", "--drop-file", "/x"}, "--attach goes alone"}));
+                      RejectedCase{{"--attach", "1", "--drop-file", "/x"}, "--attach goes alone"},
+                      RejectedCase{{"--attach", "1", "--headless"}, "--attach goes alone"},
+                      RejectedCase{{"--headless", "--headless"}, "--headless given twice"}));
 
 // The options that say where the drop file is and how the line's bytes are
 // coded, each alone and with the line options they go with.
@@ -137,6 +139,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {}, ""},
         OptionRow{"Utf8KeysWithStdio", {"--utf8-keys", "--stdio"}, LineKind::Stdio, false, false, true, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --headless goes with every form of the door's line, and only says so.
+TEST(CommandLine, HeadlessGoesWithEveryLine) {
+  const std::vector<std::vector<std::string_view>> forms = {
+      {"--headless"}, {"--socket", "5", "--headless"}, {"--headless", "--stdio"}, {"--connect", "h:1", "--headless"}};
+  for (const auto& args : forms) {
+    const CommandLine parsed = ParseCommandLine(args);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_TRUE(parsed.options.headless) << testing::PrintToString(args);
+  }
+  EXPECT_FALSE(ParseCommandLine({"--socket", "5"}).options.headless);
+  EXPECT_NE(UsageText().find("--headless"), std::string::npos);
+}
 
 TEST(CommandLine, TakesArgcAndArgvAfterTheProgramName) {
   char program[] = "/srv/bbs/doors/tvvantor", option[] = "--socket", fd[] = "9";

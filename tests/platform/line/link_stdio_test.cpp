@@ -5,9 +5,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <stdlib.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -212,6 +214,67 @@ TEST(StdioLinkPseudoTerminalTest, OtherSideClosedIsCarrierLost) {
   EXPECT_TRUE(waitSet.watched.empty());
   link.Deinit();
   close(slave);
+}
+
+
+// A BBS that hands the door a terminal set up for its own use (a Standard
+// I/O door under one BBS gets istrip ixon ixany): the caller's eighth bits,
+// Ctrl-S and Ctrl-Q and a CR must reach the door as typed, and the BBS's
+// settings come back when the door lets the line go.
+struct TerminalFlag {
+  const char* name;
+  tcflag_t termios::*field;
+  tcflag_t flag;
+};
+
+TEST(StdioLinkPseudoTerminalTest, ATerminalLineIsWhollyRawAndTheBbsSettingsComeBack) {
+  const TerminalFlag cleared[] = {
+      {"ISTRIP", &termios::c_iflag, ISTRIP}, {"IXON", &termios::c_iflag, IXON},
+      {"IXANY", &termios::c_iflag, IXANY},   {"IXOFF", &termios::c_iflag, IXOFF},
+      {"PARMRK", &termios::c_iflag, PARMRK}, {"INPCK", &termios::c_iflag, INPCK},
+      {"BRKINT", &termios::c_iflag, BRKINT}, {"ICRNL", &termios::c_iflag, ICRNL},
+      {"INLCR", &termios::c_iflag, INLCR},   {"IGNCR", &termios::c_iflag, IGNCR},
+      {"PARENB", &termios::c_cflag, PARENB}, {"OPOST", &termios::c_oflag, OPOST},
+      {"ICANON", &termios::c_lflag, ICANON}, {"ECHO", &termios::c_lflag, ECHO},
+      {"ISIG", &termios::c_lflag, ISIG},     {"IEXTEN", &termios::c_lflag, IEXTEN},
+  };
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios bbs{};
+  ASSERT_EQ(tcgetattr(slave, &bbs), 0);
+  for (const auto& f : cleared) bbs.*f.field |= f.flag;
+  bbs.c_cflag = (bbs.c_cflag & ~CSIZE) | CS7;
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &bbs), 0);
+  ASSERT_EQ(tcgetattr(slave, &bbs), 0);
+
+  RecordingWaitSet waitSet;
+  VirtualProcess process;
+  StdioLink link(slave, slave, waitSet, process);
+  ASSERT_TRUE(link.Init(0));
+  termios during{};
+  ASSERT_EQ(tcgetattr(slave, &during), 0);
+  for (const auto& f : cleared) EXPECT_FALSE(during.*f.field & f.flag) << f.name;
+  EXPECT_EQ(during.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+
+  const std::string typed = "\x82\x13\x11\r\xff\x82"s;
+  WriteAll(master, typed);
+  std::string got;
+  for (int tries = 0; got.size() < typed.size() && tries < 500; ++tries) {
+    pollfd arrived{slave, POLLIN, 0};
+    poll(&arrived, 1, 10);
+    while (link.LineStatus() & Link::kByteWaiting) got += static_cast<char>(link.ReceiveByte());
+  }
+  EXPECT_EQ(got, typed) << "every byte as the caller typed it";
+
+  link.Deinit();
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave, &after), 0);
+  EXPECT_EQ(after.c_iflag, bbs.c_iflag);
+  EXPECT_EQ(after.c_oflag, bbs.c_oflag);
+  EXPECT_EQ(after.c_lflag, bbs.c_lflag);
+  EXPECT_EQ(after.c_cflag, bbs.c_cflag);
+  close(slave);
+  close(master);
 }
 
 }  // namespace
