@@ -14,6 +14,15 @@ foreach(page tvvantor.1 tvvantor-ra-setup.1 tvvantor-doorhost.1)
   list(APPEND compressed_man_pages ${compressed})
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${compressed_man_pages})
+
+# Each program's --help against its manual page, so neither names an option
+# the other lacks.
+foreach(pair "tvvantor;tvvantor.1" "ra-setup;tvvantor-ra-setup.1" "doorhost;tvvantor-doorhost.1")
+  list(GET pair 0 program)
+  list(GET pair 1 page)
+  add_test(NAME manual_page_lists_help_options_${program}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/man/help_matches_manual.sh $<TARGET_FILE:${program}> ${CMAKE_SOURCE_DIR}/man/${page})
+endforeach()
 install(FILES ${compressed_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # A package of its own making (no Debian revision): changelog.gz, not

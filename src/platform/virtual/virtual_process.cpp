@@ -26,3 +26,9 @@ int VirtualProcess::Run(const std::vector<std::string>& argv) {
   runDirs_.push_back(currentDir_);
   return runStatus_;
 }
+
+std::string VirtualProcess::DoorDirectory() {
+  if (doorDirectory_) return *doorDirectory_;
+  const std::size_t slash = programPath_.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string("/") : programPath_.substr(0, slash);
+}
