@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a program's --help and its manual page disagree on its options:
 # every option --help names must be in the page's synopsis or options, and
 # every option the page's options section describes (the names under each

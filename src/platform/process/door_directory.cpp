@@ -9,8 +9,12 @@
 #include "platform/files/dos_path.h"
 
 namespace {
+struct CloseDirectory {
+  void operator()(DIR* stream) const { ::closedir(stream); }
+};
+
 bool DirectoryHolds(const std::string& dir, std::string_view name) {
-  std::unique_ptr<DIR, decltype(&::closedir)> stream(::opendir(dir.c_str()), &::closedir);
+  std::unique_ptr<DIR, CloseDirectory> stream(::opendir(dir.c_str()));
   if (!stream) return false;
   while (const dirent* entry = ::readdir(stream.get())) {
     if (SameNameIgnoringCase(entry->d_name, name)) return true;
