@@ -167,6 +167,12 @@ void WriteEntryOnTop(Door& door, const NewProgramme& entry, Listing& listing) {
 
 Text ListingsPath(const Door& door, const Text& name) { return door.state.programDir + name; }
 
+std::vector<Text> ListingsFilePaths(const Door& door) {
+  std::vector<Text> paths;
+  for (const ColumnFile& file : kColumnFiles) paths.push_back(ListingsPath(door, file.name));
+  return paths;
+}
+
 void LoadListings(Door& door, Listing& listing) {
   // Reading under the lock sees no save half-renamed. A program directory
   // the door may not write in (no lock file can be made there) still shows

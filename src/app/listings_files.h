@@ -3,6 +3,8 @@
 // CR LF text, newest entry first. Every I/O failure is a run-time error.
 #pragma once
 
+#include <vector>
+
 #include "app/listings.h"
 #include "util/text.h"
 
@@ -32,3 +34,5 @@ void SaveNewProgrammeAfterTheCall(Door& door, const NewProgramme& entry, Listing
 
 // "programDir + name" with the name as the files call it.
 Text ListingsPath(const Door& door, const Text& name);
+// The four files' paths, in the order they are read and written.
+std::vector<Text> ListingsFilePaths(const Door& door);

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   if (!command.ok()) {
     std::fputs(command.error.c_str(), stderr);
     if (!command.error.ends_with('\n')) std::fputc('\n', stderr);
-    AppendStartFailureLog(ProgramPathFor(argv0, command.options.doorDir), FirstLine(command.error));
+    AppendStartFailureLog(DoorDirectoryFromCommandLine(argv0, command.options.doorDir), FirstLine(command.error));
     return kUsageError;
   }
   if (command.options.attachNode != 0) return RunAttachClient(command.options.attachNode);
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     const ConnectResult connected = ConnectBack(*command.options.connect);
     if (connected.fd < 0) {
       TellStartFailure(connected.problem);
-      AppendStartFailureLog(ProgramPathFor(argv0, command.options.doorDir), connected.problem);
+      AppendStartFailureLog(DoorDirectoryFromCommandLine(argv0, command.options.doorDir), connected.problem);
       return kConnectFailed;
     }
     command.options.socketFd = connected.fd;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/listings_access_check.h"
 #include "app/listings_screens.h"
 #include "control/activity_log.h"
 #include "control/time_watch.h"
@@ -24,6 +25,7 @@ void MainBlock(Door& door) {
   StartDoor(door);
   // A request to stop that came during start-up ends the door here.
   CheckStopRequests(door);
+  CheckListingsWritable(door);
   DoorState& s = door.state;
   // With the hot keys switched off below, neither this hook nor the
   // emptied arrows run while the listings door runs; every key reaches it.

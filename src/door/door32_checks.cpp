@@ -41,7 +41,7 @@ void CheckDoor32Call(Door& door, const Door32Call& call, const std::vector<Text>
     const DescriptorFacts handle = process.Descriptor(static_cast<int>(*call.handle));
     if (const auto warning = MisnamedSocketWarning(call, process.Descriptor(kStandardInput), handle)) {
       WriteLogLine(door, Text(*warning));
-      process.WarnSysop(*warning);
+      process.ReportStartWarning(*warning);
     }
   }
   const Text given = lines.size() >= kMinutesLine ? lines[kMinutesLine - 1] : Text();

@@ -40,6 +40,16 @@ void ResetForStart(Door& door) {
   s.ansiOn = true;
 }
 
+// Without a door directory (an installed binary started without --door-dir)
+// the door has neither its display files nor its listing, and may write
+// nothing beside its binary: it ends before the call, saying where it looked.
+void RequireDoorDirectory(Door& door) {
+  if (!door.platform.process.DoorDirectory().empty()) return;
+  door.platform.process.ReportStartFailure("No door directory: " + door.state.programDir.str() +
+                                           " holds none of the door's files; name the door's directory with --door-dir");
+  EndDoor(0);
+}
+
 // The one-time part, after the BBS has been found.
 void StartCall(Door& door) {
   DoorState& s = door.state;
@@ -96,5 +106,6 @@ void StartDoor(Door& door) {
   // Direct screen writes and snow checking have no meaning for a console
   // drawn on a terminal; the configuration's two switches are not used.
   if (door.state.started) return;
+  RequireDoorDirectory(door);
   StartCall(door);
 }

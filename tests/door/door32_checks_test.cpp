@@ -105,7 +105,7 @@ class Door32ChecksAtStart : public DoorFixture {
     return RunDoor(offeredDoor, [](Door& d) { StartDoor(d); });
   }
   std::string Log() const { return inst.dir.Exists("DOOR/KEMO.LOG") ? inst.dir.Read("DOOR/KEMO.LOG") : ""; }
-  const std::vector<std::string>& Warnings() { return offered.vp.process().warnings(); }
+  const std::vector<std::string>& Warnings() { return offered.vp.process().startWarnings(); }
 
   static Door32File Wwiv(std::string minutes = "45") {
     Door32File file;

@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ProgramAnswersTest,
     ::testing::Values(
         AnswerRow{"DoorHelp", "tvvantor", {"--help"}, 0, "usage: tvvantor ", ""},
+        AnswerRow{"DoorShortHelp", "tvvantor", {"-h"}, 0, "usage: tvvantor ", ""},
+        AnswerRow{"RaSetupHelpListsOptions", "ra-setup", {"-h"}, 0, "usage: ra-setup DIR [options]\nWrites", ""},
         AnswerRow{"DoorVersion", "tvvantor", {"--version"}, 0, "tvvantor " + kVersion + "\n", ""},
         AnswerRow{"DoorVersionAfterALineForm", "tvvantor", {"--stdio", "--version"}, 0, "tvvantor " + kVersion, ""},
         AnswerRow{"DoorBadOption", "tvvantor", {"--hepl"}, 2, "", "unknown argument '--hepl'"},

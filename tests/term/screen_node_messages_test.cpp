@@ -29,6 +29,10 @@ class UndeletableFiles : public Files {
                         std::unique_ptr<FileHandle>& out) override {
     return inner_.CreateReplacement(path, temporaryName, replacement, out);
   }
+  int CheckReplaceable(std::string_view path, std::string& refused) override {
+    return inner_.CheckReplaceable(path, refused);
+  }
+  bool DirectoryWritable(std::string_view path) override { return inner_.DirectoryWritable(path); }
   int FindFirst(std::string_view pattern, std::uint8_t mask, DirEntry& found) override {
     return inner_.FindFirst(pattern, mask, found);
   }

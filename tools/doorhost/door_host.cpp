@@ -69,11 +69,14 @@ std::string EndText(int status) {
 
 }  // namespace
 
-DoorHost::DoorHost(const HostOptions& options, std::vector<std::string> environment, std::FILE* report)
+DoorHost::DoorHost(const HostOptions& options, std::vector<std::string> environment, std::string program,
+                   std::FILE* report, std::FILE* errors)
     : options_(options),
       layout_(LayoutOf(AbsoluteRoot(options.bbsDir))),
       environment_(std::move(environment)),
+      program_(std::move(program)),
       report_(report),
+      errors_(errors),
       nodes_(options.nodes) {}
 
 DoorHost::~DoorHost() {
@@ -81,9 +84,9 @@ DoorHost::~DoorHost() {
   if (signalFd_ >= 0) ::close(signalFd_);
 }
 
-void DoorHost::Report(const std::string& line) {
-  std::fprintf(report_, "doorhost: %s\n", line.c_str());
-  std::fflush(report_);
+void DoorHost::Tell(std::FILE* to, const std::string& line) {
+  std::fprintf(to, "%s: %s\n", program_.c_str(), line.c_str());
+  std::fflush(to);
 }
 
 bool DoorHost::WriteInstallation() {
@@ -92,14 +95,14 @@ bool DoorHost::WriteInstallation() {
   std::string error;
   const int code = RunToEnd(FixtureWriterRun(InstallationCommand(options_, layout_, copyDoorFiles), environment_), error);
   if (code != 0) {
-    Report("cannot write the installation in " + layout_.root + (error.empty() ? "" : ": " + error));
+    ReportError("cannot write the installation in " + layout_.root + (error.empty() ? "" : ": " + error));
     return false;
   }
   // Every node's line is in USERON.BBS from the start, free.
   for (int node = 1; node <= options_.nodes; ++node) {
     error = FreeLine(layout_.UserOnPath(), node);
     if (!error.empty()) {
-      Report(error);
+      ReportError(error);
       return false;
     }
   }
@@ -112,14 +115,14 @@ int DoorHost::Run() {
   ::signal(SIGPIPE, SIG_IGN);
   signalFd_ = ::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
   if (signalFd_ < 0) {
-    Report(std::string("cannot read signals: ") + std::strerror(errno));
+    ReportError(std::string("cannot read signals: ") + std::strerror(errno));
     return kExitFailed;
   }
   if (!WriteInstallation()) return kExitFailed;
   std::string error;
   listener_ = Listen(options_.port, error);
   if (listener_.fd < 0) {
-    Report(error);
+    ReportError(error);
     return kExitFailed;
   }
   Report("listening on 127.0.0.1:" + std::to_string(listener_.port) + ", nodes 1 to " +
@@ -181,7 +184,7 @@ void DoorHost::SeatCaller(const Accepted& caller) {
   }
   if (door < 0) {
     SendNotice(caller.fd, "This node cannot take a call just now.\r\n");
-    Report("node " + std::to_string(*node) + ": cannot start the door for " + caller.peer + ": " + error);
+    ReportError("node " + std::to_string(*node) + ": cannot start the door for " + caller.peer + ": " + error);
     FreeLine(layout_.UserOnPath(), *node);
     nodes_.Free(*node);
     return;
@@ -200,7 +203,7 @@ void DoorHost::ReapDoors() {
     const int node = door->second;
     doors_.erase(door);
     const std::string error = FreeLine(layout_.UserOnPath(), node);
-    if (!error.empty()) Report(error);
+    if (!error.empty()) ReportError(error);
     nodes_.Free(node);
     Report("node " + std::to_string(node) + ": door ended, " + EndText(status));
   }
@@ -220,7 +223,7 @@ void DoorHost::StopAllDoors() {
     ReapDoors();
   }
   for (const auto& [pid, node] : doors_) {
-    Report("node " + std::to_string(node) + ": door " + std::to_string(pid) + " did not stop; killed");
+    ReportError("node " + std::to_string(node) + ": door " + std::to_string(pid) + " did not stop; killed");
     ::kill(pid, SIGKILL);
   }
   while (!doors_.empty()) {

@@ -19,8 +19,10 @@
 class DoorHost {
  public:
   // Reports one line per event (listening, caller on a node, door ended) to
-  // `report`, flushed at once so a script can follow it.
-  DoorHost(const HostOptions& options, std::vector<std::string> environment, std::FILE* report);
+  // `report` and each failure to `errors`, every line starting with
+  // "program: " and flushed at once so a script can follow it.
+  DoorHost(const HostOptions& options, std::vector<std::string> environment, std::string program, std::FILE* report,
+           std::FILE* errors);
   ~DoorHost();
   DoorHost(const DoorHost&) = delete;
   DoorHost& operator=(const DoorHost&) = delete;
@@ -37,12 +39,16 @@ class DoorHost {
   void StopAllDoors();
   // Reads the signals waiting; true when one asks doorhost to end.
   bool ReadSignals();
-  void Report(const std::string& line);
+  void Report(const std::string& line) { Tell(report_, line); }
+  void ReportError(const std::string& line) { Tell(errors_, line); }
+  void Tell(std::FILE* to, const std::string& line);
 
   HostOptions options_;
   HostLayout layout_;
   std::vector<std::string> environment_;
+  std::string program_;
   std::FILE* report_;
+  std::FILE* errors_;
   NodeTable nodes_;
   Listener listener_;
   int signalFd_ = -1;

@@ -3,6 +3,7 @@
 #include "host_options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -14,14 +15,15 @@ std::string HostUsage(std::string_view program) {
     "  --ra-setup BIN   the fixture writer (default: ra-setup beside this program,\n"
     "                   tvvantor-ra-setup when installed)\n"
     "  --door-files DIR display and listings files, copied in when the door\n"
-    "                   directory has no listing yet\n"
+    "                   directory has no listing yet (default when installed:\n"
+    "                   the package's, " TVV_DOOR_FILES_FROM_BINDIR " from this program)\n"
     "  --nodes N        nodes offered, 1 to 255 (default 100)\n"
     "  --time-left MIN  minutes each guest caller may stay (default 60)\n"
     "  --emulation E    the guests' terminal: ansi (default), avatar, or plain\n"
     "                   for a terminal without screen codes\n"
     "  --charset C      the guests' character set: cp437 (default), or utf8\n"
     "                   for a terminal that speaks UTF-8 (the door's --utf8)\n"
-    "       " + std::string(program) + " --help | --version\n";
+    "       " + std::string(program) + " -h | --help | --version\n";
 }
 
 namespace {
@@ -138,5 +140,11 @@ HostCommandLine ParseHostCommandLine(const std::vector<std::string>& args, const
   const std::string beside = programDir.empty() ? std::string(".") : programDir;
   if (line.options.doorBinary.empty()) line.options.doorBinary = beside + "/tvvantor";
   if (line.options.raSetupBinary.empty()) line.options.raSetupBinary = beside + "/" + raSetupName;
+  // Installed, the package's door files lie where the install rules put them
+  // relative to the binaries; a build tree has none there, and no default.
+  const std::string installed = beside + "/" TVV_DOOR_FILES_FROM_BINDIR;
+  std::error_code ec;
+  if (line.options.doorFiles.empty() && std::filesystem::exists(installed + "/TvProg.Dat", ec))
+    line.options.doorFiles = installed;
   return line;
 }

@@ -11,7 +11,7 @@ struct HostOptions {
   std::string bbsDir;         // the installation, written at start
   std::string doorBinary;     // default: tvvantor beside doorhost
   std::string raSetupBinary;  // default: ra-setup beside doorhost
-  std::string doorFiles;      // display and listings files copied in once
+  std::string doorFiles;      // display and listings files copied in once; default: the installed ones
   int nodes = 100;            // nodes 1 to this many
   int timeLeft = 60;          // minutes each guest caller may stay
   std::string emulation = "ansi";  // the guests' terminal: ansi, avatar or plain

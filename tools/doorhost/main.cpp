@@ -51,6 +51,6 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> environment;
   for (char** entry = environ; entry && *entry; ++entry) environment.emplace_back(*entry);
-  DoorHost host(line.options, std::move(environment), stdout);
+  DoorHost host(line.options, std::move(environment), program, stdout, stderr);
   return host.Run();
 }

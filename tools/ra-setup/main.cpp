@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   program = ProgramName(argc > 0 ? argv[0] : "", program);
   try {
     CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (line.help) return PrintAnswer(UsageText(program));
+    if (line.help) return PrintAnswer(HelpText(program));
     if (line.version) return PrintAnswer(VersionText(program));
     line.settings.rootDir = AbsoluteDirectory(line.settings.rootDir);
     const Plan plan = BuildPlan(line.settings);

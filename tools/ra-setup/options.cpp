@@ -16,9 +16,64 @@ namespace ra_setup {
 
 std::string UsageText(std::string_view program) {
   return "usage: " + std::string(program) + " DIR [options]\n" +
-         "Writes a sample BBS installation for one caller into DIR; its README and the\n"
-         "manual page list the options.\n"
-         "       " + std::string(program) + " --help | --version\n";
+         "Writes a sample BBS installation for one caller into DIR; --help lists the options.\n"
+         "       " + std::string(program) + " -h | --help | --version\n";
+}
+
+std::string HelpText(std::string_view program) {
+  return "usage: " + std::string(program) + " DIR [options]\n" +
+         "Writes a sample BBS installation for one caller into DIR. Options take their\n"
+         "value as the next argument or after \"=\".\n"
+         "The door:\n"
+         "  --door BINARY               link DIR/DOOR/tvvantor to BINARY\n"
+         "  --door-files DIR2           copy the display and listings files of DIR2 into DIR/DOOR/\n"
+         "  --print-env                 print RA=... (and RA_DRIVE_C=... with --dos-paths)\n"
+         "The system:\n"
+         "  --node N                    the node (default 1)\n"
+         "  --multi-line, --single-line  where the drop files go (default multi-line)\n"
+         "  --config-version HEX        CONFIG.RA's version word (default 0x0200)\n"
+         "  --log PATH                  the activity log (default DIR/RA/RA.LOG)\n"
+         "  --short-log                 the short log format\n"
+         "  --semaphore DIR2            the semaphore directory (default DIR/RA/SEMA)\n"
+         "  --inline-commands           inline commands on in CONFIG.RA\n"
+         "  --swap-shell                swap for the sysop's shell\n"
+         "  --status-colour FG,BG       the status line's colours (default 0,7)\n"
+         "  --alert-colour FG,BG        the alert colours (default 15,4)\n"
+         "  --sysop-command N=TEXT      sysop command N\n"
+         "  --paging START-END          paging hours, HH:MM-HH:MM (default 08:00-22:00)\n"
+         "  --paging-mode N             PAGESTAT.RA's mode (default 1)\n"
+         "  --error-free-suffix TEXT    MODEM.RA's error-free suffix (default /ARQ)\n"
+         "  --config-in-start-dir       CONFIG.RA in DIR/NODE<n>/\n"
+         "  --dos-paths                 paths stored as C:\\..., drive C: being DIR\n"
+         "  --bbs-name TEXT, --sysop NAME  the board's and the sysop's names\n"
+         "The caller:\n"
+         "  --name, --alias, --location TEXT  the caller (Joe Caller, Joe, Leeds, UK)\n"
+         "  --baud N                    the speed; 0, the default, is a local call\n"
+         "  --com N                     the COM port in DORINFO1.DEF (default 1)\n"
+         "  --security N                the security level (default 100)\n"
+         "  --time-left N               minutes left (default 60)\n"
+         "  --elapsed N                 minutes used\n"
+         "  --ansi, --no-ansi           ANSI on (the default) or off\n"
+         "  --avatar, --no-avatar       AVATAR on or off (the default)\n"
+         "  --rip, --no-rip             RIP on or off (the default)\n"
+         "  --clear-screen, --no-clear-screen  screen clearing on (the default) or off\n"
+         "  --error-free, --want-chat   an error-free connection; the caller wants a chat\n"
+         "  --language N, --date-format N, --screen-length N, --status-page N  (default 1, 1, 24, 1)\n"
+         "  --birth-date MM-DD-YY, --time-of-creation HH:MM  (default 07-14-70, 00:00)\n"
+         "  --set FIELD=VALUE           any field of EXITINFO.BBS by its name\n"
+         "Other files:\n"
+         "  --caller-useron-line N      the caller's line in USERON.BBS (0: none)\n"
+         "  --other-caller LINE=NAME    another caller on USERON.BBS\n"
+         "  --add-language NAME[=RALFILE]  another LANGUAGE.RA record\n"
+         "  --ral-text N=TEXT           text N of ENGLISH.RAL\n"
+         "  --ral-colour N              the colour of every text of ENGLISH.RAL\n"
+         "  --limit LEVEL=MIN:KB[,KB...]  LIMITS.RA records in place of the sample ones\n"
+         "  --file-group NAME, --msg-group NAME  FGROUPS.RA, MGROUPS.RA records\n"
+         "  --msginfo A,B,C             the three words of MSGINFO.BBS\n"
+         "  --node-message TEXT         a line of NODE<n>.RA\n"
+         "  --no-config, --no-modem, --no-exitinfo, --no-dorinfo, --no-useron,\n"
+         "  --no-language, --no-limits, --no-pagestat  leave that file out\n"
+         "       " + std::string(program) + " -h | --help | --version\n";
 }
 
 namespace {

@@ -20,5 +20,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // program: the name ra-setup was started by (it is installed as tvvantor-ra-setup).
 std::string UsageText(std::string_view program);
+// --help's answer: the usage and every option.
+std::string HelpText(std::string_view program);
 
 }  // namespace ra_setup

@@ -115,6 +115,14 @@ class Files {
   // place would; renaming and deleting the temporary are the caller's.
   virtual int CreateReplacement(std::string_view path, std::string_view temporaryName,
                                 ReplacementFile& replacement, std::unique_ptr<FileHandle>& out) = 0;
+  // Whether CreateReplacement and the rename after it could replace the file
+  // `path` names, asked before anything is written: its final target may be
+  // written, and its directory may take new files. 0, or the DOS error the
+  // save would meet (5 when refused), with `refused` the host path at fault:
+  // the file, or the directory with a trailing slash.
+  virtual int CheckReplaceable(std::string_view path, std::string& refused) = 0;
+  // Whether new files may be made in the directory `path` names.
+  virtual bool DirectoryWritable(std::string_view path) = 0;
 
   // The first entry matching a name pattern (DOS wildcards * and ?, letter
   // case ignored) whose attributes fit the mask, as DOS find-first does:

@@ -27,6 +27,10 @@ class LinuxFiles : public Files {
   int Rename(std::string_view from, std::string_view to) override;
   int CreateReplacement(std::string_view path, std::string_view temporaryName, ReplacementFile& replacement,
                         std::unique_ptr<FileHandle>& out) override;
+  // The permissions as the effective user meets them (root passes every
+  // check but a read-only file system's).
+  int CheckReplaceable(std::string_view path, std::string& refused) override;
+  bool DirectoryWritable(std::string_view path) override;
   // Entries are tried in name order, so the same directory always gives the
   // same first entry; "." and ".." are never returned. A name starting with
   // a dot counts as hidden; devices, pipes and sockets count as system.

@@ -55,6 +55,38 @@ int LinuxFiles::WritableTarget(const std::string& host, std::string& target, mod
   return dos_error::kNone;
 }
 
+namespace {
+bool HostDirectoryTakesFiles(const std::string& dir) {
+  return ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+}  // namespace
+
+int LinuxFiles::CheckReplaceable(std::string_view path, std::string& refused) {
+  std::string host;
+  if (int error = HostPathFor(path, host)) {
+    refused = Resolve(path);
+    return error;
+  }
+  std::string target;
+  mode_t permissions = 0;
+  if (int error = WritableTarget(host, target, permissions)) {
+    refused = target;
+    return error;
+  }
+  const std::string dir = HostParent(target);
+  if (!HostDirectoryTakesFiles(dir)) {
+    refused = dir.ends_with('/') ? dir : dir + "/";
+    return dos_error::kAccessDenied;
+  }
+  refused.clear();
+  return dos_error::kNone;
+}
+
+bool LinuxFiles::DirectoryWritable(std::string_view path) {
+  std::string host;
+  return HostPathFor(path, host) == dos_error::kNone && HostDirectoryTakesFiles(host);
+}
+
 int LinuxFiles::CreateReplacement(std::string_view path, std::string_view temporaryName, ReplacementFile& replacement,
                                   std::unique_ptr<FileHandle>& out) {
   out.reset();

@@ -145,15 +145,15 @@ std::string UsageText() {
          "       tvvantor ... --door-dir DIR   the door's directory (display files, listings, log),\n"
          "                                     when the binary is not in it (any form but --attach)\n"
          "       tvvantor ... --headless       no local screen on any terminal: serve the viewer (--attach)\n"
-         "       tvvantor --help | --version\n";
+         "       tvvantor -h | --help | --version\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
   CommandLine result;
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "--version") {
-      (args[i] == "--help" ? result.helpAsked : result.versionAsked) = true;
+    if (args[i] == "--help" || args[i] == "-h" || args[i] == "--version") {
+      (args[i] == "--version" ? result.versionAsked : result.helpAsked) = true;
       return result;
     }
     const Option* option = FindOption(args[i]);

@@ -2,6 +2,7 @@
 #include "platform/process/linux_process.h"
 
 #include <limits.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 
 #include "platform/files/dos_error.h"
 #include "platform/files/dos_path.h"
+#include "platform/process/door_directory.h"
 #include "platform/process/path_search.h"
 #include "platform/process/program_identity.h"
 #include "platform/process/run_program.h"
@@ -69,15 +71,20 @@ std::string ProgramPathFor(std::string_view argv0, std::string_view doorDir) {
   return path.empty() ? ExecutablePath() : path;
 }
 
+std::string DoorDirectoryFromCommandLine(std::string_view argv0, std::string_view doorDir) {
+  return DoorDirectoryFor(ProgramPathFor(argv0, doorDir), !doorDir.empty());
+}
+
 LinuxProcess::LinuxProcess(std::string_view argv0, std::string_view doorDir, std::string dropFile)
-    : lastDir_(HostCurrentDir()), programPath_(ProgramPathFor(argv0, doorDir)), dropFile_(std::move(dropFile)) {
+    : lastDir_(HostCurrentDir()),
+      programPath_(ProgramPathFor(argv0, doorDir)),
+      doorDirectory_(DoorDirectoryFor(programPath_, !doorDir.empty())),
+      dropFile_(std::move(dropFile)) {
   signal_watch::Install();
 }
 
 LinuxProcess::~LinuxProcess() {
-  // A warning goes out in the same form as a failure: "tvvantor: " and the text.
-  for (const std::string& warning : warnings_) TellStartFailure(warning);
-  for (const std::string& reason : startFailures_) TellStartFailure(reason);
+  for (const std::string& reason : toldAtExit_) TellStartFailure(reason);
 }
 
 std::optional<std::string> LinuxProcess::DropFilePath() {
@@ -86,8 +93,19 @@ std::optional<std::string> LinuxProcess::DropFilePath() {
 }
 
 void LinuxProcess::ReportStartFailure(std::string_view reason) {
-  AppendStartFailureLog(programPath_, reason);
-  startFailures_.emplace_back(reason);
+  AppendStartFailureLog(doorDirectory_, reason);
+  toldAtExit_.emplace_back(reason);
+}
+
+void LinuxProcess::ReportStartWarning(std::string_view reason) { toldAtExit_.emplace_back(reason); }
+
+std::string LinuxProcess::UserName() {
+  const uid_t uid = ::geteuid();
+  std::vector<char> buffer(1024);
+  passwd entry{};
+  passwd* found = nullptr;
+  while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE) buffer.resize(buffer.size() * 2);
+  return found != nullptr ? std::string(found->pw_name) : "uid " + std::to_string(uid);
 }
 
 std::string LinuxProcess::CurrentDir() {

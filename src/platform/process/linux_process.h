@@ -25,9 +25,13 @@ class LinuxProcess : public Process {
   std::optional<std::string> GetEnv(std::string_view name) override;
   std::string ProgramPath() override { return programPath_; }
   std::optional<std::string> DropFilePath() override;
+  std::string DoorDirectory() override { return doorDirectory_; }
   // Logged at once; told on standard error as the process ends.
   void ReportStartFailure(std::string_view reason) override;
-  void WarnSysop(std::string_view warning) override { warnings_.emplace_back(warning); }
+  // Told on standard error as the process ends.
+  void ReportStartWarning(std::string_view reason) override;
+  // The effective user's login name, or "uid N" when it has none.
+  std::string UserName() override;
   DescriptorFacts Descriptor(int fd) override { return FactsOfDescriptor(fd); }
   // While the program runs, SIGINT from the terminal belongs to it and does
   // not end the door (as system(3) does); the child starts with default
@@ -39,13 +43,15 @@ class LinuxProcess : public Process {
  private:
   std::string lastDir_;  // what CurrentDir reports if the directory vanishes
   std::string programPath_;
+  std::string doorDirectory_;
   std::string dropFile_;
-  std::vector<std::string> startFailures_;
-  std::vector<std::string> warnings_;
+  std::vector<std::string> toldAtExit_;
 };
 
 // The program's path as LinuxProcess finds it from argv[0] and --door-dir.
 std::string ProgramPathFor(std::string_view argv0, std::string_view doorDir = {});
+// The door's directory as LinuxProcess finds it (door_directory.h).
+std::string DoorDirectoryFromCommandLine(std::string_view argv0, std::string_view doorDir);
 
 // argv[0] made absolute against startDir without resolving links ("./door"
 // becomes "<startDir>/door"); empty when argv0 has no slash, because the

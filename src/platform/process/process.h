@@ -23,12 +23,19 @@ class Process {
   // --drop-file's PATH as given: the BBS's drop file, or their directory,
   // when the door is not started in the node's directory.
   virtual std::optional<std::string> DropFilePath() = 0;
+  // The door's directory as a host path without a trailing slash: the one
+  // named on the command line, or the program's own when the door's files
+  // are there; empty when there is none (door_directory.h).
+  virtual std::string DoorDirectory() = 0;
   // Tells the sysop why the door ends before the call (with what was
-  // tried): standard error and the start-up log beside the program.
+  // tried): standard error, and the start-up log in the door's directory
+  // when there is one.
   virtual void ReportStartFailure(std::string_view reason) = 0;
-  // Tells the sysop something worth knowing that ends nothing, on standard
-  // error (as the process ends, where the start-up failures go too).
-  virtual void WarnSysop(std::string_view warning) = 0;
+  // Tells the sysop on standard error of a fault found at start-up that the
+  // door goes on with (the caller still served); the caller of this logs it.
+  virtual void ReportStartWarning(std::string_view reason) = 0;
+  // The name of the user the door runs as, for messages about permissions.
+  virtual std::string UserName() = 0;
   // What descriptor fd of the process is, learnt without reading from it.
   virtual DescriptorFacts Descriptor(int fd) = 0;
 

@@ -30,10 +30,11 @@ void WriteWhole(int fd, const std::string& line) {
 }
 }  // namespace
 
-void AppendStartFailureLog(std::string_view programPath, std::string_view reason) {
-  const std::size_t slash = programPath.rfind('/');
-  const std::string dir(slash == std::string_view::npos ? "." : programPath.substr(0, slash + 1));
-  const std::string path = dir + std::string(kStartFailureLogName);
+void AppendStartFailureLog(std::string_view doorDirectory, std::string_view reason) {
+  if (doorDirectory.empty()) return;
+  std::string path(doorDirectory);
+  if (!path.ends_with('/')) path += '/';
+  path += kStartFailureLogName;
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return;
   // One write, so lines from nodes failing at once do not interleave.

@@ -31,3 +31,9 @@ DescriptorFacts VirtualProcess::Descriptor(int fd) {
   const auto found = descriptors_.find(fd);
   return found == descriptors_.end() ? DescriptorFacts{} : found->second;
 }
+
+std::string VirtualProcess::DoorDirectory() {
+  if (doorDirectory_) return *doorDirectory_;
+  const std::size_t slash = programPath_.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string("/") : programPath_.substr(0, slash);
+}

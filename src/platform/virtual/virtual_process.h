@@ -21,8 +21,11 @@ class VirtualProcess : public Process {
   std::optional<std::string> GetEnv(std::string_view name) override;
   std::string ProgramPath() override { return programPath_; }
   std::optional<std::string> DropFilePath() override { return dropFilePath_; }
+  // The program's directory unless SetDoorDirectory said otherwise.
+  std::string DoorDirectory() override;
   void ReportStartFailure(std::string_view reason) override { startFailures_.emplace_back(reason); }
-  void WarnSysop(std::string_view warning) override { warnings_.emplace_back(warning); }
+  void ReportStartWarning(std::string_view reason) override { startWarnings_.emplace_back(reason); }
+  std::string UserName() override { return userName_; }
   // What SetDescriptor gave fd; a descriptor never set is closed.
   DescriptorFacts Descriptor(int fd) override;
   // Records argv and returns the status set by SetRunStatus (0 unless set).
@@ -34,6 +37,9 @@ class VirtualProcess : public Process {
   void SetEnv(const std::string& name, std::string value) { env_[name] = std::move(value); }
   void UnsetEnv(const std::string& name) { env_.erase(name); }
   void SetProgramPath(std::string path) { programPath_ = std::move(path); }
+  // "" for a door without a door directory.
+  void SetDoorDirectory(std::string dir) { doorDirectory_ = std::move(dir); }
+  void SetUserName(std::string name) { userName_ = std::move(name); }
   void SetDropFilePath(std::string path) { dropFilePath_ = std::move(path); }
   void SetRunStatus(int status) { runStatus_ = status; }
   void SetTerminationRequested(bool on) { terminationRequested_ = on; }
@@ -46,7 +52,7 @@ class VirtualProcess : public Process {
   // Every start-up failure reported, oldest first.
   const std::vector<std::string>& startFailures() const { return startFailures_; }
   // Every warning for the sysop, oldest first.
-  const std::vector<std::string>& warnings() const { return warnings_; }
+  const std::vector<std::string>& startWarnings() const { return startWarnings_; }
 
  private:
   std::string currentDir_;
@@ -59,6 +65,8 @@ class VirtualProcess : public Process {
   std::vector<std::string> runDirs_;
   std::optional<std::string> dropFilePath_;
   std::vector<std::string> startFailures_;
-  std::vector<std::string> warnings_;
+  std::vector<std::string> startWarnings_;
+  std::optional<std::string> doorDirectory_;
+  std::string userName_ = "bbs";
   std::map<int, DescriptorFacts> descriptors_;
 };
