@@ -24,6 +24,10 @@ class Process {
   // Tells the sysop why the door ends before the call (with what was
   // tried): standard error and the start-up log beside the program.
   virtual void ReportStartFailure(std::string_view reason) = 0;
+  // A problem the door goes on after (a save the disk refused), told the
+  // sysop the same way: the start-up log beside the program at once, and
+  // standard error when the door ends, once the caller's line is let go.
+  virtual void ReportProblem(std::string_view reason) { ReportStartFailure(reason); }
 
   // Runs a program without a shell: argv[0] is looked up on PATH when it has
   // no slash. Returns its exit status, or -1 when it could not be started.
