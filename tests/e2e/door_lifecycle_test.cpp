@@ -190,7 +190,7 @@ TEST_F(DoorLifecycleTest, ExitInfoLockedAtTheEnd) {
             0);
   Outcome run = RunDoorAndStop(SIGTERM, Env());
   held.reset();
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 5);  // access denied: the BBS must not take the record for written back
   EXPECT_NE(run.standardError.find("Error while opening: " + dir.path() + "/NODE1/EXITINFO.BBS (Write)\n"
                                    "Please check this out and run again.\n"),
             std::string::npos)
