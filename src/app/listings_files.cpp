@@ -61,11 +61,15 @@ struct SaveRefused {
   std::string reason;
 };
 
-void CheckSaveStep(Door& door, int error, std::string_view file) {
-  if (error == dos_error::kNone) return;
+// Taken at once, before anything else the files do can replace the reason.
+SaveRefused RefusalOf(Door& door, int error, std::string_view file) {
   std::string reason = door.platform.files.LastFailureReason();
   if (reason.empty()) reason = "DOS error " + std::to_string(error);
-  throw SaveRefused{std::string(file), std::move(reason)};
+  return SaveRefused{std::string(file), std::move(reason)};
+}
+
+void CheckSaveStep(Door& door, int error, std::string_view file) {
+  if (error != dos_error::kNone) throw RefusalOf(door, error, file);
 }
 
 std::string ListingsLockPath(Door& door) {
@@ -207,8 +211,10 @@ std::vector<ReplacementFile> WriteAllTemporaries(Door& door, const Listing& list
 void PutTemporariesInPlace(Door& door, const std::vector<ReplacementFile>& made) {
   for (std::size_t n = 0; n < made.size(); ++n) {
     const int error = door.platform.files.Rename(made[n].temporary, made[n].target);
-    if (error != dos_error::kNone) DeleteTemporaries(door, made, n);
-    CheckSaveStep(door, error, made[n].target);
+    if (error == dos_error::kNone) continue;
+    const SaveRefused refused = RefusalOf(door, error, made[n].target);
+    DeleteTemporaries(door, made, n);
+    throw refused;
   }
 }
 

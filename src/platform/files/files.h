@@ -144,6 +144,8 @@ class Files {
 
   // Why the last operation (or handle transfer) that failed failed, in the
   // system's words, for a log line that must say more than a DOS number;
-  // empty when nothing is known.
+  // empty when nothing is known. Open, Rename, CreateReplacement and the
+  // locks start afresh, so it never tells an older failure's reason for
+  // theirs; ask before the next operation.
   virtual std::string LastFailureReason() { return {}; }
 };

@@ -78,6 +78,7 @@ std::string LinuxFiles::Resolve(std::string_view path) {
 int LinuxFiles::Open(std::string_view path, Access access, Share share, Disposition disposition,
                      std::unique_ptr<FileHandle>& out) {
   out.reset();
+  NoteHostFailure({});  // a failure below says its own reason, or none is known
   std::string host;
   if (int error = HostPathFor(path, host)) return error;
 
@@ -107,6 +108,7 @@ int LinuxFiles::Delete(std::string_view path) {
 }
 
 int LinuxFiles::Rename(std::string_view from, std::string_view to) {
+  NoteHostFailure({});  // a failure below says its own reason, or none is known
   std::string hostFrom, hostTo;
   if (int error = HostPathFor(from, hostFrom)) return error;
   if (int error = HostPathFor(to, hostTo)) return error;
@@ -132,6 +134,7 @@ int LinuxFiles::TryLockExclusive(std::string_view path, std::unique_ptr<FileHand
 
 int LinuxFiles::LockWhole(std::string_view path, std::unique_ptr<FileHandle>& lock, bool wait) {
   lock.reset();
+  NoteHostFailure({});  // a failure below says its own reason, or none is known
   std::string host;
   if (int error = HostPathFor(path, host)) return error;
   int error = dos_error::kNone;

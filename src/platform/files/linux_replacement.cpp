@@ -100,6 +100,7 @@ int LinuxFiles::WritableTarget(const std::string& host, Missing missing, std::st
 int LinuxFiles::CreateReplacement(std::string_view path, std::string_view temporaryName, Missing missing,
                                   ReplacementFile& replacement, std::unique_ptr<FileHandle>& out) {
   out.reset();
+  NoteHostFailure({});  // a failure below says its own reason, or none is known
   std::string host;
   if (int error = HostPathFor(path, host)) return error;
   mode_t permissions = 0;
