@@ -39,6 +39,8 @@ constexpr int kNoticeRow = 1;
 constexpr std::uint16_t kConfirmPause = 50;
 constexpr std::uint16_t kSlidePause = 50;
 constexpr std::uint16_t kNoticePause = 1000;
+// Over the saving notice, which it covers whole; the sysop's log says why.
+constexpr const char* kNotSavedNotice = "N0T SAVeD - LiSTiNG UNCHANGeD......";
 
 // "SATeLiTE" slides from its menu place to that of "TEReSTRiAL", one column
 // a step; its trailing blank wipes the column it leaves.
@@ -139,15 +141,15 @@ ScreenState DropOrSave(Door& door, ListingsSession& session) {
     ShowNotice(door, "DaTA DR0PPeD.....");
     return ScreenState::Listing;
   }
-  WriteLogLine(door, "User Adds Program To vOSK's Tv-Vantor");
   try {
     ShowNotice(door, "SAViNG T0 DiSK......");
   } catch (const DoorEnded&) {
     // Confirmed is confirmed: a caller who leaves during the pause still
-    // gets the entry the log line announces.
+    // gets the entry.
     SaveNewProgrammeAfterTheCall(door, session.entry, session.listing);
     throw;
   }
-  SaveNewProgramme(door, session.entry, session.listing);
+  // The listing shown next is the one on disk, unchanged by a failed save.
+  if (!SaveNewProgramme(door, session.entry, session.listing)) ShowNotice(door, kNotSavedNotice);
   return ScreenState::Listing;
 }

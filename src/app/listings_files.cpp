@@ -4,6 +4,7 @@
 // cut-off file or rows mixed from two callers.
 #include "app/listings_files.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -14,18 +15,28 @@
 #include "control/key_input.h"
 #include "door/door.h"
 #include "door/text_lines.h"
+#include "platform/files/files.h"
 #include "util/unwind_to_exit.h"
 
 namespace {
+using std::chrono::nanoseconds;
 
 // One timer tick between two tries at a lock another node holds.
 constexpr std::uint16_t kLockRetryMs = 55;
+constexpr nanoseconds kLockRetry = std::chrono::milliseconds(kLockRetryMs);
 // How long an entry the caller confirmed may still wait for the lock once
-// the call has ended: another node's load or save holds it for a few
-// milliseconds, and a door asked to stop must end within a second (a BBS
-// that kills a door which does not would lose the caller's record too).
-constexpr std::chrono::seconds kLockWaitAfterTheCall{1};
+// the caller has gone. Nodes save one after another in a few milliseconds
+// each, so even a hundred callers confirming and hanging up together are
+// through in a second or two; the rest is for another program (a sysop's
+// editor, a backup) that holds the lock for a minute. Nobody waits for the
+// door meanwhile, and a request from the BBS still ends the wait at once.
+constexpr std::chrono::seconds kLockWaitAfterTheCall{120};
+// A door the BBS had already asked to stop before the wait began must end
+// within a second (a BBS that kills a door which does not would lose the
+// caller's record too).
+constexpr std::chrono::seconds kLockWaitWhenAskedToStop{1};
 constexpr const char* kEntryLost = "New program NOT saved: the listing stayed locked by another node.";
+constexpr const char* kEntryAdded = "User Adds Program To vOSK's Tv-Vantor";
 
 struct ColumnFile {
   const char* name;
@@ -43,6 +54,24 @@ constexpr std::array<ColumnFile, 4> kColumnFiles = {{
     {"TvDay.Dat", "TvDay.Tmp", kDayLength, &Listing::days, &NewProgramme::day},
 }};
 
+// A save that cannot go on: the file it failed at and why, in the system's
+// words. Thrown and caught inside the save only; the call goes on.
+struct SaveRefused {
+  std::string file;
+  std::string reason;
+};
+
+// Taken at once, before anything else the files do can replace the reason.
+SaveRefused RefusalOf(Door& door, int error, std::string_view file) {
+  std::string reason = door.platform.files.LastFailureReason();
+  if (reason.empty()) reason = "DOS error " + std::to_string(error);
+  return SaveRefused{std::string(file), std::move(reason)};
+}
+
+void CheckSaveStep(Door& door, int error, std::string_view file) {
+  if (error != dos_error::kNone) throw RefusalOf(door, error, file);
+}
+
 std::string ListingsLockPath(Door& door) {
   return door.platform.files.BesideFinalTarget(ListingsPath(door, kColumnFiles[0].name).view(), kListingsLockName);
 }
@@ -55,8 +84,7 @@ std::string ListingsLockPath(Door& door) {
 // for in the kernel: while another node holds it the door tries again after
 // each `waitATick()`, until that says to stop; kLockViolation then.
 template <class WaitATick>
-int TryForListingsLock(Door& door, std::unique_ptr<FileHandle>& lock, WaitATick waitATick) {
-  const std::string path = ListingsLockPath(door);
+int TryForListingsLock(Door& door, const std::string& path, std::unique_ptr<FileHandle>& lock, WaitATick waitATick) {
   for (;;) {
     const int error = door.platform.files.TryLockExclusive(path, lock);
     if (error != dos_error::kLockViolation || !waitATick()) return error;
@@ -65,38 +93,61 @@ int TryForListingsLock(Door& door, std::unique_ptr<FileHandle>& lock, WaitATick 
 
 // During the call each tick is waited with the call watched, so a hang-up
 // or a request to stop still ends the door however long the holder keeps it.
-int WaitForListingsLock(Door& door, std::unique_ptr<FileHandle>& lock) {
-  return TryForListingsLock(door, lock, [&door] {
+int WaitForListingsLock(Door& door, const std::string& path, std::unique_ptr<FileHandle>& lock) {
+  return TryForListingsLock(door, path, lock, [&door] {
     DoorDelay(door, kLockRetryMs);
     return true;
   });
 }
 
+bool AskedToStop(Process& process) { return process.TerminationRequested() || process.HangUpSignalled(); }
+
 // Once the call has ended there is nothing left to watch (and the watch
-// would only end the door again), so the ticks are plain delays, for a
-// bounded time.
-int WaitForListingsLockAfterTheCall(Door& door, std::unique_ptr<FileHandle>& lock) {
+// would only end the door again): each tick is the door's one wait with
+// the tick as its only deadline, which a signal ends at once. A request to
+// stop (SIGTERM, or SIGHUP from the BBS) that comes during the wait ends it
+// there; one that ended the call leaves the short wait it allows.
+int WaitForListingsLockAfterTheCall(Door& door, const std::string& path, std::unique_ptr<FileHandle>& lock) {
   Clock& clock = door.platform.clock;
-  const std::chrono::nanoseconds giveUp = clock.Elapsed() + kLockWaitAfterTheCall;
-  return TryForListingsLock(door, lock, [&clock, giveUp] {
-    if (clock.Elapsed() >= giveUp) return false;
-    clock.Delay(kLockRetryMs);
+  Process& process = door.platform.process;
+  const bool askedBefore = AskedToStop(process);
+  const nanoseconds giveUp =
+      clock.Elapsed() + (askedBefore ? nanoseconds(kLockWaitWhenAskedToStop) : nanoseconds(kLockWaitAfterTheCall));
+  return TryForListingsLock(door, path, lock, [&] {
+    const nanoseconds now = clock.Elapsed();
+    if (now >= giveUp || (!askedBefore && AskedToStop(process))) return false;
+    door.platform.multitasker.IdleFor(std::min(kLockRetry, giveUp - now));
     return true;
   });
 }
 
-void ReadColumn(Door& door, const ColumnFile& file, ListingColumn& into) {
+enum class Reading { ToShow, ToSave };
+
+// A file that is missing reads as an empty column: the listing shows, the
+// next save makes it. When showing, the log says which, as the sysop may
+// have lost it. A file that cannot be read fails a save, and is a run-time
+// error when the listing is to be shown.
+void ReadColumn(Door& door, const ColumnFile& file, ListingColumn& into, Reading reading) {
+  into.fill(Text());
   std::unique_ptr<FileHandle> handle;
-  CheckIo(door.platform.files.Open(ListingsPath(door, file.name).view(), Access::Read, Share::Compatibility,
-                                   Disposition::OpenExisting, handle));
-  const std::vector<Text> lines = ReadTextLines(*handle, kListingEntries, file.limit);
-  for (std::size_t entry = 0; entry < kListingEntries; ++entry) {
-    into[entry] = entry < lines.size() ? lines[entry] : Text();
+  const Text path = ListingsPath(door, file.name);
+  const int error =
+      door.platform.files.Open(path.view(), Access::Read, Share::Compatibility, Disposition::OpenExisting, handle);
+  if (error == dos_error::kFileNotFound) {
+    if (reading == Reading::ToShow) {
+      WriteLogLine(door, Text("Listing file missing, shown empty until the next save: " +
+                              door.platform.files.Resolve(path.view())));
+    }
+    return;
   }
+  if (reading == Reading::ToSave) CheckSaveStep(door, error, door.platform.files.Resolve(path.view()));
+  CheckIo(error);
+  const std::vector<Text> lines = ReadTextLines(*handle, kListingEntries, file.limit);
+  for (std::size_t entry = 0; entry < lines.size() && entry < kListingEntries; ++entry) into[entry] = lines[entry];
 }
 
-void ReadAllColumns(Door& door, Listing& listing) {
-  for (const ColumnFile& file : kColumnFiles) ReadColumn(door, file, listing.*file.column);
+void ReadAllColumns(Door& door, Listing& listing, Reading reading) {
+  for (const ColumnFile& file : kColumnFiles) ReadColumn(door, file, listing.*file.column, reading);
 }
 
 Listing WithEntryOnTop(const Listing& old, const NewProgramme& entry) {
@@ -120,19 +171,28 @@ std::string ColumnBytes(const ListingColumn& column) {
 }
 
 // The temporary lies beside the file the listing file's name finally points
-// at, so a listing the sysop shares through links stays shared.
+// at, so a listing the sysop shares through links stays shared. A listing
+// file that is missing is made by this save.
 void WriteTemporary(Door& door, const ColumnFile& file, const ListingColumn& column,
                     std::vector<ReplacementFile>& made) {
   std::unique_ptr<FileHandle> handle;
   ReplacementFile replacement;
-  CheckIo(door.platform.files.CreateReplacement(ListingsPath(door, file.name).view(), file.temporaryName,
-                                                replacement, handle));
+  const Text path = ListingsPath(door, file.name);
+  CheckSaveStep(door,
+                door.platform.files.CreateReplacement(path.view(), file.temporaryName, Files::Missing::IsMade,
+                                                      replacement, handle),
+                door.platform.files.Resolve(path.view()));
   made.push_back(replacement);
   const std::string bytes = ColumnBytes(column);
-  CheckIo(handle->Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
+  CheckSaveStep(door, handle->Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}),
+                replacement.temporary);
   // On the disk before the rename, so a crash cannot put an empty file in
   // place of the old one.
-  CheckIo(handle->Sync());
+  CheckSaveStep(door, handle->Sync(), replacement.temporary);
+}
+
+void DeleteTemporaries(Door& door, const std::vector<ReplacementFile>& made, std::size_t from) {
+  for (std::size_t n = from; n < made.size(); ++n) door.platform.files.Delete(made[n].temporary);
 }
 
 // In the order of kColumnFiles.
@@ -140,27 +200,61 @@ std::vector<ReplacementFile> WriteAllTemporaries(Door& door, const Listing& list
   std::vector<ReplacementFile> made;
   try {
     for (const ColumnFile& file : kColumnFiles) WriteTemporary(door, file, listing.*file.column, made);
-  } catch (const DoorEnded&) {
-    // The run-time error still ends the door; only the half-done copies go.
-    for (const ReplacementFile& replacement : made) door.platform.files.Delete(replacement.temporary);
+  } catch (...) {
+    // Only the half-done copies go; the save still fails.
+    DeleteTemporaries(door, made, 0);
     throw;
   }
   return made;
 }
 
 void PutTemporariesInPlace(Door& door, const std::vector<ReplacementFile>& made) {
-  for (const ReplacementFile& replacement : made) {
-    CheckIo(door.platform.files.Rename(replacement.temporary, replacement.target));
+  for (std::size_t n = 0; n < made.size(); ++n) {
+    const int error = door.platform.files.Rename(made[n].temporary, made[n].target);
+    if (error == dos_error::kNone) continue;
+    const SaveRefused refused = RefusalOf(door, error, made[n].target);
+    DeleteTemporaries(door, made, n);
+    throw refused;
   }
 }
 
 // Under the lock: the files as they are now, with the entry on top.
 void WriteEntryOnTop(Door& door, const NewProgramme& entry, Listing& listing) {
   Listing onDisk;
-  ReadAllColumns(door, onDisk);
+  ReadAllColumns(door, onDisk, Reading::ToSave);
   const Listing updated = WithEntryOnTop(onDisk, entry);
   PutTemporariesInPlace(door, WriteAllTemporaries(door, updated));
   listing = updated;
+}
+
+// The log and the sysop's standard error say which file refused and why;
+// the listing on disk is as it was.
+void ReportRefusal(Door& door, const SaveRefused& refused) {
+  const std::string line = "New program NOT saved: " + refused.file + ": " + refused.reason;
+  WriteLogLine(door, Text(line));
+  door.platform.process.ReportProblem(line);
+}
+
+// The lock, then the entry on top, for a lock taken by `takeLock`; the
+// outcome is logged. False when the entry is not on disk.
+template <class TakeLock>
+bool SaveUnderLock(Door& door, const NewProgramme& entry, Listing& listing, TakeLock takeLock) {
+  std::unique_ptr<FileHandle> lock;
+  const std::string lockPath = ListingsLockPath(door);
+  try {
+    const int error = takeLock(lockPath, lock);
+    if (error == dos_error::kLockViolation) {
+      WriteLogLine(door, kEntryLost);
+      return false;
+    }
+    CheckSaveStep(door, error, lockPath);
+    WriteEntryOnTop(door, entry, listing);
+  } catch (const SaveRefused& refused) {
+    ReportRefusal(door, refused);
+    return false;
+  }
+  WriteLogLine(door, kEntryAdded);
+  return true;
 }
 
 }  // namespace
@@ -178,14 +272,15 @@ void LoadListings(Door& door, Listing& listing) {
   // the door may not write in (no lock file can be made there) still shows
   // the listing: nobody can be saving into it.
   std::unique_ptr<FileHandle> lock;
-  WaitForListingsLock(door, lock);
-  ReadAllColumns(door, listing);
+  WaitForListingsLock(door, ListingsLockPath(door), lock);
+  ReadAllColumns(door, listing, Reading::ToShow);
 }
 
-void SaveNewProgramme(Door& door, const NewProgramme& entry, Listing& listing) {
-  std::unique_ptr<FileHandle> lock;
+bool SaveNewProgramme(Door& door, const NewProgramme& entry, Listing& listing) {
   try {
-    CheckIo(WaitForListingsLock(door, lock));
+    return SaveUnderLock(door, entry, listing, [&door](const std::string& path, std::unique_ptr<FileHandle>& lock) {
+      return WaitForListingsLock(door, path, lock);
+    });
   } catch (const DoorEnded& ended) {
     if (ended.isRunTimeError) throw;
     // The caller confirmed the entry before the call ended (hung up, out of
@@ -193,16 +288,10 @@ void SaveNewProgramme(Door& door, const NewProgramme& entry, Listing& listing) {
     SaveNewProgrammeAfterTheCall(door, entry, listing);
     throw;
   }
-  WriteEntryOnTop(door, entry, listing);
 }
 
 void SaveNewProgrammeAfterTheCall(Door& door, const NewProgramme& entry, Listing& listing) {
-  std::unique_ptr<FileHandle> lock;
-  const int error = WaitForListingsLockAfterTheCall(door, lock);
-  if (error == dos_error::kLockViolation) {
-    WriteLogLine(door, kEntryLost);
-    return;
-  }
-  CheckIo(error);
-  WriteEntryOnTop(door, entry, listing);
+  SaveUnderLock(door, entry, listing, [&door](const std::string& path, std::unique_ptr<FileHandle>& lock) {
+    return WaitForListingsLockAfterTheCall(door, path, lock);
+  });
 }

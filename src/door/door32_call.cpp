@@ -111,6 +111,19 @@ DropFileLine Door32Line(const Door32Call& call) {
   return {DropFileLine::Kind::Stdio, -1};
 }
 
+std::string Door32CallProblem(const Door32Call& call, bool callerOnLine) {
+  if (call.commTypeLine.empty()) return {};
+  if (!call.commType || *call.commType < kLocalCommType || *call.commType > kTelnetCommType) {
+    return "its comm type (line 1) is \"" + call.commTypeLine.str() + "\", not 0 (local), 1 (serial) or 2 (telnet)";
+  }
+  if (*call.commType != kLocalCommType && !callerOnLine) {
+    return "it names a remote call (comm type " + std::to_string(*call.commType) + ") on handle " +
+           (call.handle ? std::to_string(*call.handle) : std::string("(none)")) +
+           ", and neither that nor standard input and output is the caller's line";
+  }
+  return {};
+}
+
 void TakeDoor32Call(Door& door, const Door32Call& call, bool callerOnLine) {
   FillRecord(door.state.exitInfo, call, callerOnLine);
   SetKitDefaults(door, call);

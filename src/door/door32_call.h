@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "door/door32_file.h"
 #include "platform/line/line_choice.h"
@@ -20,6 +21,13 @@ inline constexpr std::int64_t kDoor32MostMinutes = 24 * 60;
 // input and output (BBS packages that run their doors on a pseudo-terminal
 // write it that way).
 DropFileLine Door32Line(const Door32Call& call);
+
+// Why the drop file describes no call the door can serve, or "" when it
+// does: a comm type written but none the door knows (9, "telnet"), or a
+// remote call (comm type 1 or 2) for which the platform has no line
+// (callerOnLine false: no usable handle, and no caller on standard input
+// and output either). An empty line 1 is a local call, as it always was.
+std::string Door32CallProblem(const Door32Call& call, bool callerOnLine);
 
 // Fills the caller's record and the kit's state from the call. callerOnLine
 // is whether the platform has a line for the caller; without one the call is

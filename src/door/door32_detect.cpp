@@ -2,13 +2,16 @@
 #include "door/door32_detect.h"
 
 #include <memory>
+#include <string>
 
+#include "door/console_message.h"
 #include "door/door.h"
 #include "door/door32_call.h"
 #include "door/door32_checks.h"
 #include "door/door32_file.h"
 #include "door/record_file.h"
 #include "door/text_lines.h"
+#include "util/unwind_to_exit.h"
 
 namespace {
 // Longer lines are cut: no field they go into holds more.
@@ -34,7 +37,16 @@ bool DetectDoor32(Door& door) {
   const Door32Call call = ParseDoor32(lines);
   // A file without a caller describes no call: the door has nobody to serve.
   if (call.realName.empty() && call.alias.empty()) return false;
-  TakeDoor32Call(door, call, OfferDropFileLine(door.platform.link, Door32Line(call)));
+  const bool callerOnLine = OfferDropFileLine(door.platform.link, Door32Line(call));
+  const std::string problem = Door32CallProblem(call, callerOnLine);
+  if (!problem.empty()) {
+    // Served as a local call, the caller would sit before a silent door.
+    const std::string reason = Door32Path(door).str() + " describes no usable call: " + problem;
+    WriteConsoleLine(door, "\xfe " + reason);
+    door.platform.process.ReportStartFailure(reason);
+    EndDoor(0);
+  }
+  TakeDoor32Call(door, call, callerOnLine);
   // After the call is taken: the log line carries the drop file's node.
   CheckDoor32Call(door, call, lines);
   return true;

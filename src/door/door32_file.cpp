@@ -36,6 +36,7 @@ std::optional<std::int64_t> ParseDoor32Number(const Text& line) {
 Door32Call ParseDoor32(const std::vector<Text>& lines) {
   Door32Call call;
   call.commType = NumberAt(lines, 1);
+  call.commTypeLine = LineAt(lines, 1);
   call.handle = NumberAt(lines, 2);
   call.speed = NumberAt(lines, 3);
   call.bbsName = LineAt(lines, 4);

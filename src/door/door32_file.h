@@ -14,6 +14,7 @@
 // means where it uses it.
 struct Door32Call {
   std::optional<std::int64_t> commType;     // 1: 0 local, 1 serial, 2 telnet
+  Text commTypeLine;                        // 1 as written, for saying what is wrong with it
   std::optional<std::int64_t> handle;       // 2: the line's handle, -1 none
   std::optional<std::int64_t> speed;        // 3: bps
   Text bbsName;                             // 4: the BBS's name and version

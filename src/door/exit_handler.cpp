@@ -1,6 +1,8 @@
 // The exit handler in its order.
 #include "door/exit_handler.h"
 
+#include <string>
+
 #include "control/activity_log.h"
 #include "control/time_watch.h"
 #include "door/door.h"
@@ -41,14 +43,22 @@ void WriteRecordBack(Door& door) {
 }
 
 // A record that cannot be written back ends the door there (the write-back
-// has said why). The exit code stays the one the door had, so a run-time
-// error still reaches the BBS as one; an orderly end takes the write-back's.
+// has said why on the console). The exit code stays the one the door had,
+// so a run-time error still reaches the BBS as one; an orderly end takes the
+// write-back's, which is not 0 when the record did not go back, and the
+// BBS's log says which file and why.
 bool WroteRecordBack(Door& door, int& exitCode) {
   try {
     WriteRecordBack(door);
     return true;
   } catch (const DoorEnded& stop) {
     if (exitCode == 0) exitCode = stop.exitCode;
+    if (stop.exitCode != 0) {
+      std::string reason = door.platform.files.LastFailureReason();
+      if (reason.empty()) reason = "DOS error " + std::to_string(stop.exitCode);
+      WriteLogLine(door, Text("Caller's record NOT written back: " +
+                              door.platform.files.Resolve(door.state.exitInfoPath.view()) + ": " + reason));
+    }
     return false;
   }
 }

@@ -2,7 +2,11 @@
 // deny-write for reading and deny-all for writing so that the BBS or another
 // node cannot change it meanwhile; it is never created or truncated, so every
 // byte the door does not change, beyond the record's 2363 too, stays as read.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "door/clock_text.h"
 #include "door/console_message.h"
@@ -11,6 +15,12 @@
 #include "door/record_file.h"
 #include "util/text_ops.h"
 #include "util/unwind_to_exit.h"
+
+namespace {
+bool DescribesNoCall(std::span<const std::uint8_t> read) {
+  return std::all_of(read.begin(), read.end(), [](std::uint8_t byte) { return byte == 0; });
+}
+}  // namespace
 
 void ReadExitInfo(Door& door) {
   DoorState& s = door.state;
@@ -21,8 +31,18 @@ void ReadExitInfo(Door& door) {
     door.platform.process.ReportStartFailure("Error opening EXITINFO.BBS! (READ): " + s.exitInfoPath.str());
     EndDoor(0);
   }
-  ReadBlock(*file, s.exitInfo.bytes());
+  const std::size_t got = ReadBlock(*file, s.exitInfo.bytes());
   file.reset();
+  // A BBS that failed to write the record (a full disk, a crash) leaves it
+  // empty or zeroed: read as it stands, that would be a local caller with no
+  // name on a silent minute. It describes no call.
+  if (!s.exitInfoLoaded && DescribesNoCall(s.exitInfo.bytes().first(got))) {
+    const char* what = got == 0 ? "empty" : "all zeros";
+    WriteConsoleLine(door, std::string("\xfe EXITINFO.BBS is ") + what + ": no call to serve");
+    door.platform.process.ReportStartFailure("EXITINFO.BBS is " + std::string(what) +
+                                             ", which describes no call: " + s.exitInfoPath.str());
+    EndDoor(0);
+  }
 
   if (s.exitInfo.get(exitinfo::timeLimit) == 0) s.exitInfo.set(exitinfo::timeLimit, 1);
   s.ansiOn = (s.exitInfo.get(exitinfo::user::attribute) & 0x08) != 0;
@@ -34,11 +54,14 @@ void WriteExitInfo(Door& door) {
   DoorState& s = door.state;
   if (!s.exitInfoLoaded) EndDoor(0);
   std::unique_ptr<FileHandle> file;
-  if (door.platform.files.Open(s.exitInfoPath.view(), Access::ReadWrite, Share::DenyAll,
-                               Disposition::OpenExisting, file) != dos_error::kNone) {
+  const int error = door.platform.files.Open(s.exitInfoPath.view(), Access::ReadWrite, Share::DenyAll,
+                                             Disposition::OpenExisting, file);
+  if (error != dos_error::kNone) {
     WriteFinalMessage(door, "Error while opening: " + s.exitInfoPath.str() +
                                 " (Write)\r\nPlease check this out and run again.\r\n\a\a\a");
-    EndDoor(0);
+    // The BBS must not take the record for written back: the open's error
+    // is the exit code, as a run-time error's number would be.
+    EndDoor(error);
   }
   s.exitInfo.set(exitinfo::timeOfCreation, TimeText(door.platform.clock, false, false));
   WriteBlockAt(*file, 0, s.exitInfo.bytes());

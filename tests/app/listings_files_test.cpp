@@ -65,6 +65,11 @@ class ListingsFilesTest : public ::testing::Test {
     }
     return -1;
   }
+  // What the last refused save told the sysop, or "" when none was.
+  std::string Refusal() {
+    const auto& told = started.vp.process().startFailures();
+    return told.empty() ? std::string() : told.back();
+  }
   static NewProgramme Entry(const std::string& tag) {
     return {Text("Title " + tag), Text("Ch" + tag), Text("D" + tag), Text("T" + tag)};
   }
@@ -179,17 +184,22 @@ TEST_F(ListingsFilesTest, TenSavesKeepTheNineNewestNewestFirst) {
   EXPECT_EQ(dir.Read("TvTime.Dat"), Lines(times));
 }
 
-// Either operation on a listing with one file missing ends with run-time
-// error 2; a save then leaves the other three untouched.
-TEST_F(ListingsFilesTest, MissingFileIsRunTimeErrorTwoAndSaveChangesNothing) {
+// A listing with one file missing loads that column empty; the next save
+// makes the file anew (the entry on top, eight empty lines) and the other
+// three go on as before.
+TEST_F(ListingsFilesTest, MissingFileIsAnEmptyColumnUntilTheNextSaveMakesIt) {
   for (const char* missing : kFileNames) {
     SCOPED_TRACE(missing);
     WriteSample();
     std::filesystem::remove(dir / missing);
-    EXPECT_EQ(RunTimeErrorOf([&] { LoadListings(door, listing); }), 2);
-    const std::string before = Snapshot();
-    EXPECT_EQ(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 2);
-    EXPECT_EQ(Snapshot(), before);
+    LoadListings(door, listing);
+    EXPECT_EQ(listing.titles[0], Text(missing == kFileNames[0] ? "" : "Title 1"));
+    EXPECT_EQ(listing.days[0], Text(missing == kFileNames[3] ? "" : "D1"));
+    EXPECT_TRUE(SaveNewProgramme(door, Entry("X"), listing));
+    EXPECT_EQ(SplitCount(dir.Read(missing)), 9u);
+    EXPECT_EQ(dir.Read("TvProg.Dat").substr(0, 9), "Title X\r\n");
+    EXPECT_EQ(dir.Read("TvDay.Dat").substr(0, 4), "DX\r\n");
+    EXPECT_EQ(dir.Read("TvTime.Dat").substr(0, 8), missing == kFileNames[2] ? "TX\r\n\r\n\r\n" : "TX\r\nT1\r\n");
   }
 }
 
@@ -200,15 +210,16 @@ TEST_F(ListingsFilesTest, MissingProgramDirectoryIsRunTimeErrorThree) {
 
 // Where no lock file can be made (a directory stands in its place, as good
 // as a program directory the door may not write in) the listing still
-// loads, but a save is a run-time error that changes nothing.
+// loads, but a save is refused, changes nothing, and says why.
 TEST_F(ListingsFilesTest, WithoutALockFileTheListingLoadsAndASaveFails) {
   WriteSample();
   dir.MakeDir("TvVantor.Lck");
   LoadListings(door, listing);
   EXPECT_EQ(listing.titles[0], Text("Title 1"));
   const std::string before = Snapshot();
-  EXPECT_GT(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 0);
+  EXPECT_FALSE(SaveNewProgramme(door, Entry("X"), listing));
   EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Refusal(), "New program NOT saved: " + dir / "TvVantor.Lck" + ": a directory, not a lock file");
 }
 
 // A temporary that cannot be created (here a directory is in its place)
@@ -216,10 +227,13 @@ TEST_F(ListingsFilesTest, WithoutALockFileTheListingLoadsAndASaveFails) {
 // and the temporaries already written are gone.
 TEST_F(ListingsFilesTest, FailureWritingALaterFileLeavesAllFourAsTheyWere) {
   WriteSample();
-  dir.MakeDir("TvDay.Tmp");
+  dir.Write("TvDay.Tmp/kept");
   const std::string before = Snapshot();
-  EXPECT_GT(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 0);
+  EXPECT_FALSE(SaveNewProgramme(door, Entry("X"), listing));
   EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Refusal(), "New program NOT saved: " + dir / "TvDay.Dat" + ": " + dir / "TvDay.Tmp" +
+                           ": a directory that cannot be set aside (Directory not empty)");
+  EXPECT_TRUE(dir.Exists("TvDay.Tmp/kept"));
   EXPECT_FALSE(dir.Exists("TvProg.Tmp"));
   EXPECT_FALSE(dir.Exists("Tvchan.Tmp"));
   EXPECT_FALSE(dir.Exists("TvTime.Tmp"));
@@ -268,18 +282,80 @@ TEST_F(ListingsFilesTest, PlantedTemporaryLinksAreNotWrittenThrough) {
 }
 
 // A lock file planted as a link to somewhere else is not created there: the
-// listing still shows, and a save fails without changing anything.
+// link is set aside, the lock taken on a file of the door's own, and the
+// listing loads and saves as ever.
 TEST_F(ListingsFilesTest, PlantedLockLinkIsNotFollowed) {
   TempDir elsewhere;
   WriteSample();
   fs::create_symlink(elsewhere / "created", dir / kListingsLockName);
   LoadListings(door, listing);
   EXPECT_EQ(listing.titles[0], Text("Title 1"));
-  const std::string before = Snapshot();
-  EXPECT_GT(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 0);
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(SaveNewProgramme(door, Entry("X"), listing));
+  EXPECT_EQ(dir.Read("TvProg.Dat").substr(0, 9), "Title X\r\n");
   EXPECT_FALSE(elsewhere.Exists("created"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / kListingsLockName)));
 }
+
+// An empty directory (a sysop's slip, or left by another user) in a
+// temporary's place goes as a planted link would, and the save goes on.
+TEST_F(ListingsFilesTest, EmptyDirectoryInATemporarysPlaceIsSetAside) {
+  WriteSample();
+  dir.MakeDir("TvProg.Tmp");
+  EXPECT_TRUE(SaveNewProgramme(door, Entry("X"), listing));
+  EXPECT_EQ(dir.Read("TvProg.Dat").substr(0, 9), "Title X\r\n");
+  EXPECT_FALSE(dir.Exists("TvProg.Tmp"));
+}
+
+// Every node's user may write the program directory, so a link there is
+// followed to a file it replaces only when it is the door's user's own (the
+// sysop's sharing, above) or the directory owner's. Anyone else's link is
+// refused: the listing still shows through it, the save changes nothing,
+// and the sysop is told which file and why. Two users need root (for lchown).
+struct LinkOwnerCase {
+  const char* name;
+  bool linkOfAnotherUser;
+  bool directoryOfThatUser;
+  bool followed;
+};
+void PrintTo(const LinkOwnerCase& c, std::ostream* os) { *os << c.name; }
+
+class ListingsLinkOwnerTest : public ListingsFilesTest, public ::testing::WithParamInterface<LinkOwnerCase> {};
+
+constexpr uid_t kNobody = 65534;
+
+TEST_P(ListingsLinkOwnerTest, LinkIsFollowedOnlyWhenItsOwnerMayBeTrusted) {
+  const LinkOwnerCase& c = GetParam();
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root";
+  TempDir elsewhere;
+  elsewhere.Write("victim", Lines(Numbered("V")));
+  WriteSample();
+  fs::remove(dir / "TvTime.Dat");
+  fs::create_symlink(elsewhere / "victim", dir / "TvTime.Dat");
+  if (c.linkOfAnotherUser) ASSERT_EQ(::lchown((dir / "TvTime.Dat").c_str(), kNobody, kNobody), 0);
+  if (c.directoryOfThatUser) ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+  LoadListings(door, listing);
+  EXPECT_EQ(listing.times[0], Text("V1"));
+  const std::string before = Snapshot();
+  EXPECT_EQ(SaveNewProgramme(door, Entry("X"), listing), c.followed);
+  EXPECT_TRUE(fs::is_symlink(dir / "TvTime.Dat"));
+  if (c.followed) {
+    EXPECT_EQ(elsewhere.Read("victim").substr(0, 8), "TX\r\nV1\r\n");
+  } else {
+    EXPECT_EQ(elsewhere.Read("victim"), Lines(Numbered("V")));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Refusal(), "New program NOT saved: " + dir / "TvTime.Dat" +
+                             ": a link of user 65534, neither the door's user nor its directory's owner: not followed");
+    // Nor does the lock go where the link points.
+    EXPECT_FALSE(elsewhere.Exists(kListingsLockName));
+  }
+  ASSERT_EQ(::chown(dir.path().c_str(), 0, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, ListingsLinkOwnerTest,
+                         ::testing::Values(LinkOwnerCase{"TheDoorUsersOwn", false, false, true},
+                                           LinkOwnerCase{"AnotherUsersInTheDoorsDirectory", true, false, false},
+                                           LinkOwnerCase{"TheDirectoryOwners", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A sysop shares one listing between doors by linking the four files to it:
 // a save writes the shared files and leaves the links as links.
@@ -339,16 +415,17 @@ INSTANTIATE_TEST_SUITE_P(Modes, ListingsFileModeTest,
                                            ModeCase{"OthersReadUnderUmask027", 0604, 027}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A listing file the door may not write is a failed save, as rewriting it in
-// place would be: access denied, and all four files as they were.
+// A listing file the door may not write is a refused save, as rewriting it
+// in place would be: all four files as they were, and the sysop told why.
 TEST_F(ListingsFilesTest, ReadOnlyListingFileFailsTheSaveWithAccessDenied) {
   for (const char* readOnly : kFileNames) {
     SCOPED_TRACE(readOnly);
     WriteSample();
     fs::permissions(dir / readOnly, fs::perms(0444));
     const std::string before = Snapshot();
-    EXPECT_EQ(RunTimeErrorOf([&] { SaveNewProgramme(door, Entry("X"), listing); }), 5);
+    EXPECT_FALSE(SaveNewProgramme(door, Entry("X"), listing));
     EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Refusal(), "New program NOT saved: " + dir / readOnly + ": read-only");
     EXPECT_EQ(fs::status(dir / readOnly).permissions(), fs::perms(0444));
     for (const char* temporary : kTemporaryNames) {
       EXPECT_FALSE(dir.Exists(temporary)) << temporary;

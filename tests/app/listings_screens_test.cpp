@@ -309,12 +309,19 @@ TEST_F(ListingsTest, BackquoteCodesInTypedTextsAreShownLiterally) {
   EXPECT_EQ(Shown(listing, 6, 15, 17), "Coronation Street") << "the screen was not cleared";
 }
 
-TEST_F(ListingsTest, MissingChannelFileEndsWithRunTimeErrorTwoBeforeTheListing) {
+// A listings file the sysop lost is an empty column, not a failed call: the
+// listing shows with its other columns, and the log names the file.
+TEST_F(ListingsTest, MissingChannelFileShowsAnEmptyColumnAndIsLogged) {
   std::filesystem::remove(inst.DoorDir() + "/Tvchan.Dat");
-  EXPECT_EQ(RunListingsDoor(), 2);
-  EXPECT_THAT(inst.Log(), HasSubstr("Runtime error 2 at "));
-  EXPECT_THAT(inst.Log(), HasSubstr(" within door, back to the BBS."));
-  EXPECT_THAT(caller.Transcript(), Not(HasSubstr("Programme")));
+  caller.Type(kEnter, 10);
+  EXPECT_EQ(RunListingsDoor(), 0);
+  EXPECT_THAT(inst.Log(), HasSubstr("Listing file missing, shown empty until the next save: " + inst.DoorDir() +
+                                    "/Tvchan.Dat\r\n"));
+  EXPECT_THAT(inst.Log(), Not(HasSubstr("Runtime error")));
+  const Screen& screen = caller.ScreenAt(0);
+  const SampleEntry& first = SampleEntries()[0];
+  EXPECT_EQ(Shown(screen, 6, 14, std::string(first.title).size()), first.title);
+  EXPECT_EQ(Shown(screen, 57, 14, 9), std::string(9, ' '));
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
 }
 

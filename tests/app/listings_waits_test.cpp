@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -69,15 +70,21 @@ INSTANTIATE_TEST_SUITE_P(Endings, HeldLockTest,
 // and the call ends (a hang-up during the saving notice or while the door
 // waits for the lock, or the BBS asking the door to stop) before the lock is
 // free. The entry is the caller's all the same: it is written as soon as the
-// other node lets go, within a second; a lock held longer than that loses
-// it, and the log says so.
+// other node lets go, within two minutes of a hang-up (a minute's hold by
+// another program loses nothing) and within a second when the BBS had asked
+// the door to stop. A lock held longer loses it, and so does a request to
+// stop that comes while the door waits: the log says so, and the door ends
+// there, the record written back.
 struct ConfirmedEntryCase {
   const char* name;
   std::int32_t endAfter;        // ticks after SaVE? (the saving notice pauses 18)
   bool hangUp;                  // otherwise the BBS asks the door to stop
   std::int32_t heldAfterTheEnd; // ticks the other node keeps the lock; -1: for good
+  std::int32_t stopAfterTheEnd = -1;  // ticks after the end the BBS asks the door to stop; -1: never
 };
 void PrintTo(const ConfirmedEntryCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr std::int32_t kSecond = 18, kMinute = 1092;
 
 class ConfirmedEntryTest : public ListingsWaitTest, public ::testing::WithParamInterface<ConfirmedEntryCase> {
  protected:
@@ -101,14 +108,20 @@ class ConfirmedEntryTest : public ListingsWaitTest, public ::testing::WithParamI
         held.reset();
         freedAt = now;
       }
+      if (endedAt > 0 && GetParam().stopAfterTheEnd >= 0 && now - endedAt >= GetParam().stopAfterTheEnd &&
+          stoppedAt == 0) {
+        stoppedAt = now;
+        vp.process().SetTerminationRequested(true);
+      }
     };
     caller.AlsoAtEachPoll(watch);
     vp.clock().SetDelayHook(watch);
+    vp.multitasker().SetIdleHook(watch);
   }
 
   LinuxFiles otherNode{vp.process()};
   std::unique_ptr<FileHandle> held;
-  std::int32_t endedAt = 0, freedAt = 0;
+  std::int32_t endedAt = 0, freedAt = 0, stoppedAt = 0;
 };
 
 TEST_P(ConfirmedEntryTest, IsWrittenOnceTheLockIsFreeOrLoggedAsLost) {
@@ -126,24 +139,38 @@ TEST_P(ConfirmedEntryTest, IsWrittenOnceTheLockIsFreeOrLoggedAsLost) {
   OtherNodeHoldsTheLock();
   EXPECT_EQ(RunListingsDoor(), 0);
   ASSERT_GT(endedAt, 0) << "the call never got as far as its end";
-  EXPECT_EQ(LogCount("User Adds Program To vOSK's Tv-Vantor"), 1u);
   EXPECT_EQ(LogCount("Carrier lost."), c.hangUp ? 1u : 0u) << inst.Log();
   EXPECT_EQ(LogCount("Runtime error"), 0u) << inst.Log();
-  EXPECT_EQ(WrittenTime(), kTimeOfWriting);
-  if (c.heldAfterTheEnd >= 0) {
-    ASSERT_GT(freedAt, 0);
+  // A wait of minutes writes the record back minutes later.
+  if (vp.clock().Ticks() < kSecond * 10) {
+    EXPECT_EQ(WrittenTime(), kTimeOfWriting);
+  } else {
+    EXPECT_TRUE(std::regex_match(WrittenTime(), std::regex("\x05" "14:0[6-9]"))) << WrittenTime();
+  }
+  if (freedAt > 0) {
     EXPECT_LE(vp.clock().Ticks() - freedAt, 2) << "the door went on waiting after the lock was free";
     EXPECT_EQ(FirstLine("TvProg.Dat"), "Newsnight");
     EXPECT_EQ(FirstLine("Tvchan.Dat"), "Channel 5");
     EXPECT_EQ(FirstLine("TvDay.Dat"), "Friday");
     EXPECT_EQ(FirstLine("TvTime.Dat"), "22:30");
     EXPECT_EQ(LogCount(kEntryLost), 0u) << inst.Log();
+    // Only once it is on disk.
+    EXPECT_EQ(LogCount("User Adds Program To vOSK's Tv-Vantor"), 1u);
   } else {
     EXPECT_EQ(ListingFiles(), before);
     EXPECT_EQ(LogCount(kEntryLost), 1u) << inst.Log();
-    // A second (18 ticks) of tries after the end, and the door ends.
-    EXPECT_GE(vp.clock().Ticks() - endedAt, 18);
-    EXPECT_LE(vp.clock().Ticks() - endedAt, 18 + 3);
+    EXPECT_EQ(LogCount("User Adds Program To vOSK's Tv-Vantor"), 0u) << inst.Log();
+    if (stoppedAt > 0) {
+      EXPECT_LE(vp.clock().Ticks() - stoppedAt, 2) << "the door went on waiting after the BBS asked it to stop";
+    } else if (!c.hangUp) {
+      // A second (18 ticks) of tries after the end, and the door ends.
+      EXPECT_GE(vp.clock().Ticks() - endedAt, kSecond);
+      EXPECT_LE(vp.clock().Ticks() - endedAt, kSecond + 3);
+    } else {
+      // Two minutes of tries after the hang-up, and the door ends.
+      EXPECT_GE(vp.clock().Ticks() - endedAt, 2 * kMinute);
+      EXPECT_LE(vp.clock().Ticks() - endedAt, 2 * kMinute + 3);
+    }
   }
 }
 
@@ -153,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfirmedEntryCase{"HangUpWhileWaitingForTheLock", 40, true, 10},
                       ConfirmedEntryCase{"DoorAskedToStopWhileWaiting", 40, false, 10},
                       ConfirmedEntryCase{"LockFreedJustInTime", 40, true, 16},
-                      ConfirmedEntryCase{"LockHeldForGood", 40, true, -1}),
+                      ConfirmedEntryCase{"LockHeldAMinuteAfterTheHangUp", 40, true, kMinute},
+                      ConfirmedEntryCase{"LockHeldForGood", 40, true, -1},
+                      ConfirmedEntryCase{"BbsStopsTheDoorWhileItWaits", 40, true, -1, 5 * kSecond},
+                      ConfirmedEntryCase{"DoorAlreadyAskedToStopWaitsASecond", 40, false, 2 * kSecond}),
     [](const ::testing::TestParamInfo<ConfirmedEntryCase>& info) { return info.param.name; });
 
 // A caller who stays connected but never reads, with a minute left: the

@@ -59,15 +59,17 @@ TEST_F(MainBlockTest, LogGoesToTheNodeOfTheCallersUserOnRecord) {
 }
 
 // The listings files are read from the program directory; one that is
-// missing is a run-time error 2 after the entry line.
-TEST_F(MainBlockTest, MissingListingFileIsARunTimeError) {
+// missing is logged by name after the entry line, and the call goes on with
+// that column empty.
+TEST_F(MainBlockTest, MissingListingFileIsLoggedAndTheCallGoesOn) {
   std::filesystem::remove(inst.dir / "DOOR/TvProg.Dat");
-  EXPECT_EQ(Run(MainBlock), 2);
-  const std::regex log(kEntryLine +
-                       "> 25-Dec 14:05:09 RA01 Runtime error 2 at [0-9A-F]{4}:[0-9A-F]{4} within door, back to the "
-                       "BBS\\.\r\n");
-  EXPECT_TRUE(std::regex_match(inst.Log(), log)) << inst.Log();
-  EXPECT_EQ(WrittenBack().substr(1307, 6), kTimeOfWriting);
+  EXPECT_EQ(Run(MainBlock), 0);
+  const std::string missing = "Listing file missing, shown empty until the next save: " + inst.dir / "DOOR/TvProg.Dat";
+  const std::string log = inst.Log();
+  ASSERT_EQ(log.rfind(kEntryLine, 0), 0u) << log;
+  EXPECT_NE(log.find(missing + "\r\n", kEntryLine.size()), std::string::npos) << log;
+  EXPECT_EQ(log.find("Runtime error"), std::string::npos) << log;
+  EXPECT_EQ(WrittenBack().substr(1307, 6).substr(0, 1), "\x05");
   EXPECT_FALSE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
 }
 

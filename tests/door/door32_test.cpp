@@ -256,6 +256,46 @@ TEST_F(OfferedLineTest, NoCallerOnStandardStreamsIsALocalCall) {
   EXPECT_TRUE(link.Log().empty());
 }
 
+// A drop file that names no call the door can serve (a comm type it does
+// not know, or a remote call with no line the platform can open) ends the
+// door before the call, as the other start-up failures do: exit code 0, the
+// reason on standard error and in the door's log, never a silent local call.
+struct UnusableRow {
+  const char* name;
+  std::string commType, handle;
+  bool callerOnLine;
+  const char* why;
+};
+void PrintTo(const UnusableRow& c, std::ostream* os) { *os << c.name; }
+
+class UnusableCallTest : public OfferedLineTest, public ::testing::WithParamInterface<UnusableRow> {};
+
+TEST_P(UnusableCallTest, EndsAtStartAndSaysWhy) {
+  const UnusableRow& row = GetParam();
+  link.callerOnLine = row.callerOnLine;
+  Door32File file;
+  file.commType = row.commType;
+  file.handle = row.handle;
+  WriteDoor32(file);
+  EXPECT_EQ(RunDoor(offeredDoor, StartOnly), 0);
+  EXPECT_FALSE(offeredDoor.state.exitInfoLoaded && offeredDoor.state.started);
+  const auto& told = offered.vp.process().startFailures();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], inst.NodeDir() + "/DOOR32.SYS describes no usable call: " + row.why);
+  EXPECT_TRUE(link.Log().empty()) << "no line was opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Door32, UnusableCallTest,
+    ::testing::Values(UnusableRow{"CommTypeNine", "9", "3", true,
+                                  "its comm type (line 1) is \"9\", not 0 (local), 1 (serial) or 2 (telnet)"},
+                      UnusableRow{"CommTypeAWord", "telnet", "3", true,
+                                  "its comm type (line 1) is \"telnet\", not 0 (local), 1 (serial) or 2 (telnet)"},
+                      UnusableRow{"TelnetWithoutAHandleOrACallerOnTheStreams", "2", "-1", false,
+                                  "it names a remote call (comm type 2) on handle -1, and neither that nor standard "
+                                  "input and output is the caller's line"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct LineRow {
   const char* name;
   std::string commType, handle;

@@ -110,16 +110,52 @@ TEST_F(DropFilesTest, GarbageExitInfoIsTakenAsItStands) {
   EXPECT_FALSE(door.state.localMode);
 }
 
+// A record the BBS left empty or zeroed describes no call: the door does not
+// start (no silent local session), says why, and ends with the exit code
+// of the other start-up failures.
+struct NoCallCase {
+  const char* name;
+  std::size_t zeros;
+  const char* what;
+};
+void PrintTo(const NoCallCase& c, std::ostream* os) { *os << c.name; }
+
+class NoCallTest : public DropFilesTest, public ::testing::WithParamInterface<NoCallCase> {};
+
+TEST_P(NoCallTest, EmptyOrZeroedExitInfoIsNoCall) {
+  const std::string bytes(GetParam().zeros, '\0');
+  inst.WriteAll();
+  inst.dir.Write("NODE1/EXITINFO.BBS", bytes);
+  EXPECT_EQ(Run(StartOnly), 0);
+  EXPECT_FALSE(door.state.exitInfoLoaded);
+  ASSERT_EQ(vp.process().startFailures().size(), 1u);
+  EXPECT_EQ(vp.process().startFailures()[0], "EXITINFO.BBS is " + std::string(GetParam().what) +
+                                                 ", which describes no call: " + inst.NodeDir() + "/EXITINFO.BBS");
+  EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS"), bytes) << "not written back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, NoCallTest,
+                         ::testing::Values(NoCallCase{"Empty", 0, "empty"},
+                                           NoCallCase{"WholeRecordOfZeros", ExitInfoRecord::kSize, "all zeros"},
+                                           NoCallCase{"ShortRecordOfZeros", 100, "all zeros"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DropFilesTest, WriteBackWhenTheFileIsGoneReportsAndCreatesNothing) {
   inst.WriteAll();
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
               d.platform.files.Delete(d.state.exitInfoPath.view());
             }),
-            0);
+            2);
   EXPECT_EQ(Messages(), "Error while opening: " + inst.NodeDir() + "/EXITINFO.BBS (Write)\n" +
                             "Please check this out and run again.\n");
   EXPECT_FALSE(inst.dir.Exists("NODE1/EXITINFO.BBS"));
+  // Not 0, so the BBS does not take the record for written back; its log
+  // says which file and why.
+  EXPECT_NE(inst.Log().find("Caller's record NOT written back: " + inst.NodeDir() +
+                            "/EXITINFO.BBS: No such file or directory\r\n"),
+            std::string::npos)
+      << inst.Log();
   // The handler stopped at the write-back, but the door is over: other nodes
   // must not see this node in it.
   EXPECT_FALSE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
@@ -136,7 +172,7 @@ TEST_F(DropFilesTest, WriteBackFailureGoesWholeToTheConsoleOnly) {
               StartDoor(d);
               d.state.exitInfoPath = Text(kGone);
             }),
-            0);
+            3);
   EXPECT_EQ(vp.link().TakeSent().find("Error while opening"), std::string::npos);
   EXPECT_NE(Messages().find("Error while opening: " + kGone + " (Write)\nPlease check this out and run again.\n"),
             std::string::npos)
@@ -145,8 +181,8 @@ TEST_F(DropFilesTest, WriteBackFailureGoesWholeToTheConsoleOnly) {
 }
 
 // Another process holds EXITINFO.BBS open at the end (the BBS reading it
-// while it waits): the write-back fails with its message and exit code 0,
-// and the file keeps what it held.
+// while it waits): the write-back fails with its message and exit code 5
+// (access denied, as a sharing conflict is), and the file keeps what it held.
 TEST_F(DropFilesTest, WriteBackWhenAnotherProcessHoldsTheFile) {
   static pid_t holder;
   inst.exitInfo = PatternedRecord();
@@ -177,8 +213,9 @@ TEST_F(DropFilesTest, WriteBackWhenAnotherProcessHoldsTheFile) {
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
 
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 5);
   EXPECT_NE(Messages().find(" (Write)\nPlease check this out and run again.\n"), std::string::npos);
+  EXPECT_NE(inst.Log().find("Caller's record NOT written back: "), std::string::npos) << inst.Log();
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS"), before);
 }
 

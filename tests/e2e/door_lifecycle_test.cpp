@@ -190,7 +190,7 @@ TEST_F(DoorLifecycleTest, ExitInfoLockedAtTheEnd) {
             0);
   Outcome run = RunDoorAndStop(SIGTERM, Env());
   held.reset();
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 5);  // access denied: the BBS must not take the record for written back
   EXPECT_NE(run.standardError.find("Error while opening: " + dir.path() + "/NODE1/EXITINFO.BBS (Write)\n"
                                    "Please check this out and run again.\n"),
             std::string::npos)
@@ -231,8 +231,13 @@ TEST_P(RunTimeErrorTest, LogsWritesBackAndExitsWithTheNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RunTimeErrorTest,
     ::testing::Values(
-        // The listings files are missing from the program directory: file not found.
-        RunTimeErrorRow{"MissingListing", [](const TempDir&) {}, 2},
+        // A listings file that opens but cannot be read (a missing one is
+        // only an empty column): the same link as below, a read error.
+        RunTimeErrorRow{"UnreadableListing",
+                        [](const TempDir& d) {
+                          std::filesystem::create_symlink("/proc/self/mem", d / "DOOR/TvProg.Dat");
+                        },
+                        100},
         // USERON.BBS stands in for a file that opens but cannot be read: a
         // link to the door's own memory, whose first page is never mapped.
         RunTimeErrorRow{"UnreadableUserOn",

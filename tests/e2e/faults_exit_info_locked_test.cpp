@@ -94,7 +94,7 @@ class ExitInfoLockedTest : public ::testing::TestWithParam<LockRow> {
   TempDir dir;
 };
 
-TEST_P(ExitInfoLockedTest, MessageExitCodeZeroFileUntouched) {
+TEST_P(ExitInfoLockedTest, MessageExitCodeFiveFileUntouched) {
   const std::string before = dir.Read("NODE1/EXITINFO.BBS");
   SocketCall call(dir.path());
   ASSERT_TRUE(call.WaitFor(ListingShown)) << call.screen.Dump();
@@ -107,10 +107,14 @@ TEST_P(ExitInfoLockedTest, MessageExitCodeZeroFileUntouched) {
   const DoorEnd end = call.WaitForEnd(20, true);
 
   const std::string message = "Error while opening: " + dir.path() + "/NODE1/EXITINFO.BBS (Write)";
-  EXPECT_EQ(end.exitCode, 0) << end.standardError;
+  // Access denied, as a sharing conflict is: not 0, which the BBS would
+  // take for the record written back.
+  EXPECT_EQ(end.exitCode, 5) << end.standardError;
   EXPECT_THAT(end.standardError, HasSubstr(message + "\nPlease check this out and run again.\n"));
   EXPECT_EQ(dir.Read("NODE1/EXITINFO.BBS"), before);
   EXPECT_THAT(dir.Read("RA/RA.LOG"), HasSubstr("RA01 User Quits vOSK's Tv-Vantor\r\n"));
+  EXPECT_THAT(dir.Read("RA/RA.LOG"),
+              HasSubstr("RA01 Caller's record NOT written back: " + dir.path() + "/NODE1/EXITINFO.BBS: "));
   // The message is the sysop's: the released line is not written to, so
   // the door does not take the caller for lost.
   EXPECT_THAT(dir.Read("RA/RA.LOG"), Not(HasSubstr("Carrier lost.")));

@@ -133,8 +133,10 @@ TEST(ListingsSharedFilesTest, DoorsSavingAtOnceLeaveFourConsistentFiles) {
 }
 
 // Writes past 300 bytes fail as on a full disk: the new TvProg.Dat (nine
-// long titles) cannot be written, while the log lines still fit.
-TEST(ListingsSharedFilesTest, FullDiskDuringASaveLeavesTheFilesAndEndsWithTheWriteError) {
+// long titles) cannot be written, while the log lines still fit. The files
+// stay as they were, the caller is told and goes on, and the log says which
+// file and why.
+TEST(ListingsSharedFilesTest, FullDiskDuringASaveLeavesTheFilesAndTheCallGoesOn) {
   TempDir dir;
   ASSERT_EQ(WriteInstallation(dir.path()), "");
   std::string titles;
@@ -150,17 +152,24 @@ TEST(ListingsSharedFilesTest, FullDiskDuringASaveLeavesTheFilesAndEndsWithTheWri
   call.Send("\r");
   ASSERT_TRUE(call.WaitFor(FormReady)) << call.screen.Dump();
   call.Send(std::string("Does not fit\r\r\rMon\r10:00\r") + kRight + "\r");
+  ASSERT_TRUE(call.WaitForText("N0T SAVeD - LiSTiNG UNCHANGeD......")) << call.screen.Dump();
+  ASSERT_TRUE(call.WaitFor(ListingReady)) << call.screen.Dump();
+  call.Send("\r");  // EXiT
   const int exitCode = call.Finish();
 
+  // The record (2363 bytes) does not fit under the limit either: its failed
+  // write-back is the write error's exit code, and logged.
   EXPECT_EQ(exitCode, 101) << call.StandardError();
   for (const char* name : kListingFiles) EXPECT_EQ(dir.Read(std::string("DOOR/") + name), before[name]) << name;
   for (const char* name : {"TvProg.Tmp", "Tvchan.Tmp", "TvTime.Tmp", "TvDay.Tmp"}) {
     EXPECT_FALSE(dir.Exists(std::string("DOOR/") + name)) << name;
   }
   const std::string log = dir.Read("RA/RA.LOG");
-  EXPECT_THAT(log, HasSubstr("User Adds Program To vOSK's Tv-Vantor\r\n"));
-  EXPECT_THAT(log, HasSubstr("Runtime error 101 at "));
-  EXPECT_THAT(log, ::testing::Not(HasSubstr("User Quits")));
+  EXPECT_THAT(log, ::testing::Not(HasSubstr("User Adds Program To vOSK's Tv-Vantor")));
+  EXPECT_THAT(log, ::testing::Not(HasSubstr("Runtime error")));
+  EXPECT_THAT(log, HasSubstr("New program NOT saved: " + dir.path() + "/DOOR/TvProg.Tmp: File too large\r\n"));
+  EXPECT_THAT(call.StandardError(), HasSubstr("New program NOT saved: " + dir.path() + "/DOOR/TvProg.Tmp: File too large"));
+  EXPECT_THAT(log, HasSubstr("Caller's record NOT written back: "));
 }
 
 }  // namespace

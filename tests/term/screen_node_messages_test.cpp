@@ -25,9 +25,9 @@ class UndeletableFiles : public Files {
   }
   int Delete(std::string_view) override { return dos_error::kAccessDenied; }
   int Rename(std::string_view from, std::string_view to) override { return inner_.Rename(from, to); }
-  int CreateReplacement(std::string_view path, std::string_view temporaryName, ReplacementFile& replacement,
-                        std::unique_ptr<FileHandle>& out) override {
-    return inner_.CreateReplacement(path, temporaryName, replacement, out);
+  int CreateReplacement(std::string_view path, std::string_view temporaryName, Missing missing,
+                        ReplacementFile& replacement, std::unique_ptr<FileHandle>& out) override {
+    return inner_.CreateReplacement(path, temporaryName, missing, replacement, out);
   }
   int CheckReplaceable(std::string_view path, std::string& refused) override {
     return inner_.CheckReplaceable(path, refused);

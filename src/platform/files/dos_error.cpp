@@ -2,8 +2,12 @@
 #include "platform/files/dos_error.h"
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace {
+
+thread_local std::string lastFailure;
 
 // What an unexpected failure means for each operation: a transfer that went
 // wrong is a read or write error, anything else a refusal.
@@ -18,7 +22,12 @@ int FallbackFor(IoOperation operation) {
 
 }  // namespace
 
+const std::string& LastHostFailure() { return lastFailure; }
+
+void NoteHostFailure(std::string reason) { lastFailure = std::move(reason); }
+
 int DosErrorFromErrno(int errnoValue, IoOperation operation, bool directoryExists) {
+  if (errnoValue != 0) lastFailure = std::strerror(errnoValue);
   switch (errnoValue) {
     case 0:
       return dos_error::kNone;

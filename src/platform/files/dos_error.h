@@ -2,6 +2,8 @@
 // DOS programs were written to expect.
 #pragma once
 
+#include <string>
+
 #include "platform/files/files.h"
 
 namespace dos_error {
@@ -26,4 +28,13 @@ enum class IoOperation {
 // errnoValue is the errno of the failed call. For ENOENT DOS tells "file not
 // found" (2) from "path not found" (3): directoryExists says whether the
 // directory that should hold the file is there.
+// It also notes the system's own words for the failure (see
+// LastHostFailure).
 int DosErrorFromErrno(int errnoValue, IoOperation operation, bool directoryExists = true);
+
+// Why the last host call that failed failed, in the system's words ("No
+// space left on device"), or in the files layer's own where no system call
+// refused (a link it would not follow): what a log line about the failure
+// says besides the DOS number, which loses most of it. Kept per thread.
+const std::string& LastHostFailure();
+void NoteHostFailure(std::string reason);

@@ -94,8 +94,9 @@ class Files {
   // Empty when the path is empty or names a drive with no mapping.
   virtual std::string Resolve(std::string_view path) = 0;
   // The host path of `name` in the directory of the file `path` finally
-  // names through symbolic links (the path's own directory when it is no
-  // link or names nothing): where what belongs with a shared file lies.
+  // names through the symbolic links a replacement would follow (the path's
+  // own directory when it is no link, names nothing, or is a link that
+  // CreateReplacement would not follow): where what belongs with a shared file lies.
   // Empty when the path cannot be resolved.
   virtual std::string BesideFinalTarget(std::string_view path, std::string_view name) = 0;
 
@@ -108,12 +109,19 @@ class Files {
   // Creates the temporary that will replace the file `path` names, open for
   // writing. It lies beside the file's final target (so a link the sysop
   // made to share the file stays a link) and has that file's permission
-  // bits whatever the umask. A leftover of the same name goes first, and the
+  // bits whatever the umask. A leftover of the same name goes first (a
+  // file, a link, anything but a directory that holds something), and the
   // temporary is made new, never through a link planted under its name.
-  // Fails with 5 when the door may not write the file (no write permission,
-  // or read-only as a directory search reports it), as rewriting it in
-  // place would; renaming and deleting the temporary are the caller's.
-  virtual int CreateReplacement(std::string_view path, std::string_view temporaryName,
+  // A link at `path` is followed only when it is the door's user's own or
+  // that of the owner of the directory it lies in: anyone else who may
+  // write the directory could otherwise point it at a file of the door's
+  // user. Fails with 5 when the door may not write the file (no write
+  // permission, read-only as a directory search reports it, or such a link),
+  // as rewriting it in place would; with 2 when it is missing, unless
+  // `missing` says to make it (a plain name only, never a link's target).
+  // Renaming and deleting the temporary are the caller's.
+  enum class Missing { Fails, IsMade };
+  virtual int CreateReplacement(std::string_view path, std::string_view temporaryName, Missing missing,
                                 ReplacementFile& replacement, std::unique_ptr<FileHandle>& out) = 0;
   // Whether CreateReplacement and the rename after it could replace the file
   // `path` names, asked before anything is written: its final target may be
@@ -141,4 +149,11 @@ class Files {
   virtual int TryLockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) {
     return LockExclusive(path, lock);
   }
+
+  // Why the last operation (or handle transfer) that failed failed, in the
+  // system's words, for a log line that must say more than a DOS number;
+  // empty when nothing is known. Open, Rename, CreateReplacement and the
+  // locks start afresh, so it never tells an older failure's reason for
+  // theirs; ask before the next operation.
+  virtual std::string LastFailureReason() { return {}; }
 };

@@ -36,7 +36,7 @@ int LinuxFileHandle::Write(std::span<const std::uint8_t> from) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return DosErrorFromErrno(errno, IoOperation::Write);
     // A write that takes nothing would repeat for ever; the disk is full.
-    if (n == 0) return dos_error::kDiskFull;
+    if (n == 0) return DosErrorFromErrno(ENOSPC, IoOperation::Write);
     done += static_cast<std::size_t>(n);
   }
   return dos_error::kNone;

@@ -35,6 +35,31 @@ int OpenRetrying(const std::string& host, int flags) {
   return fd;
 }
 
+// The lock file, made when missing, never through a link: every node's user
+// may write the directory, and a link planted under the lock's name must not
+// make the door create a file where it points. Such a link is no lock any
+// node takes, so it is set aside (as a planted temporary is) and the lock
+// taken on a file of the door's own. -1 with the DOS error when it cannot be
+// had, the reason noted.
+int OpenLockFile(const std::string& host, int& error) {
+  constexpr int kFlags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+  int fd = OpenRetrying(host, kFlags);
+  struct stat info;
+  if (fd < 0 && errno == ELOOP && ::lstat(host.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (::unlink(host.c_str()) != 0) {
+      error = OpenErrorFor(errno, host, IoOperation::Delete);
+      NoteHostFailure("a link that cannot be set aside (" + LastHostFailure() + ")");
+      return -1;
+    }
+    fd = OpenRetrying(host, kFlags);
+  }
+  if (fd >= 0) return fd;
+  const int failure = errno;
+  error = OpenErrorFor(failure, host, IoOperation::Open);
+  if (failure == EISDIR) NoteHostFailure("a directory, not a lock file");
+  return -1;
+}
+
 }  // namespace
 
 int LinuxFiles::HostPathFor(std::string_view path, std::string& host) {
@@ -53,6 +78,7 @@ std::string LinuxFiles::Resolve(std::string_view path) {
 int LinuxFiles::Open(std::string_view path, Access access, Share share, Disposition disposition,
                      std::unique_ptr<FileHandle>& out) {
   out.reset();
+  NoteHostFailure({});  // a failure below says its own reason, or none is known
   std::string host;
   if (int error = HostPathFor(path, host)) return error;
 
@@ -62,7 +88,10 @@ int LinuxFiles::Open(std::string_view path, Access access, Share share, Disposit
 
   struct stat info;
   if (::fstat(fd, &info) != 0) return DosErrorFromErrno(errno, IoOperation::Open);
-  if (S_ISDIR(info.st_mode)) return dos_error::kAccessDenied;  // DOS opens no directories
+  if (S_ISDIR(info.st_mode)) {  // DOS opens no directories
+    NoteHostFailure("a directory, not a file");
+    return dos_error::kAccessDenied;
+  }
 
   if (int error = TakeShareLocks(fd, access, share)) return error;
   if (disposition == Disposition::CreateOrTruncate && ::ftruncate(fd, 0) != 0)
@@ -79,6 +108,7 @@ int LinuxFiles::Delete(std::string_view path) {
 }
 
 int LinuxFiles::Rename(std::string_view from, std::string_view to) {
+  NoteHostFailure({});  // a failure below says its own reason, or none is known
   std::string hostFrom, hostTo;
   if (int error = HostPathFor(from, hostFrom)) return error;
   if (int error = HostPathFor(to, hostTo)) return error;
@@ -92,6 +122,8 @@ int LinuxFiles::Rename(std::string_view from, std::string_view to) {
   return dos_error::kPathNotFound;
 }
 
+std::string LinuxFiles::LastFailureReason() { return LastHostFailure(); }
+
 int LinuxFiles::LockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) {
   return LockWhole(path, lock, true);
 }
@@ -102,12 +134,12 @@ int LinuxFiles::TryLockExclusive(std::string_view path, std::unique_ptr<FileHand
 
 int LinuxFiles::LockWhole(std::string_view path, std::unique_ptr<FileHandle>& lock, bool wait) {
   lock.reset();
+  NoteHostFailure({});  // a failure below says its own reason, or none is known
   std::string host;
   if (int error = HostPathFor(path, host)) return error;
-  // Every node's user may write the directory: a link planted under the
-  // lock's name must not make the door create a file where it points.
-  const int fd = OpenRetrying(host, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return OpenErrorFor(errno, host, IoOperation::Open);
+  int error = dos_error::kNone;
+  const int fd = OpenLockFile(host, error);
+  if (fd < 0) return error;
   auto handle = std::make_unique<LinuxFileHandle>(fd, true, true);
 
   struct flock whole {};

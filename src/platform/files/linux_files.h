@@ -25,8 +25,8 @@ class LinuxFiles : public Files {
            std::unique_ptr<FileHandle>& out) override;
   int Delete(std::string_view path) override;
   int Rename(std::string_view from, std::string_view to) override;
-  int CreateReplacement(std::string_view path, std::string_view temporaryName, ReplacementFile& replacement,
-                        std::unique_ptr<FileHandle>& out) override;
+  int CreateReplacement(std::string_view path, std::string_view temporaryName, Missing missing,
+                        ReplacementFile& replacement, std::unique_ptr<FileHandle>& out) override;
   // The permissions as the effective user meets them (root passes every
   // check but a read-only file system's).
   int CheckReplaceable(std::string_view path, std::string& refused) override;
@@ -39,6 +39,7 @@ class LinuxFiles : public Files {
   // can also be taken on a data file without meeting its sharing locks.
   int LockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) override;
   int TryLockExclusive(std::string_view path, std::unique_ptr<FileHandle>& lock) override;
+  std::string LastFailureReason() override;
 
  private:
   int LockWhole(std::string_view path, std::unique_ptr<FileHandle>& lock, bool wait);
@@ -47,9 +48,10 @@ class LinuxFiles : public Files {
   int HostPathFor(std::string_view path, std::string& host);
   // `name` beside a host path, found whatever its letter case.
   int HostPathBeside(const std::string& host, std::string_view name, std::string& beside);
-  // The file a host path finally names through symbolic links, and its
-  // permission bits, when it is a file the door may write.
-  int WritableTarget(const std::string& host, std::string& target, mode_t& permissions);
+  // The file a host path finally names through the symbolic links it may
+  // follow, and its permission bits, when it is a file the door may write
+  // (or a missing one it is to make).
+  int WritableTarget(const std::string& host, Missing missing, std::string& target, mode_t& permissions);
 
   Process& process_;
 };

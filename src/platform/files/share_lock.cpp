@@ -82,7 +82,10 @@ int TakeShareLocks(int fd, Access access, Share share) {
     if (!check.conflicts) continue;
     bool held = false;
     if (int error = HeldByOther(fd, check.byte, held)) return error;
-    if (held) return dos_error::kAccessDenied;
+    if (held) {
+      NoteHostFailure("in use by another program, whose sharing mode refuses this open");
+      return dos_error::kAccessDenied;
+    }
   }
   return dos_error::kNone;
 }

@@ -38,6 +38,10 @@ class Process {
   virtual std::string UserName() = 0;
   // What descriptor fd of the process is, learnt without reading from it.
   virtual DescriptorFacts Descriptor(int fd) = 0;
+  // A problem the door goes on after (a save the disk refused), told the
+  // sysop the same way: the start-up log beside the program at once, and
+  // standard error when the door ends, once the caller's line is let go.
+  virtual void ReportProblem(std::string_view reason) { ReportStartFailure(reason); }
 
   // Runs a program without a shell: argv[0] is looked up on PATH when it has
   // no slash. Returns its exit status, or -1 when it could not be started.

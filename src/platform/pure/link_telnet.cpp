@@ -3,11 +3,15 @@
 
 #include <libtelnet.h>
 
+#include <cstring>
+#include <utility>
+
 namespace {
 constexpr std::uint8_t kCr = 0x0D;
 constexpr std::uint8_t kLf = 0x0A;
 constexpr std::uint8_t kNul = 0x00;
 constexpr std::uint8_t kIac = 0xFF;
+constexpr std::uint8_t kSb = 250, kSe = 240, kWill = 251, kDont = 254;
 // Two bytes that no zlib stream starts with (their header check fails): fed to
 // libtelnet's inflater, they make it give up and go back to plain input.
 constexpr char kBrokenZlibHeader[] = {'\xFF', '\xFF'};
@@ -22,6 +26,61 @@ const telnet_telopt_t kOptions[] = {
     {-1, 0, 0},
 };
 }  // namespace
+
+void SubnegotiationBound::AfterIac(std::uint8_t byte) {
+  if (byte == kSb) {
+    state_ = State::SubOption;
+    length_ = 0;
+  } else if (byte >= kWill && byte <= kDont) {
+    state_ = State::Option;
+  } else {
+    state_ = State::Data;  // IAC IAC (a data byte FFh) or a command
+  }
+}
+
+SubnegotiationBound::Verdict SubnegotiationBound::Step(std::uint8_t byte) {
+  switch (state_) {
+    case State::Data:
+      if (byte == kIac) state_ = State::Iac;
+      return Verdict::Pass;
+    case State::Iac:
+      AfterIac(byte);
+      return Verdict::Pass;
+    case State::Option:
+      state_ = State::Data;
+      return Verdict::Pass;
+    case State::SubOption:  // whatever it is, libtelnet takes it as the option
+      state_ = State::Sub;
+      ++length_;
+      return Verdict::Pass;
+    case State::Sub:
+      if (byte == kIac) {
+        state_ = State::SubIac;
+        heldIac_ = length_ >= kLongest;
+        return heldIac_ ? Verdict::Drop : Verdict::Pass;
+      }
+      if (length_ >= kLongest) return Verdict::Drop;
+      ++length_;
+      return Verdict::Pass;
+    case State::SubIac: {
+      const bool held = std::exchange(heldIac_, false);
+      if (byte == kIac) {  // a data byte FFh inside the subnegotiation
+        state_ = State::Sub;
+        if (held) return Verdict::Drop;
+        ++length_;
+        return Verdict::Pass;
+      }
+      // IAC SE ends it; any other command ends it too, as libtelnet sees it.
+      if (byte == kSe) {
+        state_ = State::Data;
+      } else {
+        AfterIac(byte);
+      }
+      return held ? Verdict::PassWithItsIac : Verdict::Pass;
+    }
+  }
+  return Verdict::Pass;
+}
 
 void CarriageReturnFilter::Feed(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out) {
   for (std::uint8_t byte : in) {
@@ -56,6 +115,31 @@ void TelnetCodec::Offer() {
 void TelnetCodec::Receive(std::span<const std::uint8_t> wire) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < wire.size(); ++i) {
+    // Runs without an IAC are passed, or dropped, whole.
+    if (!afterIac_ && (bound_.InData() || bound_.Dropping())) {
+      const void* iac = std::memchr(wire.data() + i, kIac, wire.size() - i);
+      const std::size_t next = iac ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(iac) - wire.data())
+                                   : wire.size();
+      if (bound_.Dropping()) {
+        if (start < i) ReceivePiece(wire.subspan(start, i - start));
+        start = next;
+      }
+      i = next;
+      if (i == wire.size()) break;
+    }
+    const SubnegotiationBound::Verdict verdict = bound_.Step(wire[i]);
+    if (verdict != SubnegotiationBound::Verdict::Pass) {
+      if (start < i) ReceivePiece(wire.subspan(start, i - start));
+      start = i + 1;
+      if (verdict == SubnegotiationBound::Verdict::PassWithItsIac) {
+        // A piece of its own, ending on the byte after the IAC as every
+        // piece that holds an IAC does.
+        const std::uint8_t pair[] = {kIac, wire[i]};
+        ReceivePiece(pair);
+      }
+      afterIac_ = false;
+      continue;
+    }
     const bool endsPiece = afterIac_;
     afterIac_ = wire[i] == kIac;
     if (endsPiece) {

@@ -44,6 +44,36 @@ void EncodeTelnetData(std::span<const std::uint8_t> data, Sink&& toWire) {
   }
 }
 
+// Keeps a caller's subnegotiation (IAC SB ... IAC SE) to kLongest bytes:
+// what the door takes from one (a window size) is a few bytes, and one left
+// unterminated would otherwise grow libtelnet's buffer, which past its limit
+// reports an error for every further byte. Past the bound the bytes are
+// dropped here, one test a byte, until IAC SE (or a command that ends the
+// subnegotiation as libtelnet sees it) comes; the piece kept goes on whole.
+class SubnegotiationBound {
+ public:
+  static constexpr std::size_t kLongest = 512;
+  enum class Verdict {
+    Pass,           // the byte goes to libtelnet
+    Drop,           // the byte goes nowhere
+    PassWithItsIac  // an IAC held back while dropping goes first, then the byte
+  };
+  Verdict Step(std::uint8_t byte);
+  // Plain data: every byte up to the next IAC passes.
+  bool InData() const { return state_ == State::Data; }
+  // Past the bound: every byte up to the next IAC is dropped.
+  bool Dropping() const { return state_ == State::Sub && length_ >= kLongest; }
+
+ private:
+  enum class State { Data, Iac, Option, SubOption, Sub, SubIac };
+  // Where a byte after IAC leads outside a subnegotiation.
+  void AfterIac(std::uint8_t byte);
+
+  State state_ = State::Data;
+  std::size_t length_ = 0;  // bytes of the subnegotiation passed on
+  bool heldIac_ = false;    // an IAC past the bound, not yet known as IAC SE
+};
+
 class TelnetCodec {
  public:
   using Sink = std::function<void(std::span<const std::uint8_t>)>;
@@ -68,6 +98,7 @@ class TelnetCodec {
   CarriageReturnFilter lineEnds_;
   std::vector<std::uint8_t> decoded_;
   telnet_t* telnet_ = nullptr;
+  SubnegotiationBound bound_;
   bool afterIac_ = false;   // the last byte received was FFh
   bool inflating_ = false;  // libtelnet took a compression marker just now
 };

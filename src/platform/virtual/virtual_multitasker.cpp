@@ -6,6 +6,7 @@
 void VirtualMultitasker::GiveTimeSlice() {
   ++calls_;
   if (clock_ != nullptr) clock_->AdvanceTicks(1);
+  if (idleHook_) idleHook_();
 }
 
 void VirtualMultitasker::IdleFor(std::chrono::nanoseconds longest) {

@@ -3,6 +3,7 @@
 // loop under test (a key wait, a delay) makes progress without sleeping.
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "platform/time/multitasker.h"
@@ -22,6 +23,9 @@ class VirtualMultitasker : public Multitasker, public WaitSet {
   void Watch(int fd) override { ++watched_[fd]; }
   void Unwatch(int fd) override;
 
+  // Runs at every time slice, after the clock has moved: what another
+  // process would do while the door sleeps.
+  void SetIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
   // nullptr stops the clock moving with the calls.
   void SetAdvancedClock(VirtualClock* clock) { clock_ = clock; }
   unsigned calls() const { return calls_; }
@@ -34,4 +38,5 @@ class VirtualMultitasker : public Multitasker, public WaitSet {
   unsigned calls_ = 0;
   std::chrono::nanoseconds lastLongest_ = kNoDeadline;
   std::map<int, int> watched_;
+  std::function<void()> idleHook_;
 };

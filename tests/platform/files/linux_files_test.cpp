@@ -201,7 +201,7 @@ TEST_P(ReplacementFailures, ReportTheDosErrorAndCreateNothing) {
   ::chmod((dir / "READONLY.DAT").c_str(), 0444);
   ReplacementFile replacement;
   std::unique_ptr<FileHandle> handle;
-  EXPECT_EQ(files.CreateReplacement(GetParam().path, "TvProg.Tmp", replacement, handle), GetParam().expected);
+  EXPECT_EQ(files.CreateReplacement(GetParam().path, "TvProg.Tmp", Files::Missing::Fails, replacement, handle), GetParam().expected);
   EXPECT_EQ(handle, nullptr);
   EXPECT_FALSE(dir.Exists("TvProg.Tmp"));
   EXPECT_FALSE(dir.Exists("MsgBase/TvProg.Tmp"));
@@ -219,7 +219,7 @@ TEST_F(LinuxFilesTest, ReplacementTakesTheLeftoversPlace) {
   dir.Write("TVPROG.TMP", "left over");
   ReplacementFile replacement;
   std::unique_ptr<FileHandle> handle;
-  ASSERT_EQ(files.CreateReplacement("tvprog.dat", "TvProg.Tmp", replacement, handle), 0);
+  ASSERT_EQ(files.CreateReplacement("tvprog.dat", "TvProg.Tmp", Files::Missing::Fails, replacement, handle), 0);
   EXPECT_EQ(replacement.target, dir / "TVPROG.DAT");
   EXPECT_EQ(replacement.temporary, dir / "TVPROG.TMP");
   ASSERT_EQ(handle->Write(Bytes("new")), 0);
@@ -240,12 +240,34 @@ TEST_F(LinuxFilesTest, BesideTheFinalTargetFollowsLinksOnly) {
   EXPECT_EQ(files.BesideFinalTarget("Z:\\Missing.Dat", "TvSave.Lck"), "");
 }
 
+// A link planted in the lock's place is no lock any node takes: it goes,
+// and the lock is taken on a file of the door's own, never where it pointed.
 TEST_F(LinuxFilesTest, LockFileIsNeverCreatedThroughALink) {
-  ASSERT_EQ(::symlink((dir / "MsgBase/Planted").c_str(), (dir / "TvSave.Lck").c_str()), 0);
+  for (const bool dangling : {true, false}) {
+    SCOPED_TRACE(dangling ? "dangling" : "to a file");
+    if (!dangling) dir.Write("MsgBase/Planted", "precious");
+    ASSERT_EQ(::symlink((dir / "MsgBase/Planted").c_str(), (dir / "TvSave.Lck").c_str()), 0);
+    std::unique_ptr<FileHandle> lock;
+    EXPECT_EQ(files.LockExclusive("TvSave.Lck", lock), 0);
+    EXPECT_NE(lock, nullptr);
+    struct stat info;
+    ASSERT_EQ(::lstat((dir / "TvSave.Lck").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(dir.Exists("MsgBase/Planted"), !dangling);
+    if (!dangling) EXPECT_EQ(dir.Read("MsgBase/Planted"), "precious");
+    lock.reset();
+    ::unlink((dir / "TvSave.Lck").c_str());
+  }
+}
+
+// A directory in the lock's place is not the door's to remove: no lock, and
+// the reason says what is there.
+TEST_F(LinuxFilesTest, DirectoryInTheLocksPlaceIsNoLockAndSaysSo) {
+  ASSERT_EQ(::mkdir((dir / "TvSave.Lck").c_str(), 0755), 0);
   std::unique_ptr<FileHandle> lock;
-  EXPECT_NE(files.LockExclusive("TvSave.Lck", lock), 0);
+  EXPECT_EQ(files.LockExclusive("TvSave.Lck", lock), dos_error::kAccessDenied);
   EXPECT_EQ(lock, nullptr);
-  EXPECT_FALSE(dir.Exists("MsgBase/Planted"));
+  EXPECT_EQ(files.LastFailureReason(), "a directory, not a lock file");
 }
 
 TEST_F(LinuxFilesTest, ExclusiveLockIsHeldAgainstOtherProcessesUntilReleased) {

@@ -72,7 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"CompressionMarkerBeforeZlibHeader", {"a\xFF\xFA\x56\xFF\xF0" "x\x9C" "bc"}, "ax\x9C" "bc", ""},
         ReceiveCase{"CompressionMarkerSplitAcrossReads", {"\xFF\xFA\x56\xFF", "\xF0" "ab", "\0\0\0" "cd"s},
                     "ab\0\0\0" "cd"s, ""},
-        ReceiveCase{"CompressionMarkerTwice", {"\xFF\xFA\x56\xFF\xF0" "a\xFF\xFA\x56\xFF\xF0" "b"}, "ab", ""}),
+        ReceiveCase{"CompressionMarkerTwice", {"\xFF\xFA\x56\xFF\xF0" "a\xFF\xFA\x56\xFF\xF0" "b"}, "ab", ""},
+        // A subnegotiation far past any real one is cut short; its end, and
+        // everything after it, still come through as ever.
+        ReceiveCase{"LongSubnegotiationThenKeys",
+                    {"a\xFF\xFA\x1F" + std::string(100000, 'x'), std::string(5000, '\0') + "\xFF\xF0" "b"},
+                    "ab", ""},
+        ReceiveCase{"LongSubnegotiationWithDoubledFfs",
+                    {"\xFF\xFA\x18" + std::string(600, 'x') + "\xFF\xFF" + std::string(20, 'y') + "\xFF\xFF\xFF\xF0" "ok"},
+                    "ok", ""},
+        ReceiveCase{"LongSubnegotiationEndSplitAcrossReads",
+                    {"\xFF\xFA\x1F" + std::string(700, 'x') + "\xFF", "\xF0", "\xFF\xFD\x18z"}, "z", "\xFF\xFC\x18"},
+        ReceiveCase{"SubnegotiationJustWithinTheBound",
+                    {"\xFF\xFA\x1F" + std::string(510, 'x') + "\xFF\xF0" "k"}, "k", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TelnetCodecTest, OffersBinaryEchoAndSuppressGoAhead) {
