@@ -86,6 +86,8 @@ bool ChosenLink::Init(std::uint16_t fossilPort) {
     line_ = Build();
     if (commandLine_.utf8) line_ = std::make_unique<Utf8Link>(std::move(line_));
     if (commandLine_.utf8Keys) line_ = std::make_unique<Utf8Link>(std::move(line_), Utf8Link::Coded::KeysOnly);
+    if (commandLine_.charsetAuto)
+      line_ = std::make_unique<Utf8Link>(std::move(line_), Utf8Link::Coded::AskTheTerminal);
   }
   // The console draws on and reads the terminal of standard input; that is
   // the caller's now. With --stdio it never took it in the first place.
@@ -97,6 +99,12 @@ bool ChosenLink::Init(std::uint16_t fossilPort) {
   if (line_->Init(fossilPort)) return true;
   process_.ReportStartFailure("Unable to initialize fossil driver!!: " + LineTried(fossilPort));
   return false;
+}
+
+bool ChosenLink::CharsetToBeAsked() { return line_ && LineAsksCharset(*line_); }
+
+void ChosenLink::TakeCharset(Charset charset) {
+  if (line_) TellLineCharset(*line_, charset);
 }
 
 void ChosenLink::Deinit() {

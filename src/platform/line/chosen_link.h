@@ -2,7 +2,8 @@
 // back end is built when the door first opens the line: the command line's
 // choice (--socket, --stdio) when there is one, otherwise the drop file's
 // (LineChoice), otherwise the serial line of DORINFO1.DEF; with --utf8 the
-// UTF-8 translation is put around it (with --utf8-keys, for the keys only).
+// UTF-8 translation is put around it (with --utf8-keys, for the keys only;
+// with --charset auto, for the keys until the kit has asked the terminal).
 // Until then, and in a local call that never opens the line, every
 // operation is neutral. A line that does not open is reported to the sysop.
 #pragma once
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/line/caller_charset.h"
 #include "platform/line/line_choice.h"
 #include "platform/line/line_options.h"
 #include "platform/line/link.h"
@@ -19,7 +21,7 @@ class Console;
 class Process;
 class WaitSet;
 
-class ChosenLink : public Link, public LineChoice {
+class ChosenLink : public Link, public LineChoice, public CharsetChoice {
  public:
   // The console is the sysop's: when a drop file puts the caller on standard
   // input and output, the terminal there is the caller's and the console
@@ -27,6 +29,8 @@ class ChosenLink : public Link, public LineChoice {
   ChosenLink(const LineOptions& commandLine, WaitSet& waitSet, Process& process, Console& console);
 
   bool TakeDropFileLine(const DropFileLine& line) override;
+  bool CharsetToBeAsked() override;
+  void TakeCharset(Charset charset) override;
 
   bool Init(std::uint16_t fossilPort) override;
   void Deinit() override;

@@ -1,0 +1,25 @@
+// Charset probe: for a line started with --charset auto, the caller's
+// terminal is asked at the start of the call which character set it shows.
+// The door sends, at the start of a row, one character that is two bytes in
+// UTF-8, then asks where the cursor is: a terminal that reads UTF-8 moved
+// one column, one that reads code page 437 moved two (a glyph for each
+// byte). The answer is waited for on the door's one wait, with the call
+// watched as in any wait; keys the caller types around it stay keys.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+class Door;
+
+// Runs once at start-up, after the line is open and the caller's emulation
+// is known and before the first screen: asks (an ANSI or AVATAR caller
+// only), tells the line the answer, wipes the question off the caller's
+// screen and logs the choice. Nothing happens on a line that was not told
+// to ask.
+void ProbeCallerCharset(Door& door);
+
+// The caller's next byte for the key translator: the line's, with a
+// cursor position report taken out while one is waited for (or may still
+// come late). Nothing when no byte is waiting.
+std::optional<std::uint8_t> NextCallerByte(Door& door);
