@@ -36,20 +36,6 @@ Text ChoiceText(const CharsetProbeState& probe, Charset charset) {
               " (the terminal answered: " + moved + ")");
 }
 
-void TakeAnswer(Door& door, int column) {
-  CharsetProbeState& probe = door.state.charsetProbe;
-  if (probe.phase == Phase::Late) {
-    // ESC "[" went on to the key translator as it came; the rest is gone,
-    // so the translator starts again between keys.
-    if (door.state.callerKeys.open() == CallerSequence::AfterBracket) {
-      door.state.callerKeys = CallerKeyTranslator{};
-      door.state.callerSequenceDue.reset();
-    }
-  } else {
-    probe.column = column;
-  }
-  probe.phase = Phase::Off;
-}
 }  // namespace
 
 void ProbeCallerCharset(Door& door) {
@@ -84,17 +70,17 @@ void ProbeCallerCharset(Door& door) {
   WriteLogLine(door, ChoiceText(probe, charset));
 }
 
-std::optional<std::uint8_t> NextCallerByte(Door& door) {
+void TakeCharsetAnswer(Door& door, int column) {
   CharsetProbeState& probe = door.state.charsetProbe;
-  if (probe.phase == Phase::Late && door.platform.clock.Elapsed() >= probe.due) {
-    probe.phase = Phase::Off;
-    probe.catcher.ReleaseAll();
+  if (probe.phase == Phase::Late) {
+    // ESC "[" went on to the key translator as it came; the rest is gone,
+    // so the translator starts again between keys.
+    if (door.state.callerKeys.open() == CallerSequence::AfterBracket) {
+      door.state.callerKeys = CallerKeyTranslator{};
+      door.state.callerSequenceDue.reset();
+    }
+  } else {
+    probe.column = column;
   }
-  for (;;) {
-    if (const std::optional<std::uint8_t> given = probe.catcher.TakeReleased()) return given;
-    if (!ByteReceived(door)) return std::nullopt;
-    const std::uint8_t byte = ReceiveByte(door);
-    if (probe.phase == Phase::Off) return byte;
-    if (const std::optional<int> column = probe.catcher.Feed(byte)) TakeAnswer(door, *column);
-  }
+  probe.phase = Phase::Off;
 }

@@ -7,9 +7,6 @@
 // watched as in any wait; keys the caller types around it stay keys.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 class Door;
 
 // Runs once at start-up, after the line is open and the caller's emulation
@@ -19,7 +16,6 @@ class Door;
 // to ask.
 void ProbeCallerCharset(Door& door);
 
-// The caller's next byte for the key translator: the line's, with a
-// cursor position report taken out while one is waited for (or may still
-// come late). Nothing when no byte is waiting.
-std::optional<std::uint8_t> NextCallerByte(Door& door);
+// A cursor position report taken out of the caller's bytes (caller_bytes):
+// the answer while it is waited for, dropped when it comes late.
+void TakeCharsetAnswer(Door& door, int column);

@@ -6,7 +6,7 @@
 
 #include "control/activity_log.h"
 #include "control/caller_key_translation.h"
-#include "control/charset_probe.h"
+#include "control/caller_bytes.h"
 #include "control/key_buffers.h"
 #include "control/multitasker_support.h"
 #include "control/time_watch.h"

@@ -135,6 +135,9 @@ struct DoorState {
   // Asking the caller's terminal for its character set (--charset auto):
   // the answer is taken out of the caller's bytes before the translator.
   CharsetProbeState charsetProbe;
+  // The start of a UTF-8 character the line holds (keys in either
+  // encoding), and when it is taken as code page 437 for want of the rest.
+  std::optional<std::chrono::nanoseconds> partCharacterDue;
   // The tick at which a DoorDelay ends, while it sleeps towards it.
   std::optional<std::int32_t> delayEndTick;
 

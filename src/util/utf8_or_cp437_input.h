@@ -9,7 +9,8 @@
 //
 // The two overlap only in the lead bytes C2h-F4h: a code page 437 caller's
 // ├, ß or box drawing there is held until the next byte shows whether a
-// UTF-8 sequence follows. The second byte is checked against the lead's
+// UTF-8 sequence follows, or until whoever feeds the bytes gives up on the
+// rest (GiveUp: the kit waits a short while, as for a lone ESC). The second byte is checked against the lead's
 // range (no overlong form, no surrogate, nothing beyond U+10FFFF), so a
 // sequence is given up at the first byte UTF-8 does not allow.
 #pragma once
@@ -24,6 +25,11 @@ class Utf8OrCp437Input {
   // as code page 437, then what the breaking byte makes).
   void Feed(std::uint8_t byte, std::string& out);
   void Reset() { held_.clear(); }
+  // No more came in time: what is held is code page 437 after all.
+  void GiveUp(std::string& out) {
+    out += held_;
+    held_.clear();
+  }
   bool Collecting() const { return !held_.empty(); }
 
  private:

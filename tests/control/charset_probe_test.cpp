@@ -188,6 +188,41 @@ TEST_F(CharsetProbeTest, KeysInBothEncodingsAfterEitherAnswer) {
   }
 }
 
+// A code page 437 caller's ß (E1h) or ├ (C3h) could begin a UTF-8
+// character: with nothing behind it, it is taken as itself after a short
+// wait, on the door's one wait; the rest of a real UTF-8 character that
+// comes within the wait completes it.
+TEST_F(CharsetProbeTest, ALeadByteAloneIsItsCodePage437CharacterAfterAShortWait) {
+  Script({{10, "\x1b[1;3R"}});
+  Probe();
+  RunUntil(100);
+  ASSERT_EQ(Keys(), "");
+
+  line.QueueInput("\xe1");
+  PollKeys(door);
+  EXPECT_EQ(Keys(), "");
+  const NextDeadline due = FirstDeadline(door);
+  EXPECT_EQ(due.kind, Deadline::PartCharacter);
+  EXPECT_LE(due.in, milliseconds(100));
+  EXPECT_GT(due.in, milliseconds(0));
+  clock.AdvanceMilliseconds(60);
+  PollKeys(door);
+  EXPECT_EQ(Keys(), "");
+  clock.AdvanceMilliseconds(50);
+  PollKeys(door);
+  EXPECT_EQ(Keys(), "\xe1");
+  EXPECT_FALSE(door.state.partCharacterDue);
+
+  door.state.remoteKeys = Text();
+  line.QueueInput("\xe2\x96");
+  PollKeys(door);
+  clock.AdvanceMilliseconds(60);
+  line.QueueInput("\x88");
+  PollKeys(door);
+  EXPECT_EQ(Keys(), "\xdb");
+  EXPECT_NE(FirstDeadline(door).kind, Deadline::PartCharacter);
+}
+
 class PlainCallerProbe : public CharsetProbeTest {
  protected:
   PlainCallerProbe() : CharsetProbeTest(Emulation::Plain) {}

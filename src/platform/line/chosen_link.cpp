@@ -107,6 +107,12 @@ void ChosenLink::TakeCharset(Charset charset) {
   if (line_) TellLineCharset(*line_, charset);
 }
 
+bool ChosenLink::PartCharacterHeld() { return line_ && LineHoldsPartCharacter(*line_); }
+
+void ChosenLink::GiveUpPartCharacter() {
+  if (line_) ::GiveUpPartCharacter(*line_);
+}
+
 void ChosenLink::Deinit() {
   if (line_) line_->Deinit();
 }

@@ -21,7 +21,7 @@ class Console;
 class Process;
 class WaitSet;
 
-class ChosenLink : public Link, public LineChoice, public CharsetChoice {
+class ChosenLink : public Link, public LineChoice, public CharsetChoice, public PartCharacterLine {
  public:
   // The console is the sysop's: when a drop file puts the caller on standard
   // input and output, the terminal there is the caller's and the console
@@ -31,6 +31,8 @@ class ChosenLink : public Link, public LineChoice, public CharsetChoice {
   bool TakeDropFileLine(const DropFileLine& line) override;
   bool CharsetToBeAsked() override;
   void TakeCharset(Charset charset) override;
+  bool PartCharacterHeld() override;
+  void GiveUpPartCharacter() override;
 
   bool Init(std::uint16_t fossilPort) override;
   void Deinit() override;

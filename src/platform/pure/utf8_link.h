@@ -22,7 +22,7 @@
 #include "util/utf8_or_cp437_input.h"
 #include "util/utf8_output.h"
 
-class Utf8Link : public Link, public CharsetChoice {
+class Utf8Link : public Link, public CharsetChoice, public PartCharacterLine {
  public:
   enum class Coded {
     BothWays,         // --utf8: UTF-8 out, keys in UTF-8 only
@@ -33,6 +33,8 @@ class Utf8Link : public Link, public CharsetChoice {
 
   bool CharsetToBeAsked() override { return coded_ == Coded::AskTheTerminal; }
   void TakeCharset(Charset charset) override;
+  bool PartCharacterHeld() override { return ready_.empty() && eitherInput_.Collecting(); }
+  void GiveUpPartCharacter() override { eitherInput_.GiveUp(ready_); }
 
   bool Init(std::uint16_t fossilPort) override;
   void Deinit() override;

@@ -149,6 +149,31 @@ TEST_F(AskTheTerminalLink, Cp437AnswerKeepsTheOutputAsItIs) {
   EXPECT_EQ(Typed("\xc3\xa9\x82"), "\x82\x82");
 }
 
+// The start of a UTF-8 character is held until the next byte says what it
+// is; given up, it is the code page 437 characters it is. A line reading
+// keys in UTF-8 only never holds one for the kit to give up.
+TEST_F(AskTheTerminalLink, HoldsAPartCharacterUntilGivenUp) {
+  EXPECT_FALSE(LineHoldsPartCharacter(*link));
+  EXPECT_EQ(Typed("\xe2\x96"), "");
+  EXPECT_TRUE(LineHoldsPartCharacter(*link));
+  GiveUpPartCharacter(*link);
+  EXPECT_FALSE(LineHoldsPartCharacter(*link));
+  EXPECT_EQ(Typed(""), "\xe2\x96");
+  EXPECT_EQ(Typed("\xe1"), "");
+  EXPECT_EQ(Typed("\xe1"), "\xe1");  // the second ß breaks off the first and is held in turn
+  EXPECT_TRUE(LineHoldsPartCharacter(*link));
+}
+
+TEST(Utf8LinkPartCharacter, OnlyKeysInEitherEncodingAreHeldForTheKit) {
+  auto inner = std::make_unique<VirtualLink>();
+  VirtualLink* line = inner.get();
+  Utf8Link link(std::move(inner), Utf8Link::Coded::BothWays);
+  link.Init(0);
+  line->QueueInput("\xe2\x96");
+  EXPECT_EQ(link.LineStatus() & Link::kByteWaiting, 0);
+  EXPECT_FALSE(LineHoldsPartCharacter(link));
+}
+
 // Only the line built for --charset auto asks; the others keep what they send.
 TEST(Utf8LinkCharset, OnlyTheAskingLineTakesAnAnswer) {
   for (Utf8Link::Coded coded : {Utf8Link::Coded::BothWays, Utf8Link::Coded::KeysOnly}) {
