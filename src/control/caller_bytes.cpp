@@ -14,17 +14,17 @@ using Phase = CharsetProbeState::Phase;
 // counted from the poll that first found no byte behind it, is over; true
 // when its bytes are ready now.
 bool PartCharacterGivenUp(Door& door) {
-  DoorState& s = door.state;
-  Link& link = door.platform.link;
-  if (!LineHoldsPartCharacter(link)) {
-    s.partCharacterDue.reset();
+  PartCharacterWait& wait = door.state.partCharacter;
+  if (!wait.line) wait.line = dynamic_cast<PartCharacterLine*>(&door.platform.link);
+  if (*wait.line == nullptr || !(*wait.line)->PartCharacterHeld()) {
+    wait.due.reset();
     return false;
   }
   const std::chrono::nanoseconds now = door.platform.clock.Elapsed();
-  if (!s.partCharacterDue) s.partCharacterDue = now + kPartCharacterWait;
-  if (now < *s.partCharacterDue) return false;
-  s.partCharacterDue.reset();
-  GiveUpPartCharacter(link);
+  if (!wait.due) wait.due = now + kPartCharacterWait;
+  if (now < *wait.due) return false;
+  wait.due.reset();
+  (*wait.line)->GiveUpPartCharacter();
   return ByteReceived(door);
 }
 }  // namespace
@@ -38,7 +38,7 @@ std::optional<std::uint8_t> NextCallerByte(Door& door) {
   for (;;) {
     if (const std::optional<std::uint8_t> given = probe.catcher.TakeReleased()) return given;
     if (ByteReceived(door)) {
-      door.state.partCharacterDue.reset();
+      door.state.partCharacter.due.reset();
     } else if (!PartCharacterGivenUp(door)) {
       return std::nullopt;
     }

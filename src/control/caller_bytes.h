@@ -11,11 +11,21 @@
 #include <optional>
 
 class Door;
+class PartCharacterLine;
+
+// The wait for the rest of a UTF-8 character the line holds. The line's
+// side that holds it is looked up once, at the first poll: a cast at every
+// poll would cost more than the rest of the poll.
+struct PartCharacterWait {
+  std::optional<PartCharacterLine*> line;   // nullptr: a line that holds none
+  std::optional<std::chrono::nanoseconds> due;  // on the clock's elapsed time
+};
 
 // How long the start of a UTF-8 character waits for the rest: a terminal
 // sends a character's bytes together, as it sends a cursor key's.
 inline constexpr std::chrono::milliseconds kPartCharacterWait{100};
 
 // The next byte for the translator; nothing when none is waiting. Never
-// waits itself: a part character held keeps its deadline in DoorState.
+// waits itself: a part character held keeps its deadline in DoorState
+// (partCharacter).
 std::optional<std::uint8_t> NextCallerByte(Door& door);

@@ -54,8 +54,8 @@ void ConsiderLine(Door& door, Earliest& earliest) {
   // Bytes the charset probe gave back are input as much as the line's.
   if (HasRoomForKeys(s.remoteKeys) && (link.ByteReceived() || s.charsetProbe.catcher.HasReleased()))
     earliest.Consider(Deadline::InputWaiting, nanoseconds(0));
-  if (HasRoomForKeys(s.remoteKeys) && s.partCharacterDue) {
-    earliest.Consider(Deadline::PartCharacter, *s.partCharacterDue - door.platform.clock.Elapsed());
+  if (HasRoomForKeys(s.remoteKeys) && s.partCharacter.due) {
+    earliest.Consider(Deadline::PartCharacter, *s.partCharacter.due - door.platform.clock.Elapsed());
   }
   if (s.charsetProbe.phase == CharsetProbeState::Phase::Asking) {
     earliest.Consider(Deadline::CharsetAnswer, s.charsetProbe.due - door.platform.clock.Elapsed());

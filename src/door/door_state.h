@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "control/caller_bytes.h"
 #include "control/caller_key_translation.h"
 #include "control/cursor_report_catcher.h"
 #include "door/bbs_files.h"
@@ -137,7 +138,7 @@ struct DoorState {
   CharsetProbeState charsetProbe;
   // The start of a UTF-8 character the line holds (keys in either
   // encoding), and when it is taken as code page 437 for want of the rest.
-  std::optional<std::chrono::nanoseconds> partCharacterDue;
+  PartCharacterWait partCharacter;
   // The tick at which a DoorDelay ends, while it sleeps towards it.
   std::optional<std::int32_t> delayEndTick;
 

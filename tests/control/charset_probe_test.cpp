@@ -211,7 +211,7 @@ TEST_F(CharsetProbeTest, ALeadByteAloneIsItsCodePage437CharacterAfterAShortWait)
   clock.AdvanceMilliseconds(50);
   PollKeys(door);
   EXPECT_EQ(Keys(), "\xe1");
-  EXPECT_FALSE(door.state.partCharacterDue);
+  EXPECT_FALSE(door.state.partCharacter.due);
 
   door.state.remoteKeys = Text();
   line.QueueInput("\xe2\x96");

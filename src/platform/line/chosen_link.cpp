@@ -84,10 +84,15 @@ std::string ChosenLink::LineTried(std::uint16_t fossilPort) const {
 bool ChosenLink::Init(std::uint16_t fossilPort) {
   if (!line_) {
     line_ = Build();
-    if (commandLine_.utf8) line_ = std::make_unique<Utf8Link>(std::move(line_));
-    if (commandLine_.utf8Keys) line_ = std::make_unique<Utf8Link>(std::move(line_), Utf8Link::Coded::KeysOnly);
-    if (commandLine_.charsetAuto)
-      line_ = std::make_unique<Utf8Link>(std::move(line_), Utf8Link::Coded::AskTheTerminal);
+    std::optional<Utf8Link::Coded> coded;
+    if (commandLine_.utf8) coded = Utf8Link::Coded::BothWays;
+    if (commandLine_.utf8Keys) coded = Utf8Link::Coded::KeysOnly;
+    if (commandLine_.charsetAuto) coded = Utf8Link::Coded::AskTheTerminal;
+    if (coded) {
+      auto utf8 = std::make_unique<Utf8Link>(std::move(line_), *coded);
+      utf8Line_ = utf8.get();
+      line_ = std::move(utf8);
+    }
   }
   // The console draws on and reads the terminal of standard input; that is
   // the caller's now. With --stdio it never took it in the first place.
@@ -101,16 +106,16 @@ bool ChosenLink::Init(std::uint16_t fossilPort) {
   return false;
 }
 
-bool ChosenLink::CharsetToBeAsked() { return line_ && LineAsksCharset(*line_); }
+bool ChosenLink::CharsetToBeAsked() { return utf8Line_ != nullptr && utf8Line_->CharsetToBeAsked(); }
 
 void ChosenLink::TakeCharset(Charset charset) {
-  if (line_) TellLineCharset(*line_, charset);
+  if (utf8Line_ != nullptr) utf8Line_->TakeCharset(charset);
 }
 
-bool ChosenLink::PartCharacterHeld() { return line_ && LineHoldsPartCharacter(*line_); }
+bool ChosenLink::PartCharacterHeld() { return utf8Line_ != nullptr && utf8Line_->PartCharacterHeld(); }
 
 void ChosenLink::GiveUpPartCharacter() {
-  if (line_) ::GiveUpPartCharacter(*line_);
+  if (utf8Line_ != nullptr) utf8Line_->GiveUpPartCharacter();
 }
 
 void ChosenLink::Deinit() {

@@ -18,6 +18,7 @@
 #include "platform/line/link.h"
 
 class Console;
+class Utf8Link;
 class Process;
 class WaitSet;
 
@@ -63,5 +64,6 @@ class ChosenLink : public Link, public LineChoice, public CharsetChoice, public 
   Console& console_;
   std::optional<DropFileLine> dropFile_;
   std::unique_ptr<Link> line_;
+  Utf8Link* utf8Line_ = nullptr;  // line_ itself, when it is the UTF-8 line
   std::string lineTried_;  // set by Build, except for a serial line
 };
