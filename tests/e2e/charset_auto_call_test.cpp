@@ -41,25 +41,27 @@ class CharsetAutoCallTest : public ::testing::Test {
   Door32Installation inst;
 };
 
-// The caller walks to the form, types the title and saves the entry, then
-// leaves; `shows` tells whether a text is on the caller's screen.
-template <typename Shows, typename TitleAt>
-void WalkTheCall(Door32Call& call, Shows shows, TitleAt titleAt, const std::string& dump) {
-  ASSERT_TRUE(call.WaitFor([&] { return shows("Coronation Street") && shows("Welcome To"); })) << dump;
+// The caller walks to the form, types the title once the form waits for it
+// (keys typed while it is drawn could stop the drawing), saves the entry,
+// then leaves; `shows` tells whether a text is on the caller's screen.
+template <typename Screen, typename Shows, typename TitleAt>
+void WalkTheCall(Door32Call& call, const Screen& screen, Shows shows, TitleAt titleAt) {
+  ASSERT_TRUE(call.WaitFor([&] { return shows("Coronation Street") && shows("Welcome To"); })) << screen.Dump();
   call.Send(kRight);
   call.Send("\r");
-  ASSERT_TRUE(call.WaitFor([&] { return shows("Title   :"); })) << dump;
+  ASSERT_TRUE(call.WaitFor([&] { return shows("Title   :") && screen.Cursor() == std::make_pair(17, 13); }))
+      << screen.Dump();
   call.Send(kTypedTitle);
-  ASSERT_TRUE(call.WaitFor([&] { return shows("TEReSTRiAL"); })) << dump;
+  ASSERT_TRUE(call.WaitFor([&] { return shows("TEReSTRiAL"); })) << screen.Dump();
   EXPECT_TRUE(titleAt(17, 13));
   call.Send("\r");
-  ASSERT_TRUE(call.WaitFor([&] { return shows("Ch 5"); })) << dump;
+  ASSERT_TRUE(call.WaitFor([&] { return shows("Ch 5"); })) << screen.Dump();
   call.Send(std::string(kDown) + "\rSunday\r21:15\r");
-  ASSERT_TRUE(call.WaitFor([&] { return shows("SaVE?"); })) << dump;
+  ASSERT_TRUE(call.WaitFor([&] { return shows("SaVE?"); })) << screen.Dump();
   call.Send(std::string(kRight) + "\r");
-  ASSERT_TRUE(call.WaitFor([&] { return titleAt(6, 14) && shows("Welcome To"); })) << dump;
+  ASSERT_TRUE(call.WaitFor([&] { return titleAt(6, 14) && shows("Welcome To"); })) << screen.Dump();
   call.Send("\r");
-  ASSERT_TRUE(call.WaitFor([&] { return shows("vOSK-TvVantor V1.00"); })) << dump;
+  ASSERT_TRUE(call.WaitFor([&] { return shows("vOSK-TvVantor V1.00"); })) << screen.Dump();
 }
 
 TEST_F(CharsetAutoCallTest, Utf8TerminalThatAnswersGetsUtf8) {
@@ -70,8 +72,8 @@ TEST_F(CharsetAutoCallTest, Utf8TerminalThatAnswersGetsUtf8) {
   // The question's é is gone before the door draws.
   EXPECT_EQ(call.Received().substr(0, kQuestionThenWipe.size()), kQuestionThenWipe);
   EXPECT_EQ(screen.Count(U'\u00e9'), 0) << screen.Dump();
-  WalkTheCall(call, shows, [&](int column, int row) { return screen.Text(column, row, 12) == U"Café Société"; },
-              screen.Dump());
+  WalkTheCall(call, screen, shows,
+              [&](int column, int row) { return screen.Text(column, row, 12) == U"Café Société"; });
   EXPECT_EQ(screen.Text(40, 8, 20), U"vOSK-TvVantor V1.00ß");
   EXPECT_EQ(call.Finish(), 0) << call.StandardError();
   EXPECT_GT(screen.Count(U'\u2588'), 0) << screen.Dump();
@@ -88,8 +90,8 @@ void ExpectCodePage437Call(Door32Call& call) {
   ASSERT_TRUE(call.WaitFor([&] { return shows("Welcome To"); })) << screen.Dump();
   EXPECT_EQ(call.Received().substr(0, kQuestionThenWipe.size()), kQuestionThenWipe);
   EXPECT_EQ(screen.Find("\xc3\xa9").first, 0) << screen.Dump();  // ├⌐, the question, is gone
-  WalkTheCall(call, shows, [&](int column, int row) { return screen.Text(column, row, 12) == "Caf\x82 Soci\x82t\x82"; },
-              screen.Dump());
+  WalkTheCall(call, screen, shows,
+              [&](int column, int row) { return screen.Text(column, row, 12) == "Caf\x82 Soci\x82t\x82"; });
   EXPECT_EQ(screen.Text(40, 8, 20), "vOSK-TvVantor V1.00\xe1");
   EXPECT_EQ(call.Finish(), 0) << call.StandardError();
   // Past the question the door sent code page 437: its blocks as bytes.
