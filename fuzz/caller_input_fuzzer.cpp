@@ -2,11 +2,14 @@
 // back end's decoder into a started door's key input (the caller-sequence
 // translation, PollKeys, GetKey and the line input).
 //
-// Input: byte 0 picks the reader (bit 0: ReadCallerLine instead of GetKey);
+// Input: byte 0 picks the reader (bit 0: ReadCallerLine instead of GetKey)
+// and the line (bit 1: the line of --charset auto, so the door asks the
+// terminal its character set at start and reads keys in either encoding);
 // byte 1 gives the size of the reads the wire arrives in (1 to 256); the
 // rest is the wire.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "door/start_door.h"
 #include "fuzz_bbs.h"
 #include "platform/pure/link_telnet.h"
+#include "platform/pure/utf8_link.h"
 #include "term/door_device.h"
 
 namespace {
@@ -57,6 +61,31 @@ fuzz::Installation& Bbs() {
 
 bool readLines = false;
 
+// The fuzz door's own line, lent to a Utf8Link that takes its lines whole.
+class LentLink : public Link {
+ public:
+  explicit LentLink(Link& line) : line_(line) {}
+  bool Init(std::uint16_t fossilPort) override { return line_.Init(fossilPort); }
+  void Deinit() override { line_.Deinit(); }
+  std::uint16_t LineStatus() override { return line_.LineStatus(); }
+  bool PollCarrier() override { return line_.PollCarrier(); }
+  bool CarrierSeen() override { return line_.CarrierSeen(); }
+  bool ByteReceived() override { return line_.ByteReceived(); }
+  bool CarrierShownOnlyWhenAsked() override { return line_.CarrierShownOnlyWhenAsked(); }
+  bool OutputHeldBack() override { return line_.OutputHeldBack(); }
+  std::size_t OutputQueued() override { return line_.OutputQueued(); }
+  std::uint8_t ReceiveByte() override { return line_.ReceiveByte(); }
+  void Send(std::span<const std::uint8_t> bytes) override { line_.Send(bytes); }
+  void Flush() override { line_.Flush(); }
+  void SendQueued() override { line_.SendQueued(); }
+  void PurgeOutput() override { line_.PurgeOutput(); }
+  void SetBreak(bool on) override { line_.SetBreak(on); }
+  void SetDtr(bool raise) override { line_.SetDtr(raise); }
+
+ private:
+  Link& line_;
+};
+
 void TypeAway(Door& door) {
   StartDoor(door);
   // Only the caller's line ends this: its carrier goes with its last byte.
@@ -85,7 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::Installation& bbs = Bbs();
   bbs.Restore();
-  fuzz::FuzzDoor door(bbs);
+  const bool askCharset = (data[0] & 2) != 0;
+  fuzz::FuzzDoor door(bbs, askCharset ? fuzz::FuzzDoor::LineWrapper([](VirtualLink& line) -> std::unique_ptr<Link> {
+    return std::make_unique<Utf8Link>(std::make_unique<LentLink>(line), Utf8Link::Coded::AskTheTerminal);
+  })
+                                     : nullptr);
   door.vp.link().QueueInput(fuzz::Chars(whole.toDoor));
   door.onPoll = [](VirtualLink& link, int) {
     if (link.InputWaiting() == 0) link.SetCarrier(false);

@@ -122,7 +122,11 @@ void Installation::Write(const std::string& relative, std::span<const std::uint8
 
 std::string Installation::Read(const std::string& relative) const { return ReadWhole(root_ + "/" + relative); }
 
-FuzzDoor::FuzzDoor(const Installation& installation) : vp(installation.NodeDir()) {
+FuzzDoor::FuzzDoor(const Installation& installation, const LineWrapper& wrapLine)
+    : vp(installation.NodeDir()),
+      wrappedLine_(wrapLine ? wrapLine(vp.link()) : nullptr),
+      platform{vp.clock(), vp.files(), vp.process(), vp.multitasker(), vp.console(),
+               wrappedLine_ ? *wrappedLine_ : vp.link()} {
   VirtualProcess& process = vp.process();
   process.SetEnv("RA", "C:\\RA");
   process.SetEnv("RA_DRIVE_C", installation.root());

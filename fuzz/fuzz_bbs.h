@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,7 +61,10 @@ class FuzzDoor {
   static constexpr int kPollsBeforeHangUp = 20000;
   static constexpr double kSecondsBeforeHangUp = 0.5;
 
-  explicit FuzzDoor(const Installation& installation);
+  // wrapLine, when given, makes the line the door sees out of vp's own (a
+  // wrapper around it, such as the UTF-8 line).
+  using LineWrapper = std::function<std::unique_ptr<Link>(VirtualLink& line)>;
+  explicit FuzzDoor(const Installation& installation, const LineWrapper& wrapLine = nullptr);
 
   // Runs at every poll of the line, before the door reads its status, with
   // the number of polls so far: where a target types for its caller.
@@ -71,7 +75,13 @@ class FuzzDoor {
   int Run(Hook mainBlock);
 
   VirtualPlatform vp;
-  Door door{vp.platform()};
+
+ private:
+  std::unique_ptr<Link> wrappedLine_;
+
+ public:
+  Platform platform;
+  Door door{platform};
 
  private:
   void Poll();

@@ -6,6 +6,7 @@
 
 #include "control/activity_log.h"
 #include "control/caller_key_translation.h"
+#include "control/caller_bytes.h"
 #include "control/key_buffers.h"
 #include "control/multitasker_support.h"
 #include "control/time_watch.h"
@@ -126,8 +127,8 @@ void ReadCallerKey(Door& door) {
   if (s.localMode || !HasRoomForKeys(s.remoteKeys)) return;
   CallerKeyTranslator& translator = s.callerKeys;
   Clock& clock = door.platform.clock;
-  while (ByteReceived(door)) {
-    const CallerKeys got = translator.Feed(ReceiveByte(door));
+  while (const std::optional<std::uint8_t> byte = NextCallerByte(door)) {
+    const CallerKeys got = translator.Feed(*byte);
     if (translator.open() == CallerSequence::None) {
       s.callerSequenceDue.reset();
       TakeCallerKeys(door, got);

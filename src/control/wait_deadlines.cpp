@@ -51,7 +51,15 @@ void ConsiderLine(Door& door, Earliest& earliest) {
   const DoorState& s = door.state;
   if (s.localMode || s.fossilPort == kNoFossilPort) return;
   Link& link = door.platform.link;
-  if (HasRoomForKeys(s.remoteKeys) && link.ByteReceived()) earliest.Consider(Deadline::InputWaiting, nanoseconds(0));
+  // Bytes the charset probe gave back are input as much as the line's.
+  if (HasRoomForKeys(s.remoteKeys) && (link.ByteReceived() || s.charsetProbe.catcher.HasReleased()))
+    earliest.Consider(Deadline::InputWaiting, nanoseconds(0));
+  if (HasRoomForKeys(s.remoteKeys) && s.partCharacter.due) {
+    earliest.Consider(Deadline::PartCharacter, *s.partCharacter.due - door.platform.clock.Elapsed());
+  }
+  if (s.charsetProbe.phase == CharsetProbeState::Phase::Asking) {
+    earliest.Consider(Deadline::CharsetAnswer, s.charsetProbe.due - door.platform.clock.Elapsed());
+  }
   if (s.callerSequenceDue) {
     earliest.Consider(Deadline::CallerSequence, *s.callerSequenceDue - door.platform.clock.Elapsed());
   }

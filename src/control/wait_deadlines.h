@@ -13,6 +13,8 @@ enum class Deadline : std::uint8_t {
   None,             // nothing due: only input or a signal wakes the door
   InputWaiting,     // bytes the line has delivered are still to be translated
   CallerSequence,   // an unfinished caller key sequence is taken as it stands
+  CharsetAnswer,    // the wait for the terminal's answer about its character set is over
+  PartCharacter,    // the start of a UTF-8 character without the rest is taken as code page 437
   DelayEnd,         // a DoorDelay is over
   CallersMinute,    // the caller uses up the next minute of their time
   Inactivity,       // the next idle minute (the warning, the disconnection)

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 
+#include "control/caller_bytes.h"
 #include "control/caller_key_translation.h"
+#include "control/cursor_report_catcher.h"
 #include "door/bbs_files.h"
 #include "door/exit_info.h"
 #include "door/language_record.h"
@@ -131,6 +133,12 @@ struct DoorState {
   // byte, or the call's end, finishes it).
   CallerKeyTranslator callerKeys;
   std::optional<std::chrono::nanoseconds> callerSequenceDue;
+  // Asking the caller's terminal for its character set (--charset auto):
+  // the answer is taken out of the caller's bytes before the translator.
+  CharsetProbeState charsetProbe;
+  // The start of a UTF-8 character the line holds (keys in either
+  // encoding), and when it is taken as code page 437 for want of the rest.
+  PartCharacterWait partCharacter;
   // The tick at which a DoorDelay ends, while it sleeps towards it.
   std::optional<std::int32_t> delayEndTick;
 

@@ -2,6 +2,7 @@
 #include "door/start_door.h"
 
 #include "control/activity_log.h"
+#include "control/charset_probe.h"
 #include "control/key_input.h"
 #include "control/time_watch.h"
 #include "door/detect_bbs.h"
@@ -95,6 +96,9 @@ void StartCall(Door& door) {
   WriteActivity(door, "Using a door created with KEMO v3.00");
   s.ansiOn = (s.exitInfo.get(exitinfo::user::attribute) & 0x08) != 0;
   s.avatarOn = (s.exitInfo.get(exitinfo::user::attribute2) & 0x02) != 0;
+  // The caller's emulation is known now and nothing is drawn yet: the
+  // terminal is asked its character set here, and the first screen is in it.
+  ProbeCallerCharset(door);
   ClearScreen(door);
 }
 }  // namespace

@@ -75,6 +75,13 @@ class Utf8Screen {
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
     return {pos.col + 1, pos.row + 1};
   }
+  // What the terminal answers (a cursor position report), since last asked.
+  std::string TakeReplies() {
+    std::string replies;
+    char buffer[256];
+    for (std::size_t got; (got = vterm_output_read(vt_, buffer, sizeof buffer)) > 0;) replies.append(buffer, got);
+    return replies;
+  }
   bool Contains(const std::u32string& text) const {
     for (int row = 1; row <= 25; ++row)
       if (Text(1, row, 80).find(text) != std::u32string::npos) return true;
@@ -125,6 +132,7 @@ struct Door32RunOptions {
   bool rawLine = false;                // a socket line without telnet: the caller reads the bytes as they come
   bool startInDoorDir = false;         // started in the door's directory (the drop file is then named with --drop-file)
   bool throughBash = false;            // the command line given to /bin/bash -c, as WWIV runs its chains
+  bool answersCursorReports = false;   // the caller's terminal answers ESC [ 6 n, as its screen has the cursor
   std::map<std::string, std::string> environment = {};  // besides PATH and TERM
 };
 
@@ -242,6 +250,8 @@ class Door32Call : public e2e::CallerEnd {
     } else {
       screen.Feed(options_.avatar ? avatar_.Feed(bytes) : std::string(bytes));
     }
+    const std::string replies = options_.utf8 ? utf8Screen.TakeReplies() : screen.TakeReplies();
+    if (options_.answersCursorReports && !replies.empty()) Send(replies);
   }
 
   // The port the door is to connect back to, on the loopback address only.

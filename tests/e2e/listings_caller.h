@@ -82,6 +82,13 @@ class CallerScreen {
     for (int row = 1; row <= 25; ++row) all += Cp437ToUtf8(Row(row)) + "\n";
     return all;
   }
+  // What the terminal answers (a cursor position report), since last asked.
+  std::string TakeReplies() {
+    std::string replies;
+    char buffer[256];
+    for (std::size_t got; (got = vterm_output_read(vt_, buffer, sizeof buffer)) > 0;) replies.append(buffer, got);
+    return replies;
+  }
 
  private:
   VTermScreenCell Cell(int column, int row) const {

@@ -106,8 +106,15 @@ std::string ChosenLink::LineTried(std::uint16_t fossilPort) const {
 bool ChosenLink::Init(std::uint16_t fossilPort) {
   if (!line_) {
     line_ = Build();
-    if (commandLine_.utf8) line_ = std::make_unique<Utf8Link>(std::move(line_));
-    if (commandLine_.utf8Keys) line_ = std::make_unique<Utf8Link>(std::move(line_), Utf8Link::Coded::KeysOnly);
+    std::optional<Utf8Link::Coded> coded;
+    if (commandLine_.utf8) coded = Utf8Link::Coded::BothWays;
+    if (commandLine_.utf8Keys) coded = Utf8Link::Coded::KeysOnly;
+    if (commandLine_.charsetAuto) coded = Utf8Link::Coded::AskTheTerminal;
+    if (coded) {
+      auto utf8 = std::make_unique<Utf8Link>(std::move(line_), *coded);
+      utf8Line_ = utf8.get();
+      line_ = std::move(utf8);
+    }
   }
   // The console draws on and reads the terminal of standard input; that is
   // the caller's now. With --stdio it never took it in the first place.
@@ -119,6 +126,18 @@ bool ChosenLink::Init(std::uint16_t fossilPort) {
   if (line_->Init(fossilPort)) return true;
   process_.ReportStartFailure("Unable to initialize fossil driver!!: " + LineTried(fossilPort));
   return false;
+}
+
+bool ChosenLink::CharsetToBeAsked() { return utf8Line_ != nullptr && utf8Line_->CharsetToBeAsked(); }
+
+void ChosenLink::TakeCharset(Charset charset) {
+  if (utf8Line_ != nullptr) utf8Line_->TakeCharset(charset);
+}
+
+bool ChosenLink::PartCharacterHeld() { return utf8Line_ != nullptr && utf8Line_->PartCharacterHeld(); }
+
+void ChosenLink::GiveUpPartCharacter() {
+  if (utf8Line_ != nullptr) utf8Line_->GiveUpPartCharacter();
 }
 
 void ChosenLink::Deinit() {

@@ -2,7 +2,8 @@
 // back end is built when the door first opens the line: the command line's
 // choice (--socket, --stdio) when there is one, otherwise the drop file's
 // (LineChoice), otherwise the serial line of DORINFO1.DEF; with --utf8 the
-// UTF-8 translation is put around it (with --utf8-keys, for the keys only).
+// UTF-8 translation is put around it (with --utf8-keys, for the keys only;
+// with --charset auto, for the keys until the kit has asked the terminal).
 // Until then, and in a local call that never opens the line, every
 // operation is neutral. A line that does not open is reported to the sysop.
 #pragma once
@@ -11,15 +12,17 @@
 #include <optional>
 #include <string>
 
+#include "platform/line/caller_charset.h"
 #include "platform/line/line_choice.h"
 #include "platform/line/line_options.h"
 #include "platform/line/link.h"
 
 class Console;
+class Utf8Link;
 class Process;
 class WaitSet;
 
-class ChosenLink : public Link, public LineChoice {
+class ChosenLink : public Link, public LineChoice, public CharsetChoice, public PartCharacterLine {
  public:
   // The console is the sysop's: when a drop file puts the caller on standard
   // input and output, the terminal there is the caller's and the console
@@ -28,6 +31,10 @@ class ChosenLink : public Link, public LineChoice {
 
   bool TakeDropFileLine(const DropFileLine& line) override;
   bool UsesDropFileLine() const override { return commandLine_.kind == LineKind::Serial && dropFile_.has_value(); }
+  bool CharsetToBeAsked() override;
+  void TakeCharset(Charset charset) override;
+  bool PartCharacterHeld() override;
+  void GiveUpPartCharacter() override;
 
   bool Init(std::uint16_t fossilPort) override;
   void Deinit() override;
@@ -62,5 +69,6 @@ class ChosenLink : public Link, public LineChoice {
   Console& console_;
   std::optional<DropFileLine> dropFile_;
   std::unique_ptr<Link> line_;
+  Utf8Link* utf8Line_ = nullptr;  // line_ itself, when it is the UTF-8 line
   std::string lineTried_;  // set by Build, except for a serial line
 };

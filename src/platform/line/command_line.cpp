@@ -70,6 +70,13 @@ std::string ApplyUtf8Keys(LineOptions& options, std::string_view) {
   return {};
 }
 
+std::string ApplyCharset(LineOptions& options, std::string_view value) {
+  if (value == "auto") options.charsetAuto = true;
+  else if (value == "utf8") options.utf8 = true;
+  else if (value != "cp437") return "--charset wants one of cp437, utf8, auto, not '" + std::string(value) + "'";
+  return {};
+}
+
 // HOST:PORT, the host a name or an address (an IPv6 one in brackets).
 std::string ApplyConnect(LineOptions& options, std::string_view value) {
   const std::string problem = "--connect needs HOST:PORT, not '" + std::string(value) + "'";
@@ -101,6 +108,7 @@ constexpr Option kOptions[] = {
     {"--attach", true, ApplyAttach},
     {"--utf8", false, ApplyUtf8},
     {"--utf8-keys", false, ApplyUtf8Keys},
+    {"--charset", true, ApplyCharset},
     {"--connect", true, ApplyConnect},
     {"--drop-file", true, ApplyDropFile},
     {"--door-dir", true, ApplyDoorDir},
@@ -124,6 +132,8 @@ std::string CheckCombination(const std::set<std::string_view>& seen) {
     return "--raw only goes with --socket, --connect or a drop file's socket, not with --stdio";
   if (seen.count("--utf8") && seen.count("--utf8-keys"))
     return "--utf8 and --utf8-keys cannot be used together: --utf8 already reads the caller's keys as UTF-8";
+  if (seen.count("--charset") && (seen.count("--utf8") || seen.count("--utf8-keys")))
+    return "--charset cannot be used with --utf8 or --utf8-keys: each names the caller's character set";
   return {};
 }
 
@@ -141,7 +151,9 @@ std::string UsageText() {
          "       tvvantor ... --drop-file PATH DOOR32.SYS, or the directory of the drop files, when the\n"
          "                                     door is not started in the node's directory\n"
          "       tvvantor ... --utf8           the caller's terminal speaks UTF-8 (any form but --attach)\n"
-         "       tvvantor ... --utf8-keys      only the caller's keys come in UTF-8: the BBS converts the output\n"
+         "       tvvantor ... --utf8-keys      the BBS converts the output to UTF-8 itself: keys in UTF-8 or CP437\n"
+         "       tvvantor ... --charset auto   ask the caller's terminal whether it shows UTF-8 or CP437;\n"
+         "                                     keys in either (--charset cp437 is the default, utf8 is --utf8)\n"
          "       tvvantor ... --door-dir DIR   the door's directory (display files, listings, log),\n"
          "                                     when the binary is not in it (any form but --attach)\n"
          "       tvvantor ... --headless       no local screen on any terminal: serve the viewer (--attach)\n"

@@ -9,6 +9,7 @@
 //   --raw                with any socket (--socket, --connect, the drop file's): no telnet
 //   --drop-file PATH     DOOR32.SYS, or the drop files' directory, when not started there
 //   --utf8-keys          only the caller's keys come in UTF-8; the BBS converts the output
+//   --charset SET        cp437 (the default), utf8 (as --utf8) or auto: ask the caller's terminal
 //   --door-dir DIR       with any form of the door: its own directory
 //   --headless           with any form of the door: no local screen, the viewer served
 //   --help, --version    no door: the usage or the version on standard output

@@ -24,6 +24,7 @@ struct LineOptions {
   int attachNode = 0;  // --attach N: watch node N's headless door instead (0: not asked)
   bool utf8 = false;   // --utf8: the caller's terminal reads and sends UTF-8, not code page 437
   bool utf8Keys = false;  // --utf8-keys: only the caller's keys arrive in UTF-8; the BBS converts the output
+  bool charsetAuto = false;  // --charset auto: the caller's terminal is asked which of the two it shows
   std::optional<ConnectTarget> connect = std::nullopt;
   std::string dropFile = {};  // --drop-file PATH: DOOR32.SYS, or the directory of the drop files ("" when not given)
   // --headless: no local screen on any terminal; the sysop watches through

@@ -1,13 +1,24 @@
 // Utf8Link: UTF-8 on the wire, code page 437 for the kit.
 #include "platform/pure/utf8_link.h"
 
-Utf8Link::Utf8Link(std::unique_ptr<Link> line, Coded coded) : line_(std::move(line)), coded_(coded) {}
+Utf8Link::Utf8Link(std::unique_ptr<Link> line, Coded coded)
+    : line_(std::move(line)), coded_(coded), sendUtf8_(coded == Coded::BothWays) {}
+
+// The terminal's answer holds for the rest of the call, through a line
+// opened again after an external program.
+void Utf8Link::TakeCharset(Charset charset) {
+  if (coded_ != Coded::AskTheTerminal) return;
+  sendUtf8_ = charset == Charset::Utf8;
+  output_.Reset();
+}
 
 // A line opened again starts clean: a character or sequence cut off by the
 // last close is not finished with bytes of the new session.
 bool Utf8Link::Init(std::uint16_t fossilPort) {
   output_.Reset();
   input_.Reset();
+  eitherInput_.Reset();
+  ready_.clear();
   return line_->Init(fossilPort);
 }
 
@@ -26,24 +37,32 @@ bool Utf8Link::PollCarrier() {
 }
 
 bool Utf8Link::ByteReceived() {
-  while (!ready_ && line_->ByteReceived()) ready_ = input_.Feed(line_->ReceiveByte());
-  return ready_.has_value();
+  while (ready_.empty() && line_->ByteReceived()) {
+    const std::uint8_t byte = line_->ReceiveByte();
+    if (KeysInEitherEncoding()) {
+      eitherInput_.Feed(byte, ready_);
+    } else if (const std::optional<std::uint8_t> key = input_.Feed(byte)) {
+      ready_ += static_cast<char>(*key);
+    }
+  }
+  return !ready_.empty();
 }
 
 std::uint16_t Utf8Link::LineStatus() {
   const std::uint16_t status = static_cast<std::uint16_t>(Decode() & ~kByteWaiting);
-  return ready_ ? static_cast<std::uint16_t>(status | kByteWaiting) : status;
+  return ready_.empty() ? status : static_cast<std::uint16_t>(status | kByteWaiting);
 }
 
 std::uint8_t Utf8Link::ReceiveByte() {
-  if (!ready_) Decode();
-  const std::uint8_t byte = ready_.value_or(0);
-  ready_.reset();
+  if (ready_.empty()) Decode();
+  if (ready_.empty()) return 0;
+  const auto byte = static_cast<std::uint8_t>(ready_.front());
+  ready_.erase(0, 1);
   return byte;
 }
 
 void Utf8Link::Send(std::span<const std::uint8_t> bytes) {
-  if (coded_ == Coded::KeysOnly) {
+  if (!sendUtf8_) {
     line_->Send(bytes);
     return;
   }

@@ -1,0 +1,49 @@
+// The caller's next byte: the charset answer taken out, a part character
+// given up once its wait is over.
+#include "control/caller_bytes.h"
+
+#include "control/charset_probe.h"
+#include "door/door.h"
+#include "platform/line/caller_charset.h"
+#include "term/caller_line.h"
+
+namespace {
+using Phase = CharsetProbeState::Phase;
+
+// No byte waits. A part character the line holds is given up once its wait,
+// counted from the poll that first found no byte behind it, is over; true
+// when its bytes are ready now.
+bool PartCharacterGivenUp(Door& door) {
+  PartCharacterWait& wait = door.state.partCharacter;
+  if (!wait.line) wait.line = dynamic_cast<PartCharacterLine*>(&door.platform.link);
+  if (*wait.line == nullptr || !(*wait.line)->PartCharacterHeld()) {
+    wait.due.reset();
+    return false;
+  }
+  const std::chrono::nanoseconds now = door.platform.clock.Elapsed();
+  if (!wait.due) wait.due = now + kPartCharacterWait;
+  if (now < *wait.due) return false;
+  wait.due.reset();
+  (*wait.line)->GiveUpPartCharacter();
+  return ByteReceived(door);
+}
+}  // namespace
+
+std::optional<std::uint8_t> NextCallerByte(Door& door) {
+  CharsetProbeState& probe = door.state.charsetProbe;
+  if (probe.phase == Phase::Late && door.platform.clock.Elapsed() >= probe.due) {
+    probe.phase = Phase::Off;
+    probe.catcher.ReleaseAll();
+  }
+  for (;;) {
+    if (const std::optional<std::uint8_t> given = probe.catcher.TakeReleased()) return given;
+    if (ByteReceived(door)) {
+      door.state.partCharacter.due.reset();
+    } else if (!PartCharacterGivenUp(door)) {
+      return std::nullopt;
+    }
+    const std::uint8_t byte = ReceiveByte(door);
+    if (probe.phase == Phase::Off) return byte;
+    if (const std::optional<int> column = probe.catcher.Feed(byte)) TakeCharsetAnswer(door, *column);
+  }
+}
