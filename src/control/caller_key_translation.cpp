@@ -52,18 +52,10 @@ constexpr std::array<NumberedKey, 8> kTildeKeys{{
     {8, keycode::kEnd},
 }};
 
-// Final bytes of the longer sequences that stand for a key: xterm's forms of
-// the cursor keys (with parameters, as a modifier makes them, or after
-// ESC "O"), Home and End among them. The older finals come first.
-constexpr std::array<KeyRule, 7> kLongFinals{{
-    {'A', keycode::kUp},
-    {'B', keycode::kDown},
-    {'C', keycode::kRight},
-    {'D', keycode::kLeft},
-    {'H', keycode::kHome},
-    {'K', keycode::kEnd},
-    {'F', keycode::kEnd},
-}};
+// The longer sequences that stand for a key (xterm's forms of the cursor
+// keys, with parameters as a modifier makes them, or after ESC "O") end in
+// one of the cursor finals above, or in xterm's End.
+constexpr KeyRule kLongEnd{'F', keycode::kEnd};
 
 // The parts of a control sequence: parameter and intermediate bytes, then one
 // final byte.
@@ -164,7 +156,7 @@ CallerKeys CallerKeyTranslator::Final(std::uint8_t byte) {
                               [&](const NumberedKey& k) { return k.number == firstNumber_; });
     return Finish(found == kTildeKeys.end() ? Text() : ExtendedKey(found->code));
   }
-  const KeyRule* rule = FindRule(kLongFinals, byte);
+  const KeyRule* rule = byte == kLongEnd.sent ? &kLongEnd : FindRule(kCursorFinals, byte);
   return Finish(rule ? ExtendedKey(rule->code) : Text());
 }
 
