@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -217,6 +218,86 @@ TEST_F(SocketLinkTest, AStopRequestEndsTheWaitForRoomOnAFullLine) {
   link->Send(Bytes("late"));
   link->Flush();
   EXPECT_TRUE(link->CarrierSeen()) << "the caller is still there; only the output was given up";
+}
+
+// DO TIMING-MARK: the door refuses it (WONT) every time it is asked.
+const std::string kRequest = "\xFF\xFD\x06";
+const std::string kRefusal = "\xFF\xFC\x06";
+
+// A caller who asks faster than they read the answers: the answers queue
+// with the door's output up to a bound, then the door stops reading the
+// line and the idle wait stops waking for it; nothing recurses, and once the
+// caller reads, every request has its answer, in order.
+TEST_F(SocketLinkTest, RequestsFloodedWithoutReadingAreAnsweredWithinABound) {
+  Open(false);
+  link->LineStatus();
+  ASSERT_EQ(ReadNow(peer), kOffers);
+  std::string flood;
+  for (int i = 0; i < 4096; ++i) flood += kRequest;
+  std::size_t sent = 0;
+  std::size_t mostQueued = 0;
+  for (int refused = 0; refused < 200 && sent < 64 * flood.size();) {
+    const std::size_t at = sent % flood.size();
+    const ssize_t n = send(peer, flood.data() + at, flood.size() - at, MSG_DONTWAIT);
+    refused = n > 0 ? 0 : refused + 1;
+    if (n > 0) sent += static_cast<std::size_t>(n);
+    link->PollCarrier();
+    mostQueued = std::max(mostQueued, link->OutputQueued());
+  }
+  ASSERT_LT(sent, 64 * flood.size()) << "the door never stopped reading";
+  EXPECT_LE(mostQueued, StreamLink::kReadWhileQueuedBelow + 4096) << "answers queued past the bound";
+  EXPECT_GE(mostQueued, StreamLink::kReadWhileQueuedBelow) << "the flood never reached the bound";
+  EXPECT_TRUE(link->CarrierSeen());
+  EXPECT_EQ(waitSet.watched.count(doorFd), 0U) << "an unread line would wake the idle wait at once, for ever";
+
+  // The caller reads; the rest of the last request follows once there is room.
+  std::string rest = kRequest.substr(sent % kRequest.size() == 0 ? kRequest.size() : sent % kRequest.size());
+  const std::size_t requests = (sent + rest.size()) / kRequest.size();
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.size() < requests * kRefusal.size() && std::chrono::steady_clock::now() < deadline) {
+    got += ReadNow(peer);
+    if (!rest.empty()) {
+      const ssize_t n = send(peer, rest.data(), rest.size(), MSG_DONTWAIT);
+      if (n > 0) rest.erase(0, static_cast<std::size_t>(n));
+    }
+    link->PollCarrier();
+  }
+  std::string expected;
+  for (std::size_t i = 0; i < requests; ++i) expected += kRefusal;
+  EXPECT_TRUE(got == expected) << got.size() << " bytes of answers for " << requests << " requests";
+  EXPECT_EQ(waitSet.watched.count(doorFd), 1U) << "the line is watched again once the answers have gone";
+}
+
+// A write that waits for room on a full line looks for the caller's end
+// only: what the caller sent meanwhile is neither read nor answered there.
+TEST_F(SocketLinkTest, AWriteThatWaitsForRoomNeverReadsTheLine) {
+  Open(false);
+  link->LineStatus();
+  FillSocket(doorFd);
+  WriteAll(peer, kRequest + "typed");
+  const int readsBefore = link->reads;
+  process.SetTerminationRequested(true);  // ends the wait for room after one look
+  link->Send(Bytes(std::string(StreamLink::kOutputCapacity, 'w')));
+  EXPECT_EQ(link->reads, readsBefore);
+  EXPECT_TRUE(link->CarrierSeen());
+  process.SetTerminationRequested(false);
+  link->PurgeOutput();
+  EXPECT_EQ(Received(), "typed") << "the next poll reads what waited";
+}
+
+// A caller whose side has been shut down is gone even while the door waits
+// for room, although what they sent before is still unread.
+TEST_F(SocketLinkTest, ACallerWhoEndsTheirSideWhileTheLineIsFullHasHungUp) {
+  Open(true);
+  FillSocket(doorFd);
+  WriteAll(peer, "typed");
+  shutdown(peer, SHUT_WR);
+  const auto start = std::chrono::steady_clock::now();
+  link->Send(Bytes("more"));
+  link->Flush();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_FALSE(link->CarrierSeen());
 }
 
 TEST_F(SocketLinkTest, DeinitKeepsTheSocketForTheNextInit) {
