@@ -1,6 +1,8 @@
 // SocketLink: a connected stream socket as the caller's line.
 #include "platform/line/link_socket.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,6 +17,16 @@ bool IsConnectedStreamSocket(int fd) {
   sockaddr_storage peer{};
   length = sizeof peer;
   return getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
+}
+
+// The door gathers what it sends into one write per look at the line, so
+// Nagle's algorithm has nothing to gather; it would only hold the last
+// packet of a screen or of a key's answer back until the caller's delayed
+// acknowledgement (some 40 ms) of the one before.
+void SendWithoutDelay(int fd, int domain) {
+  if (domain != AF_INET && domain != AF_INET6) return;
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 }  // namespace
 
@@ -35,7 +47,9 @@ bool SocketLink::Init(std::uint16_t) {
   if (fd_ < 0 || !IsConnectedStreamSocket(fd_)) return false;
   int domain = 0;
   socklen_t length = sizeof domain;
-  localSocket_ = getsockopt(fd_, SOL_SOCKET, SO_DOMAIN, &domain, &length) == 0 && domain == AF_UNIX;
+  if (getsockopt(fd_, SOL_SOCKET, SO_DOMAIN, &domain, &length) != 0) domain = AF_UNSPEC;
+  localSocket_ = domain == AF_UNIX;
+  SendWithoutDelay(fd_, domain);
   Attach(fd_, fd_);
   // Offered once per connection: after a DOS shell the options still stand.
   if (telnet_ && !offered_) {

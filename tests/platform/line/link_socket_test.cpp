@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -313,8 +314,9 @@ TEST_F(SocketLinkTest, DeinitKeepsTheSocketForTheNextInit) {
   EXPECT_EQ(ReadNow(peer), "back") << "options are not offered twice";
 }
 
-// A BBS's telnet server hands over a TCP connection: the same link works on it.
-TEST(SocketLinkTcpTest, TalksTelnetOverALoopbackConnection) {
+// A BBS's telnet server hands over a TCP connection: the same link works on
+// it, each write sent at once.
+TEST(SocketLinkTcpTest, TalksTelnetWithoutNagleDelaysOverALoopbackConnection) {
   RecordingWaitSet waitSet;
   VirtualProcess process;
   int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -334,6 +336,10 @@ TEST(SocketLinkTcpTest, TalksTelnetOverALoopbackConnection) {
 
   SocketLink link(accepted, false, waitSet, process);
   ASSERT_TRUE(link.Init(0));
+  int noDelay = 0;
+  socklen_t size = sizeof noDelay;
+  ASSERT_EQ(getsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+  EXPECT_NE(noDelay, 0) << "the end of a screen would wait for the caller's delayed acknowledgement";
   link.Send(Bytes("\xFF"));
   link.Flush();
   EXPECT_EQ(ReadAtLeast(caller, kOffers.size() + 2), kOffers + "\xFF\xFF");
