@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/process/process.h"
@@ -123,8 +124,30 @@ std::uint16_t StreamLink::LineStatus() {
   if (!received_.empty()) status |= kByteWaiting;
   // Nothing of ours is left and the kernel has put everything on the line
   // (a line that is gone holds nothing any more).
-  if (output_.empty() && (hungUp_ || !KernelStillSending())) status |= kTransmitEmpty;
+  if (output_.empty()) {
+    if (hungUp_ || !KernelStillSending()) {
+      status |= kTransmitEmpty;
+    } else {
+      LookAgainWhenDrained(kernelQueued_);
+    }
+  }
   return status;
+}
+
+void StreamLink::LookAgainWhenDrained(std::size_t queued) {
+  const auto now = Now();
+  std::chrono::nanoseconds within = kDrainLookSoonest;
+  if (queued < kernelQueuedSeen_ && now > kernelQueuedSeenAt_) {
+    // The time the line took for what went since the last look, scaled to what is left.
+    const auto passed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - kernelQueuedSeenAt_);
+    within = passed * static_cast<std::int64_t>(queued) / static_cast<std::int64_t>(kernelQueuedSeen_ - queued);
+  } else if (queued == kernelQueuedSeen_) {
+    // Nothing went since the last look: a slower line, or a stalled one.
+    within = kDrainLookLatest;
+  }
+  kernelQueuedSeen_ = queued;
+  kernelQueuedSeenAt_ = now;
+  waitSet_.LookAgainWithin(std::clamp<std::chrono::nanoseconds>(within, kDrainLookSoonest, kDrainLookLatest));
 }
 
 std::uint8_t StreamLink::ReceiveByte() {
@@ -235,7 +258,9 @@ void StreamLink::WriteOut(WhenFull whenFull) {
 // seen empty it stays so until the door writes again.
 bool StreamLink::KernelStillSending() {
   if (!kernelMaySend_) return false;
-  kernelMaySend_ = KernelOutputQueued() != 0;
+  kernelQueued_ = KernelOutputQueued();
+  kernelMaySend_ = kernelQueued_ != 0;
+  if (!kernelMaySend_) kernelQueuedSeen_ = 0;
   return kernelMaySend_;
 }
 

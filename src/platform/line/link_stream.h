@@ -63,6 +63,9 @@ class StreamLink : public Link {
   // stop. A caller who takes nothing for kStallLimit is taken to have gone.
   void Flush() override;
   static constexpr std::chrono::seconds kStallLimit{30};
+  // The soonest and the latest a wait for the kernel's last bytes looks again.
+  static constexpr std::chrono::microseconds kDrainLookSoonest{500};
+  static constexpr std::chrono::milliseconds kDrainLookLatest{55};
   void PurgeOutput() override;
   void SetBreak(bool) override {}
   bool CarrierSeen() final;
@@ -127,6 +130,10 @@ class StreamLink : public Link {
   void WatchInputWhileReadable();
   bool MayRead() const { return output_.size() < kReadWhileQueuedBelow; }
   bool KernelStillSending();
+  // While the kernel still holds bytes the door has written, asks the next
+  // wait to look again about when the last of them should have gone, at the
+  // rate the line took the ones before.
+  void LookAgainWhenDrained(std::size_t kernelQueued);
   bool CarrierNow();
 
   WaitSet& waitSet_;
@@ -141,5 +148,9 @@ class StreamLink : public Link {
   bool kernelMaySend_ = false;  // written since the kernel's queue was last seen empty
   bool heldBack_ = false;       // the last write stopped because the line took no more
   std::size_t queuedSinceLook_ = 0;
+  std::size_t kernelQueued_ = 0;  // the kernel's queue as KernelStillSending last saw it
+  // The kernel's queue as the last wait for it to drain saw it, and when.
+  std::size_t kernelQueuedSeen_ = 0;
+  std::chrono::steady_clock::time_point kernelQueuedSeenAt_{};
   std::chrono::steady_clock::time_point lastLook_{};
 };
