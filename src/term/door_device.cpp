@@ -146,6 +146,9 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
   std::array<char, kDeviceBufferSize> buffer;  // only the copied part is read
   const std::size_t n = chunk.copy(buffer.data(), buffer.size());
   const std::string_view copy(buffer.data(), n);
+  // A chunk written while another was on the road (a pattern repeat's)
+  // follows what that one gathered.
+  SendGathered(door);
 
   if (firstOfStatement && RequestsCentring(copy)) CentreLine(door, copy);
   if (OutputStopped(door.state)) return;
@@ -154,9 +157,11 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
   std::string_view rest = stopAt ? copy.substr(0, *stopAt + 1) : copy;
   while (!rest.empty()) {
     // Output stopped meanwhile, by a stop key seen in a nested write.
-    if (!stopAt && OutputStopped(door.state)) return;
+    if (!stopAt && OutputStopped(door.state)) break;
     rest.remove_prefix(TakeAlongRoad(door, rest));
   }
+  // The chunk's bytes for the caller, in one send.
+  SendGathered(door);
 }
 
 Text ReadCallerLine(Door& door) {

@@ -134,6 +134,18 @@ void RepeatCharacter(Door& door, const Text& seq) {
 }
 }  // namespace
 
+std::size_t AvatarMirror::WholeSequenceAt(std::string_view text) {
+  if (text.empty()) return 0;
+  std::size_t length = 0;
+  if (static_cast<std::uint8_t>(text[0]) == kRepeat) {
+    length = 3;
+  } else if (static_cast<std::uint8_t>(text[0]) == kCommand && text.size() >= 2) {
+    const AvatarCommand* command = FindCommand(static_cast<std::uint8_t>(text[1]));
+    if (command != nullptr) length = command->length;
+  }
+  return length <= text.size() ? length : 0;
+}
+
 AvatarMirror::Step AvatarMirror::Finish(Outcome outcome) {
   Step step{outcome, seq_};
   seq_ = Text();
@@ -182,5 +194,4 @@ void CarryOutAvatarSequence(Door& door, const Text& seq) {
     if (command->insertOff) door.state.avatarInsert = false;
     command->carryOut(door, seq);
   }
-  SendText(door, seq);
 }
