@@ -89,7 +89,7 @@ std::size_t TakeAlongRoad(Door& door, std::string_view text) {
     // A sequence that is all here is carried out at once; the mirror stays idle.
     if (const std::size_t length = AvatarMirror::WholeSequenceAt(text)) {
       const std::string_view sequence = text.substr(0, length);
-      CarryOutAvatarSequence(door, Text(sequence));
+      CarryOutAvatarSequence(door, sequence);
       door.road.forCaller += sequence;
       return length;
     }
@@ -105,7 +105,7 @@ std::size_t TakeAlongRoad(Door& door, std::string_view text) {
       if (IsPatternRepeat(step.sequence)) {
         WritePattern(door, step.sequence);
       } else {
-        CarryOutAvatarSequence(door, step.sequence);
+        CarryOutAvatarSequence(door, step.sequence.view());
         door.road.forCaller += step.sequence.view();
       }
       break;
