@@ -1,9 +1,9 @@
 // The whole output road of the built door: a large ANSI display file shown
 // with no paging (the listing screen's own display file), from the first byte
 // of the file on the line to its last, to a caller on standard input and
-// output, on a socket with telnet, and to an AVATAR caller on a socket, each
-// beside a plain copy of the same bytes through the same kind of channel in
-// the same run; optionally a second build (the "before") beside the first.
+// output, on a socket with telnet, and to an AVATAR caller on a socket (that
+// file, and a real AVATAR file of AVATAR codes), each beside a plain copy of
+// the same bytes through the same kind of channel in the same run; optionally a second build (the "before") beside the first.
 // Usage: display_road BUILD_DIR SOURCE_DIR [MEGABYTES] [RUNS] [BEFORE_BUILD_DIR]
 #include <thread>
 
