@@ -94,11 +94,15 @@ void SocketLink::Decode(std::span<const std::uint8_t> bytes) {
 std::size_t SocketLink::KernelOutputQueued() {
   // A local (Unix-domain) socket hands written bytes straight to the peer's
   // receive queue: they have left the door. On a network socket the bytes
-  // are on the line only once the peer has acknowledged them.
+  // are on the line once the kernel has sent them: waiting for the peer's
+  // acknowledgement as well would hold the next screen for the caller's
+  // delayed acknowledgement of the last small segment (some 40 ms), and what
+  // is in flight still arrives after the door closes the socket. A caller
+  // who stops reading closes the window, so what is unsent stays counted.
   if (localSocket_) return 0;
   int queued = 0;
-  if (ioctl(fd_, SIOCOUTQ, &queued) != 0 || queued < 0) return 0;
-  return static_cast<std::size_t>(queued);
+  if (ioctl(fd_, SIOCOUTQNSD, &queued) != 0 && ioctl(fd_, SIOCOUTQ, &queued) != 0) return 0;
+  return queued > 0 ? static_cast<std::size_t>(queued) : 0;
 }
 
 long SocketLink::WriteSome(const std::uint8_t* data, std::size_t count) {

@@ -314,11 +314,8 @@ TEST_F(SocketLinkTest, DeinitKeepsTheSocketForTheNextInit) {
   EXPECT_EQ(ReadNow(peer), "back") << "options are not offered twice";
 }
 
-// A BBS's telnet server hands over a TCP connection: the same link works on
-// it, each write sent at once.
-TEST(SocketLinkTcpTest, TalksTelnetWithoutNagleDelaysOverALoopbackConnection) {
-  RecordingWaitSet waitSet;
-  VirtualProcess process;
+// A TCP loopback connection: the caller's end and the door's.
+void ConnectOverLoopback(int& caller, int& accepted) {
   int listener = socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_GE(listener, 0);
   sockaddr_in address{};
@@ -328,11 +325,21 @@ TEST(SocketLinkTcpTest, TalksTelnetWithoutNagleDelaysOverALoopbackConnection) {
   ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(listen(listener, 1), 0);
   ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  int caller = socket(AF_INET, SOCK_STREAM, 0);
+  caller = socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_EQ(connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  int accepted = accept(listener, nullptr, nullptr);
+  accepted = accept(listener, nullptr, nullptr);
   ASSERT_GE(accepted, 0);
   close(listener);
+}
+
+// A BBS's telnet server hands over a TCP connection: the same link works on
+// it, each write sent at once.
+TEST(SocketLinkTcpTest, TalksTelnetWithoutNagleDelaysOverALoopbackConnection) {
+  RecordingWaitSet waitSet;
+  VirtualProcess process;
+  int caller = -1, accepted = -1;
+  ConnectOverLoopback(caller, accepted);
+  if (HasFatalFailure()) return;
 
   SocketLink link(accepted, false, waitSet, process);
   ASSERT_TRUE(link.Init(0));
@@ -350,6 +357,34 @@ TEST(SocketLinkTcpTest, TalksTelnetWithoutNagleDelaysOverALoopbackConnection) {
   close(caller);
   EXPECT_EQ(link.ReceiveByte(), 0) << "the caller hung up while the door waited for a key";
   EXPECT_FALSE(link.LineStatus() & Link::kCarrierDetect);
+}
+
+// On TCP the line has taken what the kernel has sent: a caller who stops
+// reading leaves output unsent, which counts as still to go (the drain's
+// stall rule needs it); once the caller reads, the line is empty again.
+TEST(SocketLinkTcpTest, OutputTheKernelCannotSendToACallerWhoStoppedReadingIsStillQueued) {
+  RecordingWaitSet waitSet;
+  VirtualProcess process;
+  int caller = -1, accepted = -1;
+  ConnectOverLoopback(caller, accepted);
+  if (HasFatalFailure()) return;
+  SocketLink link(accepted, true, waitSet, process);
+  ASSERT_TRUE(link.Init(0));
+  // Below the size at which a send waits for room, so nothing here waits.
+  const std::string block(StreamLink::kOutputCapacity / 2, 'q');
+  for (int i = 0; i < 2000 && !link.OutputHeldBack(); ++i) {
+    link.Send(Bytes(block));
+    link.SendQueued();
+  }
+  ASSERT_TRUE(link.OutputHeldBack()) << "the connection never filled";
+  link.PurgeOutput();  // only the kernel's part is left
+  EXPECT_EQ(link.LineStatus() & Link::kTransmitEmpty, 0);
+  EXPECT_GT(link.OutputQueued(), 0U);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(link.LineStatus() & Link::kTransmitEmpty) && std::chrono::steady_clock::now() < deadline) ReadNow(caller);
+  EXPECT_NE(link.LineStatus() & Link::kTransmitEmpty, 0);
+  EXPECT_EQ(link.OutputQueued(), 0U);
+  close(caller);
 }
 
 TEST(SocketLinkInitTest, RefusesWhatIsNotAConnectedStreamSocket) {
