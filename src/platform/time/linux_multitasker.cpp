@@ -78,7 +78,7 @@ void LinuxMultitasker::LookAgainWithin(std::chrono::nanoseconds within) {
 
 LinuxMultitasker::Wake LinuxMultitasker::WaitOnce(std::chrono::nanoseconds timeout) {
   if (beforeWait_) beforeWait_();
-  // Asked for before this wait (by what the wait's preparation looked at too).
+  // A line whose last bytes are still in the kernel asked to be looked at by then.
   timeout = std::min(timeout, std::exchange(lookAgainWithin_, kNoDeadline));
   polled_.clear();
   polled_.push_back({signal_watch::WakeFd(), POLLIN, 0});  // a negative descriptor is skipped by poll
