@@ -1,9 +1,9 @@
 // The whole output road of the built door: a large ANSI display file shown
 // with no paging (the listing screen's own display file), from the first byte
 // of the file on the line to its last, to a caller on standard input and
-// output, on a socket with telnet, and to an AVATAR caller on a socket, each
-// beside a plain copy of the same bytes through the same kind of channel in
-// the same run; optionally a second build (the "before") beside the first.
+// output, on a socket with telnet, and to an AVATAR caller on a socket (that
+// file, and a real AVATAR file of AVATAR codes), each beside a plain copy of
+// the same bytes through the same kind of channel in the same run; optionally a second build (the "before") beside the first.
 // Usage: display_road BUILD_DIR SOURCE_DIR [MEGABYTES] [RUNS] [BEFORE_BUILD_DIR]
 #include <thread>
 
@@ -22,8 +22,14 @@ struct ChannelCase {
 constexpr ChannelCase kChannels[] = {
     {Channel::Stdio, "--stdio caller (pipes)", "plain copy through a pipe"},
     {Channel::Socket, "socket caller, telnet on", "plain copy into a socket"},
-    {Channel::AvatarOnSocket, "AVATAR caller on a socket, telnet on", "plain copy into a socket"},
+    {Channel::AvatarOnSocket, "AVATAR caller on a socket, telnet on (the ANSI file)", "plain copy into a socket"},
+    {Channel::AvatarFileOnSocket, "AVATAR caller on a socket, telnet on, an AVATAR file", "plain copy into a socket"},
 };
+
+// Which of a door's installations a channel's caller calls.
+int InstallationFor(Channel channel) {
+  return channel == Channel::AvatarFileOnSocket ? 2 : channel == Channel::AvatarOnSocket ? 1 : 0;
+}
 
 double DoorMegabytesPerSecond(const std::string& installation, Channel channel, std::size_t size) {
   const double seconds = SecondsToShow(installation, channel);
@@ -69,21 +75,26 @@ int main(int argc, char** argv) {
   const int runs = argc > 4 ? std::atoi(argv[4]) : 5;
   const std::string before = argc > 5 ? argv[5] : "";
   const std::string file = DisplayFile(static_cast<std::size_t>(megabytes * 1e6));
+  const std::string avatarFile = AvatarDisplayFile(static_cast<std::size_t>(megabytes * 1e6));
 
   struct Door {
     std::string label;
-    std::string installation[2];  // ANSI caller, AVATAR caller
+    std::string installation[3];  // ANSI caller, AVATAR caller, AVATAR caller with the AVATAR file
   };
   std::vector<Door> doors;
   auto install = [&](const std::string& label, const std::string& doorBuild) {
     Door door{label, {}};
     for (int avatar = 0; avatar < 2; ++avatar)
       door.installation[avatar] = InstallDoor(build, source, doorBuild, avatar, file);
+    door.installation[2] = InstallDoor(build, source, doorBuild, true, avatarFile);
     doors.push_back(door);
   };
   if (!before.empty()) install("before", before);
   install("this build", build);
 
+  auto BytesFor = [&](Channel channel) -> const std::string& {
+    return channel == Channel::AvatarFileOnSocket ? avatarFile : file;
+  };
   std::printf("display file of %.1f MB, no paging, MB/s, median of %d runs (slowest in brackets):\n", file.size() / 1e6,
               runs);
   for (const ChannelCase& c : kChannels) {
@@ -92,9 +103,9 @@ int main(int argc, char** argv) {
     // Interleaved, so a busy moment of the machine falls on every side alike.
     for (int run = 0; run < runs; ++run) {
       for (std::size_t d = 0; d < doors.size(); ++d)
-        door[d].push_back(DoorMegabytesPerSecond(doors[d].installation[c.channel == Channel::AvatarOnSocket],
-                                                 c.channel, file.size()));
-      copy.push_back(CopyMegabytesPerSecond(file, c.channel));
+        door[d].push_back(DoorMegabytesPerSecond(doors[d].installation[InstallationFor(c.channel)], c.channel,
+                                                 BytesFor(c.channel).size()));
+      copy.push_back(CopyMegabytesPerSecond(BytesFor(c.channel), c.channel));
     }
     const double plain = Quantile(copy, 0.5);
     std::printf("  %s:\n", c.name);

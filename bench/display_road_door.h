@@ -28,7 +28,32 @@ inline std::string DisplayFile(std::size_t bytes) {
   return text + kRoadEnd + "\r\n";
 }
 
-enum class Channel { Stdio, Socket, AvatarOnSocket };
+// An AVATAR display file as AVATAR art has it: attributes (16h 01h),
+// cursor positions (16h 08h), clears to the end of the line (16h 07h),
+// cursor steps (16h 03h-06h) and character repeats (19h), between short runs
+// of text and block characters. No byte the door takes as an inline code
+// outside a sequence, no FFh.
+inline std::string AvatarDisplayFile(std::size_t bytes) {
+  auto attr = [](int a) { return std::string{'\x16', '\x01', static_cast<char>(a)}; };
+  auto at = [](int row, int column) { return std::string{'\x16', '\x08', static_cast<char>(row), static_cast<char>(column)}; };
+  auto repeat = [](char ch, int n) { return std::string{'\x19', ch, static_cast<char>(n)}; };
+  const std::string clearEol = "\x16\x07", right = "\x16\x06", left = "\x16\x05", up = "\x16\x03", down = "\x16\x04";
+  const std::vector<std::string> lines = {
+      attr(0x0E) + "Tonight on BBC One" + attr(0x07) + "  " + attr(0x03) + "19:30" + attr(0x07) + " A programme\r\n",
+      at(5, 10) + attr(0x1F) + " Channel 4 " + attr(0x07) + " news" + clearEol + "\r\n",
+      attr(0x02) + repeat('\xdb', 4) + repeat('\xb2', 3) + repeat('\xb1', 2) + attr(0x0D) + "Sky" + attr(0x02) +
+          repeat('\xb0', 5) + "\r\n",
+      attr(0x0B) + "\xc9" + repeat('\xcd', 30) + "\xbb" + right + right + attr(0x4F) + "Film" + left + up + down +
+          attr(0x07) + "\r\n",
+      at(12, 1) + attr(0x09) + "Plain text " + attr(0x0A) + "of a " + attr(0x0C) + "listing " + attr(0x07) +
+          "line" + clearEol + "\r\n",
+  };
+  std::string text = kRoadStart;
+  for (std::size_t i = 0; text.size() < bytes; ++i) text += lines[i % lines.size()];
+  return text + kRoadEnd + "\r\n";
+}
+
+enum class Channel { Stdio, Socket, AvatarOnSocket, AvatarFileOnSocket };
 
 // A fresh installation in /tmp for doorBuild's door, its display files
 // replaced by `file`; setupBuild holds the ra-setup that makes it.

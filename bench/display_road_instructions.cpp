@@ -19,6 +19,7 @@ constexpr ChannelCase kChannels[] = {
     {Channel::Stdio, "--stdio"},
     {Channel::Socket, "socket"},
     {Channel::AvatarOnSocket, "AVATAR"},
+    {Channel::AvatarFileOnSocket, "AVATAR-file"},
 };
 
 // The instructions a callgrind run counted, from the totals line of its file.
@@ -50,7 +51,9 @@ int main(int argc, char** argv) {
   const std::string before = argc > 5 ? argv[5] : "";
   const std::string large = DisplayFile(static_cast<std::size_t>(megabytes * 1e6));
   const std::string small = DisplayFile(static_cast<std::size_t>(megabytes * 1e6 / 8));
-  const double extraBytes = static_cast<double>(large.size() - small.size());
+  // An AVATAR file for the AVATAR caller, as an AVATAR BBS has them.
+  const std::string largeAvatar = AvatarDisplayFile(static_cast<std::size_t>(megabytes * 1e6));
+  const std::string smallAvatar = AvatarDisplayFile(static_cast<std::size_t>(megabytes * 1e6 / 8));
 
   std::vector<std::pair<std::string, std::string>> doors;
   if (!before.empty()) doors.emplace_back("before", before);
@@ -61,9 +64,11 @@ int main(int argc, char** argv) {
   for (const ChannelCase& c : kChannels) {
     std::printf("  %s caller:\n", c.name);
     for (std::size_t d = 0; d < doors.size(); ++d) {
-      const bool avatar = c.channel == Channel::AvatarOnSocket;
+      const bool avatarFile = c.channel == Channel::AvatarFileOnSocket;
+      const bool avatar = c.channel == Channel::AvatarOnSocket || avatarFile;
       double counted[2] = {};
-      const std::string* files[2] = {&small, &large};
+      const std::string* files[2] = {avatarFile ? &smallAvatar : &small, avatarFile ? &largeAvatar : &large};
+      const double extraBytes = static_cast<double>(files[1]->size() - files[0]->size());
       for (int size = 0; size < 2; ++size) {
         const std::string installation = InstallDoor(build, source, doors[d].second, avatar, *files[size]);
         const std::string label = doors[d].first == "before" ? "before" : "this-build";

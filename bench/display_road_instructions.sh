@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The door's instructions per byte of a large ANSI display file, counted by
-# callgrind (repeatable on a busy machine), beside a BEFORE_BUILD_DIR's door
-# when given; the callgrind files stay in OUT_DIR for callgrind_annotate.
+# The door's instructions per byte of a large ANSI display file (and of a
+# real AVATAR file for an AVATAR caller), counted by callgrind (repeatable on
+# a busy machine), beside a BEFORE_BUILD_DIR's door when given; the
+# callgrind files stay in OUT_DIR for callgrind_annotate.
 # Usage: bench/display_road_instructions.sh [BUILD_DIR] [MEGABYTES] [BEFORE_BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"

@@ -21,6 +21,7 @@
 #include "platform/process/linux_process.h"
 #include "platform/pure/pc_console.h"
 #include "platform/time/linux_clock.h"
+#include "platform/time/coarse_clock.h"
 #include "platform/time/linux_multitasker.h"
 #include "term/caller_line.h"
 #include "term/door_device.h"
@@ -80,7 +81,7 @@ Run ThroughTheDoor(const std::vector<std::string>& lines, const char* argv0) {
     LinuxClock clock(process);
     LinuxFiles files(process);
     LinuxMultitasker multitasker(clock);
-    PcConsole console(std::make_unique<HeadlessTerminal>());
+    PcConsole console(std::make_unique<HeadlessTerminal>(), coarse_clock::Now);
     std::unique_ptr<Link> link = MakeLink(LineOptions{LineKind::Socket, fds[0], true}, multitasker, process);
     Platform platform{clock, files, process, multitasker, console, *link};
     Door door(platform);

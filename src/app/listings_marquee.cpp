@@ -23,7 +23,9 @@ void ScrollMarqueeUntilKey(Door& door, Text& marquee) {
     MoveTo(door, kMarqueeColumn, kMarqueeRow);
     if (keyWaiting) return;
     DoorWrite(door, marquee.substr(1).view());
-    DoorDelay(door, kStepPause);
+    // A key ends the pause at once; the next pass sees it and returns, and
+    // what it sends is what the end of a whole pause would have sent.
+    DelayUntilKey(door, kStepPause);
     // The first character goes round to the end.
     Text rotated = marquee.substr(1);
     if (!marquee.empty()) rotated += static_cast<char>(marquee[0]);

@@ -205,11 +205,15 @@ std::uint8_t GetKeyFrom(Door& door, const Text& keys) {
   }
 }
 
-void DoorDelay(Door& door, std::uint16_t milliseconds) {
+namespace {
+enum class OnKey { Wait, End };
+
+// The delay of DoorDelay and DelayUntilKey: true when it ended on a key.
+bool Delay(Door& door, std::uint16_t milliseconds, OnKey onKey) {
   Clock& clock = door.platform.clock;
   if (!door.state.started) {
     clock.Delay(milliseconds);
-    return;
+    return false;
   }
   // 55 ms a tick, to the nearest tick; in 32 bits, so that the longest
   // delays do not wrap to nothing.
@@ -217,7 +221,7 @@ void DoorDelay(Door& door, std::uint16_t milliseconds) {
   std::uint32_t elapsed = 0;
   std::int32_t previous = clock.Ticks();
   while (elapsed < ticks) {
-    PollKeys(door);
+    if (PollKeys(door) && onKey == OnKey::End) return true;
     // The end is a deadline of this wait only: a wait nested in the poll (a
     // hook that reads a key) must not wake for it, since nothing there ends
     // the delay.
@@ -228,7 +232,13 @@ void DoorDelay(Door& door, std::uint16_t milliseconds) {
     elapsed += TicksBetween(previous, now);
     previous = now;
   }
+  return false;
 }
+}  // namespace
+
+void DoorDelay(Door& door, std::uint16_t milliseconds) { Delay(door, milliseconds, OnKey::Wait); }
+
+bool DelayUntilKey(Door& door, std::uint16_t milliseconds) { return Delay(door, milliseconds, OnKey::End); }
 
 bool DefaultInactivityHook(Door& door, std::uint16_t idleMinutes) {
   if (idleMinutes == 3) {

@@ -68,18 +68,21 @@ class DrainProgress {
   std::optional<std::uint32_t> ticksLeft_;
 };
 
-// Gives the time to the rest of the system until the next tick, or until
-// the line has room for more. The time slice may also end early when a key
-// or caller byte is waiting, which the drain wait does not read: rather than
-// spin on it, the wait sleeps out the tick unless the line took more output.
+// Gives the time to the rest of the system until the next tick, until the
+// line has room for more, or until the line should have taken its last
+// bytes (the line asks the wait to look then). The time slice may also end
+// early when a key or caller byte is waiting, which the drain wait does not
+// read: rather than spin on it, the wait sleeps out the tick unless the line
+// took more output meanwhile.
 void WaitATick(Door& door) {
   const std::int32_t before = door.platform.clock.Ticks();
+  Link& link = door.platform.link;
+  const std::size_t queuedBefore = link.OutputQueued();
   door.platform.multitasker.GiveTimeSlice();
   if (door.platform.clock.Ticks() != before) return;
-  Link& link = door.platform.link;
-  const std::size_t queued = link.OutputQueued();
+  if (link.OutputQueued() < queuedBefore) return;
   link.SendQueued();
-  if (link.OutputQueued() < queued) return;
+  if (link.OutputQueued() < queuedBefore) return;
   door.platform.clock.Delay(kTickMs);
 }
 }  // namespace

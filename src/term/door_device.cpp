@@ -143,6 +143,9 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
   std::array<char, kDeviceBufferSize> buffer;  // only the copied part is read
   const std::size_t n = chunk.copy(buffer.data(), buffer.size());
   const std::string_view copy(buffer.data(), n);
+  // A chunk written while another was on the road (a pattern repeat's)
+  // follows what that one gathered.
+  SendGathered(door);
 
   if (firstOfStatement && RequestsCentring(copy)) CentreLine(door, copy);
   // While keys wait, each character goes along the road on its own after
@@ -153,7 +156,7 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
   bool keysWaiting = true;
   while (!rest.empty()) {
     // Output stopped by a stop key, this chunk's or one a nested write saw.
-    if (OutputStopped(door.state)) return;
+    if (OutputStopped(door.state)) break;
     std::string_view piece = rest;
     if (keysWaiting) {
       const KeyDuring key = TakeKeyWithCharacter(door);
@@ -162,7 +165,7 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
       // The character the stop key came with is still shown.
       if (key == KeyDuring::Stopped) {
         TakeAlongRoad(door, piece);
-        return;
+        break;
       }
     }
     while (!piece.empty() && !OutputStopped(door.state)) {
@@ -171,6 +174,8 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
       rest.remove_prefix(taken);
     }
   }
+  // The chunk's bytes for the caller, in one send.
+  SendGathered(door);
 }
 
 Text ReadCallerLine(Door& door) {

@@ -33,11 +33,6 @@ InlineStep Nothing() { return {}; }
 
 }  // namespace
 
-bool InlineExpander::Idle() const {
-  const InlineCodeState& s = state_;
-  return s.codeBuffer.empty() && !s.userCodePending && !s.systemCodePending && !s.fileNameCollect.open &&
-         !s.commandCollect.open && !s.colourCollect.open && !s.textNumberCollect.open;
-}
 
 InlineStep InlineExpander::Step(char ch, bool commandsAllowed) {
   InlineStep step = Collect(ch, commandsAllowed);

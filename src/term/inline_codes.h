@@ -45,8 +45,13 @@ class InlineExpander {
                              inline_code_byte::kClearScreen, inline_code_byte::kPause, inline_code_byte::kCommand,
                              inline_code_byte::kEndOfFile>;
 
-  // No code is open: the next character is taken on its own.
-  bool Idle() const;
+  // No code is open: the next character is taken on its own. Asked for
+  // every step along the output road, so defined here to be inlined.
+  bool Idle() const {
+    const InlineCodeState& s = state_;
+    return s.codeBuffer.empty() && !s.userCodePending && !s.systemCodePending && !s.fileNameCollect.open &&
+           !s.commandCollect.open && !s.colourCollect.open && !s.textNumberCollect.open;
+  }
   // commandsAllowed: whether the BBS lets texts run commands (18h).
   InlineStep Step(char ch, bool commandsAllowed);
 

@@ -4,6 +4,8 @@
 #include "term/mirror_avatar.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "door/door.h"
@@ -20,7 +22,7 @@ constexpr int kColumns = 80;
 // collected in a Text of 255: a longer pattern could never complete.
 constexpr std::uint8_t kLongestPattern = Text::kMaxLength - 4;
 
-using Handler = void (*)(Door&, const Text& seq);
+using Handler = void (*)(Door&, std::string_view seq);
 
 struct AvatarCommand {
   std::uint8_t code;    // the byte after 16h
@@ -31,6 +33,7 @@ struct AvatarCommand {
 
 Console& LocalConsole(Door& door) { return door.platform.console; }
 std::uint8_t Byte(const Text& seq, std::size_t pos) { return seq[pos]; }
+std::uint8_t Byte(std::string_view seq, std::size_t pos) { return static_cast<std::uint8_t>(seq[pos]); }
 
 void SetBothAttributes(Door& door, std::uint8_t attr) {
   LocalConsole(door).SetTextAttr(attr);
@@ -42,19 +45,19 @@ void MoveCursorBy(Door& door, int columns, int rows) {
   console.GotoXY(console.WhereX() + columns, console.WhereY() + rows);
 }
 
-void SetAttribute(Door& door, const Text& seq) { SetBothAttributes(door, Byte(seq, 2) & 0x7F); }
-void BlinkOn(Door& door, const Text&) { SetBothAttributes(door, LocalConsole(door).TextAttr() | 0x80); }
-void CursorUp(Door& door, const Text&) { MoveCursorBy(door, 0, -1); }
-void CursorDown(Door& door, const Text&) { MoveCursorBy(door, 0, 1); }
-void CursorLeft(Door& door, const Text&) { MoveCursorBy(door, -1, 0); }
-void CursorRight(Door& door, const Text&) { MoveCursorBy(door, 1, 0); }
-void ClearToEndOfLine(Door& door, const Text&) { LocalConsole(door).ClrEol(); }
-void GotoPosition(Door& door, const Text& seq) { LocalConsole(door).GotoXY(Byte(seq, 3), Byte(seq, 2)); }
-void InsertModeOn(Door& door, const Text&) { door.state.avatarInsert = true; }
+void SetAttribute(Door& door, std::string_view seq) { SetBothAttributes(door, Byte(seq, 2) & 0x7F); }
+void BlinkOn(Door& door, std::string_view) { SetBothAttributes(door, LocalConsole(door).TextAttr() | 0x80); }
+void CursorUp(Door& door, std::string_view) { MoveCursorBy(door, 0, -1); }
+void CursorDown(Door& door, std::string_view) { MoveCursorBy(door, 0, 1); }
+void CursorLeft(Door& door, std::string_view) { MoveCursorBy(door, -1, 0); }
+void CursorRight(Door& door, std::string_view) { MoveCursorBy(door, 1, 0); }
+void ClearToEndOfLine(Door& door, std::string_view) { LocalConsole(door).ClrEol(); }
+void GotoPosition(Door& door, std::string_view seq) { LocalConsole(door).GotoXY(Byte(seq, 3), Byte(seq, 2)); }
+void InsertModeOn(Door& door, std::string_view) { door.state.avatarInsert = true; }
 
 // The console's window cannot be read back; the door's own is always the
 // usable rows of the whole width, so that is the one put back.
-void ScrollArea(Door& door, const Text& seq, bool up) {
+void ScrollArea(Door& door, std::string_view seq, bool up) {
   Console& console = LocalConsole(door);
   const int limitRows = usableRows(door);
   auto atLeastOne = [&seq](std::size_t pos) { return std::max<int>(1, Byte(seq, pos)); };
@@ -82,8 +85,8 @@ void ScrollArea(Door& door, const Text& seq, bool up) {
   console.GotoXY(column, row);
 }
 
-void ScrollUp(Door& door, const Text& seq) { ScrollArea(door, seq, true); }
-void ScrollDown(Door& door, const Text& seq) { ScrollArea(door, seq, false); }
+void ScrollUp(Door& door, std::string_view seq) { ScrollArea(door, seq, true); }
+void ScrollDown(Door& door, std::string_view seq) { ScrollArea(door, seq, false); }
 
 // Straight into the cells: the cursor stays where it is. Clipped at column
 // 80 and at the last usable row.
@@ -99,14 +102,14 @@ void Fill(Door& door, std::uint8_t ch, std::uint8_t attr, int height, int width)
     for (int column = firstColumn; column < endColumn; ++column) screen.at(column, row) = Cell{ch, attr};
 }
 
-void ClearArea(Door& door, const Text& seq) {
+void ClearArea(Door& door, std::string_view seq) {
   Fill(door, ' ', Byte(seq, 2) & 0x7F, Byte(seq, 3), Byte(seq, 4));
 }
-void FillArea(Door& door, const Text& seq) {
+void FillArea(Door& door, std::string_view seq) {
   Fill(door, Byte(seq, 3), Byte(seq, 2), Byte(seq, 4), Byte(seq, 5));
 }
 
-void DeleteCharacter(Door& door, const Text&) {
+void DeleteCharacter(Door& door, std::string_view) {
   Console& console = LocalConsole(door);
   Screen& screen = console.screen();
   const int row = console.WhereY() - 1;
@@ -129,10 +132,25 @@ const AvatarCommand* FindCommand(std::uint8_t code) {
   return nullptr;
 }
 
-void RepeatCharacter(Door& door, const Text& seq) {
-  LocalConsole(door).Write(RepeatChar(static_cast<char>(Byte(seq, 1)), Byte(seq, 2)).view());
+void RepeatCharacter(Door& door, std::string_view seq) {
+  std::array<char, 255> run;  // a count byte repeats at most 255 times
+  const std::size_t count = Byte(seq, 2);
+  std::memset(run.data(), Byte(seq, 1), count);
+  LocalConsole(door).Write({run.data(), count});
 }
 }  // namespace
+
+std::size_t AvatarMirror::WholeSequenceAt(std::string_view text) {
+  if (text.empty()) return 0;
+  std::size_t length = 0;
+  if (static_cast<std::uint8_t>(text[0]) == kRepeat) {
+    length = 3;
+  } else if (static_cast<std::uint8_t>(text[0]) == kCommand && text.size() >= 2) {
+    const AvatarCommand* command = FindCommand(static_cast<std::uint8_t>(text[1]));
+    if (command != nullptr) length = command->length;
+  }
+  return length <= text.size() ? length : 0;
+}
 
 AvatarMirror::Step AvatarMirror::Finish(Outcome outcome) {
   Step step{outcome, seq_};
@@ -173,7 +191,7 @@ std::string RepeatedPattern(const Text& sequence) {
   return text;
 }
 
-void CarryOutAvatarSequence(Door& door, const Text& seq) {
+void CarryOutAvatarSequence(Door& door, std::string_view seq) {
   if (Byte(seq, 0) == kRepeat) {
     RepeatCharacter(door, seq);
   } else {
@@ -182,5 +200,4 @@ void CarryOutAvatarSequence(Door& door, const Text& seq) {
     if (command->insertOff) door.state.avatarInsert = false;
     command->carryOut(door, seq);
   }
-  SendText(door, seq);
 }

@@ -1,7 +1,7 @@
 // The local AVATAR mirror: recognises AVATAR repeat and the AVATAR command
 // sequences in the door's raw output. The mirror collects; the
-// output device has each complete sequence carried out on the local screen
-// and sent to the caller (CarryOutAvatarSequence), or, for a pattern repeat,
+// output road has each complete sequence carried out on the local screen
+// (CarryOutAvatarSequence) and sends it to the caller, or, for a pattern repeat,
 // writes the pattern as a statement of its own. Cursor positions count from
 // 1, as on the console.
 #pragma once
@@ -40,6 +40,11 @@ class AvatarMirror {
   bool Idle() const { return seq_.empty(); }
   // Takes one byte that does not pass through.
   Step Take(char ch);
+  // While idle: the length of the sequence that starts `text` when all of
+  // it is there and its length is fixed (a repeat, or a command other than a
+  // pattern repeat), so that it can be carried out at once, as Take would
+  // have a byte at a time; 0 otherwise, and those go to Take.
+  static std::size_t WholeSequenceAt(std::string_view text);
 
   const Text& sequence() const { return seq_; }
   // How many pattern repeats (16h 19h) are being written out, one inside the
@@ -58,5 +63,5 @@ bool IsPatternRepeat(const Text& sequence);
 // The pattern of a complete pattern repeat, as many times as it asks.
 std::string RepeatedPattern(const Text& sequence);
 // Carries a complete sequence other than a pattern repeat out on the local
-// screen and sends it to the caller.
-void CarryOutAvatarSequence(Door& door, const Text& sequence);
+// screen; the caller gets it as it stands.
+void CarryOutAvatarSequence(Door& door, std::string_view sequence);

@@ -17,13 +17,29 @@ namespace {
 // at every level, so a third level is not carried out.
 constexpr std::uint8_t kMaxPatternDepth = 2;
 
+// A run at least this long needs no company for its send.
+constexpr std::size_t kSentAsItStands = 64;
+
 using StartsEitherStage = ByteSetUnion<AvatarMirror::StartsSequence, InlineExpander::StartsCode>::Set;
 
-// The last stage: what the expander shows goes to the caller as it stands,
-// and the ANSI mirror shows it locally.
+// The last stage: what the expander shows goes to the caller as it stands
+// (gathered for the chunk's one send), and the ANSI mirror shows it locally.
 void SendAndShow(Door& door, std::string_view text) {
-  SendBytes(door, text);
+  // A long run with nothing gathered before it (most of an ANSI file) is
+  // sent as it stands rather than copied first.
+  if (door.road.forCaller.empty() && text.size() >= kSentAsItStands) {
+    SendBytes(door, text);
+  } else {
+    door.road.forCaller += text;
+  }
   door.road.ansi.Feed(door, text);
+}
+
+// An inline code's expansion may carry out an action that writes, waits or
+// reads the line: what came before it goes first.
+Text ExpandCodeAfterWhatCameBefore(Door& door, char ch) {
+  SendGathered(door);
+  return ExpandCode(door, ch);
 }
 
 // The bytes of an introducer that is no AVATAR command are expanded one by
@@ -35,7 +51,7 @@ void ExpandPassedOn(Door& door, const Text& bytes) {
   for (std::size_t i = 0; i < bytes.length(); ++i) {
     const auto ch = static_cast<char>(bytes[i]);
     const bool endOfFileMark = ch == inline_code_byte::kEndOfFile && door.road.expander.Idle();
-    shown += endOfFileMark ? Text::OfChar(ch) : ExpandCode(door, ch);
+    shown += endOfFileMark ? Text::OfChar(ch) : ExpandCodeAfterWhatCameBefore(door, ch);
   }
   SendAndShow(door, shown.view());
 }
@@ -67,8 +83,15 @@ std::size_t TakeAlongRoad(Door& door, std::string_view text) {
       }
     // A byte the expander acts on, or one of the code it is collecting.
     if (!AvatarMirror::StartsSequence::contains(text.front())) {
-      SendAndShow(door, ExpandCode(door, text.front()).view());
+      SendAndShow(door, ExpandCodeAfterWhatCameBefore(door, text.front()).view());
       return 1;
+    }
+    // A sequence that is all here is carried out at once; the mirror stays idle.
+    if (const std::size_t length = AvatarMirror::WholeSequenceAt(text)) {
+      const std::string_view sequence = text.substr(0, length);
+      CarryOutAvatarSequence(door, sequence);
+      door.road.forCaller += sequence;
+      return length;
     }
   }
   const AvatarMirror::Step step = avatar.Take(text.front());
@@ -82,9 +105,17 @@ std::size_t TakeAlongRoad(Door& door, std::string_view text) {
       if (IsPatternRepeat(step.sequence)) {
         WritePattern(door, step.sequence);
       } else {
-        CarryOutAvatarSequence(door, step.sequence);
+        CarryOutAvatarSequence(door, step.sequence.view());
+        door.road.forCaller += step.sequence.view();
       }
       break;
   }
   return 1;
+}
+
+void SendGathered(Door& door) {
+  std::string& gathered = door.road.forCaller;
+  if (gathered.empty()) return;
+  SendBytes(door, gathered);
+  gathered.clear();
 }

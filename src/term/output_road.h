@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "term/inline_codes.h"
@@ -17,6 +18,10 @@ struct OutputRoad {
   AvatarMirror avatar;
   InlineExpander expander;
   AnsiMirror ansi;
+  // What the road has for the caller from the chunk in hand: a chunk of
+  // AVATAR art holds dozens of sequences, each of which would otherwise be
+  // a send of its own. Sent before anything else can reach the line.
+  std::string forCaller;
 };
 
 // Takes bytes from the start of text along the whole road: a run that no
@@ -26,3 +31,6 @@ struct OutputRoad {
 // (and stopped the output) meanwhile, so the caller looks again before the
 // next call.
 std::size_t TakeAlongRoad(Door& door, std::string_view text);
+// Sends what the road has gathered for the caller, in one send: at the end
+// of a chunk, and before anything that may reach the line itself.
+void SendGathered(Door& door);

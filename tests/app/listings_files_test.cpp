@@ -331,8 +331,12 @@ TEST_P(ListingsLinkOwnerTest, LinkIsFollowedOnlyWhenItsOwnerMayBeTrusted) {
   WriteSample();
   fs::remove(dir / "TvTime.Dat");
   fs::create_symlink(elsewhere / "victim", dir / "TvTime.Dat");
-  if (c.linkOfAnotherUser) ASSERT_EQ(::lchown((dir / "TvTime.Dat").c_str(), kNobody, kNobody), 0);
-  if (c.directoryOfThatUser) ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+  if (c.linkOfAnotherUser) {
+    ASSERT_EQ(::lchown((dir / "TvTime.Dat").c_str(), kNobody, kNobody), 0);
+  }
+  if (c.directoryOfThatUser) {
+    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+  }
   LoadListings(door, listing);
   EXPECT_EQ(listing.times[0], Text("V1"));
   const std::string before = Snapshot();

@@ -1,5 +1,6 @@
 // The waits of key input on the virtual clock: the inactivity warnings and
-// disconnection, and DoorDelay's length in ticks, across midnight included.
+// disconnection, and DoorDelay's length in ticks, across midnight included,
+// and the delay that a key ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -170,6 +171,28 @@ TEST_F(ControlTest, DoorDelayKeepsPolling) {
   vs.link.SetPollHook([&] { vs.link.SetCarrier(false); });
   EXPECT_EQ(EndsWith([&] { DoorDelay(door, 1000); }), 0);
   EXPECT_TRUE(Logged("Carrier lost."));
+}
+
+// The delay of an animation that waits for a key: a key typed during it
+// ends it at the poll that finds it, and stays waiting for the screen.
+TEST_F(ControlTest, DelayUntilKeyEndsWhenAKeyComesAndLeavesItWaiting) {
+  int polls = 0;
+  vs.link.SetPollHook([&] {
+    if (++polls == 3) vs.link.QueueInput("x");
+  });
+  EXPECT_TRUE(DelayUntilKey(door, 1000));
+  EXPECT_LE(vs.multitasker.calls(), 3u) << "the delay went on after the key came";
+  EXPECT_EQ(door.state.remoteKeys.str(), "x");
+
+  EXPECT_TRUE(DelayUntilKey(door, 1000)) << "a key already waiting ends it at once";
+  EXPECT_LE(vs.multitasker.calls(), 3u);
+}
+
+TEST_F(ControlTest, DelayUntilKeyWithoutAKeyIsTheWholeDelay) {
+  const std::int32_t before = vs.clock.Ticks();
+  EXPECT_FALSE(DelayUntilKey(door, 100));
+  EXPECT_EQ(vs.clock.Ticks() - before, 2);
+  EXPECT_EQ(vs.multitasker.calls(), 2u);
 }
 
 }  // namespace

@@ -226,6 +226,8 @@ class SocketCall : public TelnetLine {
   }
 
   pid_t pid() const { return pid_; }
+  // The caller's end, for a test that writes to it as no telnet client would.
+  int CallerFd() const { return fd(); }
 
   // The processor time the door has used so far (user and system), from
   // /proc; 0 once it has ended.

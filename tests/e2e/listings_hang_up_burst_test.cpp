@@ -83,7 +83,9 @@ TEST_P(HangUpBurstTest, EveryConfirmedEntryIsSaved) {
   VirtualProcess process(programDir);
   LinuxFiles files(process);
   std::unique_ptr<FileHandle> held;
-  if (burst.lockHeld.count() > 0) ASSERT_EQ(files.LockExclusive(programDir + "/TvVantor.Lck", held), 0);
+  if (burst.lockHeld.count() > 0) {
+    ASSERT_EQ(files.LockExclusive(programDir + "/TvVantor.Lck", held), 0);
+  }
   go = true;
   std::this_thread::sleep_for(burst.lockHeld);
   held.reset();

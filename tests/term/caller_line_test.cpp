@@ -1,6 +1,8 @@
 // The door's line operations on the virtual line: what reaches the
 // line, what is dropped, and in which order break and pauses happen.
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <gmock/gmock.h>
 
 #include <string>
@@ -40,8 +42,10 @@ class CountingMultitasker : public Multitasker {
   void GiveTimeSlice() override {
     ++slices;
     if (sliceEndsAtTick) clock_.ticks += 1;
+    if (duringSlice) duringSlice();
   }
   int slices = 0;
+  std::function<void()> duringSlice;
   bool sliceEndsAtTick = true;  // false: returns at once, as when a key is waiting
 
  private:
@@ -203,6 +207,24 @@ TEST(CallerLineRoomTest, WaitOutputDrainedWritesOnAtOnceWhenTheSliceEndsForRoom)
   EXPECT_EQ(link.OutputQueued(), 0u);
   EXPECT_EQ(multitasker.slices, 3);
   EXPECT_THAT(clock.delays, IsEmpty()) << "the line was moving: no tick slept out";
+}
+
+// The slice ends before the tick because the line's last bytes should have
+// gone by then (the line asked the wait to look again): the kernel took
+// some meanwhile, so the wait looks again at once rather than sleeping out
+// the tick, and the drain ends when the last byte has gone.
+TEST_F(CallerLineTest, WaitOutputDrainedLooksAgainAtOnceWhenTheKernelTookBytesDuringTheSlice) {
+  UsePort(0);
+  link.SetDrains(false);
+  link.SetOutputQueued(200);
+  multitasker.sliceEndsAtTick = false;
+  multitasker.duringSlice = [&] {
+    link.SetOutputQueued(link.OutputQueued() - 100);
+    if (link.OutputQueued() == 0) link.SetDrains(true);
+  };
+  WaitOutputDrained(door);
+  EXPECT_EQ(multitasker.slices, 2);
+  EXPECT_THAT(clock.delays, IsEmpty()) << "a tick slept out after the line had moved";
 }
 
 TEST_F(CallerLineTest, WaitOutputDrainedWithoutCarrierReturnsAtOnce) {

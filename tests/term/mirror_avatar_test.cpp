@@ -33,6 +33,32 @@ TEST_P(AvatarMirrorTest, CarriesTheSequenceOutAndSendsIt) {
   EXPECT_EQ(d.door.road.avatar.sequence(), Text());
 }
 
+// Written a byte at a time, every sequence is collected by the mirror; whole,
+// it is carried out at once: the caller and the screen cannot tell.
+TEST_P(AvatarMirrorTest, WrittenAByteAtATimeItIsTheSame) {
+  const AvatarCase& c = GetParam();
+  OutputDoor d;
+  for (char ch : c.input) DoorWrite(d.door, std::string(1, ch));
+  EXPECT_EQ(d.Sent(), c.sent);
+  EXPECT_EQ(d.screen(), Drawn(c.expected)) << DumpScreen(d.screen());
+  EXPECT_EQ(d.textAttr(), c.textAttr);
+  EXPECT_EQ(d.remoteAttr(), c.remoteAttr);
+}
+
+// Which sequences are taken whole: those of fixed length, all present.
+TEST(AvatarWholeSequenceTest, FixedLengthSequencesThatAreAllThere) {
+  const struct {
+    std::string text;
+    std::size_t length;
+  } cases[] = {
+      {"\x19-\x05rest", 3},      {"\x19-", 0},                 {"\x16\x01\x1eX", 3},
+      {"\x16\x01", 0},           {"\x16\x08\x05\x0a", 4},     {"\x16\x08\x05", 0},
+      {"\x16\x07", 2},           {"\x16\x0a\x01\x01\x01\x19\x50", 7}, {"\x16\x19\x02" "ab\x03", 0},
+      {"\x16\x7f", 0},           {"\x16", 0},                   {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AvatarMirror::WholeSequenceAt(c.text), c.length) << ::testing::PrintToString(c.text);
+}
+
 // The position (10, 5) in AVATAR, the start of the cursor cases.
 const std::string kAt10x5 = "\x16\x08\x05\x0a";
 

@@ -47,11 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
         // the caller's own form, then the rest is a run again.
         RoadCase{"BackquoteCodeBetweenRuns", Emulation::Ansi, "ab`F14:cd", {"write ab", "attr 0E", "write cd"},
                  {"send ab", "send \\x1B[1;33m", "send cd"}},
+        // What came before a code goes out before its action can reach the
+        // line; what follows it goes with the rest of the chunk.
         RoadCase{"SystemItemExpanded", Emulation::Plain, "node \x0bW.", {"write node ", "write 03", "write ."},
-                 {"send node ", "send 03", "send ."}},
-        // An AVATAR sequence is carried out on its own and sent as it came.
+                 {"send node ", "send 03."}},
+        // An AVATAR sequence is carried out on its own and goes to the
+        // caller as it came, in the chunk's one send.
         RoadCase{"AvatarSequenceBetweenRuns", Emulation::Avatar, "ab\x16\x08\x05\x0a" "cd",
-                 {"write ab", "goto 10,5", "write cd"}, {"send ab", "send \\x16\\x08\\x05\\x0A", "send cd"}},
+                 {"write ab", "goto 10,5", "write cd"}, {"send ab\\x16\\x08\\x05\\x0Acd"}},
         // The pattern is written as a statement of its own: one run.
         RoadCase{"PatternRepeatIsOneRun", Emulation::Avatar, "\x16\x19\x02" "ab\x03", {"write ababab"},
                  {"send ababab"}}),

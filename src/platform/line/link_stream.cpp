@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/process/process.h"
@@ -89,6 +90,7 @@ bool StreamLink::LookDue() {
 void StreamLink::Look() {
   WriteOut(WhenFull::KeepRest);
   ReadAvailable();
+  WatchInputWhileReadable();
   carrier_ = CarrierNow();
   queuedSinceLook_ = 0;
   lastLook_ = Now();
@@ -101,6 +103,17 @@ void StreamLink::SendQueued() {
   // A line that took only part wakes the wait when it has room again, for
   // the next wait to write more.
   waitSet_.WatchWritable(outFd_, OutputHeldBack());
+  WatchInputWhileReadable();
+}
+
+void StreamLink::WatchInputWhileReadable() {
+  if (!Attached() || hungUp_ || watching_ == MayRead()) return;
+  watching_ = MayRead();
+  if (watching_) {
+    waitSet_.Watch(inFd_);
+  } else {
+    waitSet_.Unwatch(inFd_);
+  }
 }
 
 std::uint16_t StreamLink::LineStatus() {
@@ -111,8 +124,30 @@ std::uint16_t StreamLink::LineStatus() {
   if (!received_.empty()) status |= kByteWaiting;
   // Nothing of ours is left and the kernel has put everything on the line
   // (a line that is gone holds nothing any more).
-  if (output_.empty() && (hungUp_ || !KernelStillSending())) status |= kTransmitEmpty;
+  if (output_.empty()) {
+    if (hungUp_ || !KernelStillSending()) {
+      status |= kTransmitEmpty;
+    } else {
+      LookAgainWhenDrained(kernelQueued_);
+    }
+  }
   return status;
+}
+
+void StreamLink::LookAgainWhenDrained(std::size_t queued) {
+  const auto now = Now();
+  std::chrono::nanoseconds within = kDrainLookSoonest;
+  if (queued < kernelQueuedSeen_ && now > kernelQueuedSeenAt_) {
+    // The time the line took for what went since the last look, scaled to what is left.
+    const auto passed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - kernelQueuedSeenAt_);
+    within = passed * static_cast<std::int64_t>(queued) / static_cast<std::int64_t>(kernelQueuedSeen_ - queued);
+  } else if (queued == kernelQueuedSeen_) {
+    // Nothing went since the last look: a slower line, or a stalled one.
+    within = kDrainLookLatest;
+  }
+  kernelQueuedSeen_ = queued;
+  kernelQueuedSeenAt_ = now;
+  waitSet_.LookAgainWithin(std::clamp<std::chrono::nanoseconds>(within, kDrainLookSoonest, kDrainLookLatest));
 }
 
 std::uint8_t StreamLink::ReceiveByte() {
@@ -123,6 +158,9 @@ std::uint8_t StreamLink::ReceiveByte() {
   // As FOSSIL function 02h does, wait for a byte; but never past the end of
   // the line or a request to stop, which would leave the door hanging.
   while (received_.empty() && CarrierNow() && !process_.TerminationRequested()) {
+    // Answers the line has not taken keep it from being read; waiting for
+    // room for them is the way to the caller's next byte.
+    if (!MayRead()) Flush();
     pollfd wait{inFd_, POLLIN, 0};
     poll(&wait, 1, kWaitSliceMs);
     ReadAvailable();
@@ -145,7 +183,7 @@ long StreamLink::ReadSome(std::uint8_t* data, std::size_t count) {
 }
 
 void StreamLink::ReadAvailable() {
-  if (!Attached() || hungUp_ || received_.size() >= kReceiveCapacity) return;
+  if (!Attached() || hungUp_ || received_.size() >= kReceiveCapacity || !MayRead()) return;
   std::uint8_t chunk[kReadChunk];
   const long got = ReadSome(chunk, sizeof chunk);
   if (got > 0) {
@@ -159,12 +197,12 @@ void StreamLink::ReadAvailable() {
 void StreamLink::Send(std::span<const std::uint8_t> bytes) {
   if (!Attached() || hungUp_ || bytes.empty()) return;
   Encode(bytes);
+  if (output_.size() >= kOutputCapacity) Flush();
 }
 
 void StreamLink::QueueWire(std::span<const std::uint8_t> bytes) {
   output_.Append(bytes);
   queuedSinceLook_ += bytes.size();
-  if (output_.size() >= kOutputCapacity) Flush();
 }
 
 void StreamLink::QueueReceived(std::span<const std::uint8_t> bytes) {
@@ -213,13 +251,16 @@ void StreamLink::WriteOut(WhenFull whenFull) {
   }
   output_.Clear();
   heldBack_ = false;
+  WatchInputWhileReadable();
 }
 
 // Asking the kernel costs a system call at every poll; once its queue was
 // seen empty it stays so until the door writes again.
 bool StreamLink::KernelStillSending() {
   if (!kernelMaySend_) return false;
-  kernelMaySend_ = KernelOutputQueued() != 0;
+  kernelQueued_ = KernelOutputQueued();
+  kernelMaySend_ = kernelQueued_ != 0;
+  if (!kernelMaySend_) kernelQueuedSeen_ = 0;
   return kernelMaySend_;
 }
 
@@ -231,14 +272,21 @@ std::size_t StreamLink::OutputQueued() {
 void StreamLink::WaitWritable() {
   // The input is watched as well: a caller who has gone and stopped reading
   // leaves the line full, and shows it only by the end of what they send.
+  // That end is seen without reading the line (a socket's peer that has shut
+  // its side down, a pipe or terminal hung up): what the caller typed stays
+  // for the next poll, and nothing read here can be decoded into more output
+  // while the door waits to write.
   const bool oneDescriptor = inFd_ == outFd_;
-  pollfd fds[2] = {{outFd_, static_cast<short>(oneDescriptor ? POLLOUT | POLLIN : POLLOUT), 0},
-                   {inFd_, POLLIN, 0}};
+  pollfd fds[2] = {{outFd_, static_cast<short>(oneDescriptor ? POLLOUT | POLLRDHUP : POLLOUT), 0},
+                   {inFd_, POLLRDHUP, 0}};
   if (poll(fds, oneDescriptor ? 1 : 2, kWaitSliceMs) <= 0) return;
   const short outEvents = fds[0].revents;
   const short inEvents = oneDescriptor ? fds[0].revents : fds[1].revents;
-  if (inEvents & (POLLIN | POLLHUP)) ReadAvailable();
-  if (!hungUp_ && (outEvents & (POLLHUP | POLLERR | POLLNVAL)) && (outEvents & POLLOUT) == 0) MarkHungUp();
+  if (inEvents & (POLLRDHUP | POLLHUP | POLLERR)) {
+    MarkHungUp();
+  } else if ((outEvents & (POLLHUP | POLLERR | POLLNVAL)) && (outEvents & POLLOUT) == 0) {
+    MarkHungUp();
+  }
 }
 
 void StreamLink::PurgeOutput() {

@@ -32,6 +32,13 @@ class StreamLink : public Link {
   // The receive queue stops taking bytes from the descriptor at this size; the
   // rest waits in the kernel, so a caller who floods the line costs no memory.
   static constexpr std::size_t kReceiveCapacity = 65536;
+  // Reading the line can queue output of its own (a protocol's answers to the
+  // caller's requests). While this much is queued that the line has not
+  // taken, the line is not read, and the wait no longer wakes for its input:
+  // a caller who sends requests without reading the answers is held in the
+  // kernel's buffers like any caller who stops reading, and the door's next
+  // write meets the full line and its stall limit.
+  static constexpr std::size_t kReadWhileQueuedBelow = kOutputCapacity;
 
   StreamLink(WaitSet& waitSet, Process& process);
   ~StreamLink() override;
@@ -56,6 +63,9 @@ class StreamLink : public Link {
   // stop. A caller who takes nothing for kStallLimit is taken to have gone.
   void Flush() override;
   static constexpr std::chrono::seconds kStallLimit{30};
+  // The soonest and the latest a wait for the kernel's last bytes looks again.
+  static constexpr std::chrono::microseconds kDrainLookSoonest{500};
+  static constexpr std::chrono::milliseconds kDrainLookLatest{55};
   void PurgeOutput() override;
   void SetBreak(bool) override {}
   bool CarrierSeen() final;
@@ -73,7 +83,9 @@ class StreamLink : public Link {
   // which must not wait on a caller who has stopped reading.
   void FlushWhatFits();
 
-  // Bytes for the wire, after any protocol encoding.
+  // Bytes for the wire, after any protocol encoding. Only queued: what a
+  // decoder answers while the line is read goes out at the next write, so
+  // that no write is made from inside a read (nor a read from inside a write).
   void QueueWire(std::span<const std::uint8_t> bytes);
   // Bytes for the door, after any protocol decoding.
   void QueueReceived(std::span<const std::uint8_t> bytes);
@@ -113,7 +125,15 @@ class StreamLink : public Link {
   enum class WhenFull { Wait, KeepRest, DropRest };
   void WriteOut(WhenFull whenFull);
   void WaitWritable();
+  // Watches the input for the idle wait while the line may be read (see
+  // kReadWhileQueuedBelow), and stops watching it while it may not.
+  void WatchInputWhileReadable();
+  bool MayRead() const { return output_.size() < kReadWhileQueuedBelow; }
   bool KernelStillSending();
+  // While the kernel still holds bytes the door has written, asks the next
+  // wait to look again about when the last of them should have gone, at the
+  // rate the line took the ones before.
+  void LookAgainWhenDrained(std::size_t kernelQueued);
   bool CarrierNow();
 
   WaitSet& waitSet_;
@@ -128,5 +148,9 @@ class StreamLink : public Link {
   bool kernelMaySend_ = false;  // written since the kernel's queue was last seen empty
   bool heldBack_ = false;       // the last write stopped because the line took no more
   std::size_t queuedSinceLook_ = 0;
+  std::size_t kernelQueued_ = 0;  // the kernel's queue as KernelStillSending last saw it
+  // The kernel's queue as the last wait for it to drain saw it, and when.
+  std::size_t kernelQueuedSeen_ = 0;
+  std::chrono::steady_clock::time_point kernelQueuedSeenAt_{};
   std::chrono::steady_clock::time_point lastLook_{};
 };

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -71,8 +72,14 @@ void LinuxMultitasker::WatchWritable(int fd, bool on) {
   }
 }
 
+void LinuxMultitasker::LookAgainWithin(std::chrono::nanoseconds within) {
+  lookAgainWithin_ = std::min(lookAgainWithin_, within);
+}
+
 LinuxMultitasker::Wake LinuxMultitasker::WaitOnce(std::chrono::nanoseconds timeout) {
   if (beforeWait_) beforeWait_();
+  // A line whose last bytes are still in the kernel asked to be looked at by then.
+  timeout = std::min(timeout, std::exchange(lookAgainWithin_, kNoDeadline));
   polled_.clear();
   polled_.push_back({signal_watch::WakeFd(), POLLIN, 0});  // a negative descriptor is skipped by poll
   for (const Descriptor& d : descriptors_) {

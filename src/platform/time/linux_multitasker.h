@@ -30,6 +30,7 @@ class LinuxMultitasker : public Multitasker, public WaitSet {
   void Watch(int fd) override;
   void Unwatch(int fd) override;
   void WatchWritable(int fd, bool on) override;
+  void LookAgainWithin(std::chrono::nanoseconds within) override;
   bool TakeWoken(int fd) override;
   bool TakeFoundQuiet(int fd) override;
   Answers TakeAnswers(int fd) override;
@@ -61,6 +62,7 @@ class LinuxMultitasker : public Multitasker, public WaitSet {
 
   LinuxClock& clock_;
   std::function<void()> beforeWait_;
+  std::chrono::nanoseconds lookAgainWithin_ = kNoDeadline;  // for the next wait only
   std::vector<Descriptor> descriptors_;
   std::vector<pollfd> polled_;  // kept between waits for its storage
 };

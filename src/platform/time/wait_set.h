@@ -3,6 +3,8 @@
 // byte or key may be waiting (or the next tick is due).
 #pragma once
 
+#include <chrono>
+
 class WaitSet {
  public:
   virtual ~WaitSet() = default;
@@ -39,4 +41,9 @@ class WaitSet {
     (void)fd;
     (void)on;
   }
+  // The next wait ends after `within` at the latest, once: for a line whose
+  // last bytes are still in the kernel, which no descriptor event reports
+  // leaving, so that a door waiting for them to go looks when they should
+  // have gone rather than at the next tick.
+  virtual void LookAgainWithin(std::chrono::nanoseconds within) { (void)within; }
 };

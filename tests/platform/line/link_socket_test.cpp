@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -219,6 +221,86 @@ TEST_F(SocketLinkTest, AStopRequestEndsTheWaitForRoomOnAFullLine) {
   EXPECT_TRUE(link->CarrierSeen()) << "the caller is still there; only the output was given up";
 }
 
+// DO TIMING-MARK: the door refuses it (WONT) every time it is asked.
+const std::string kRequest = "\xFF\xFD\x06";
+const std::string kRefusal = "\xFF\xFC\x06";
+
+// A caller who asks faster than they read the answers: the answers queue
+// with the door's output up to a bound, then the door stops reading the
+// line and the idle wait stops waking for it; nothing recurses, and once the
+// caller reads, every request has its answer, in order.
+TEST_F(SocketLinkTest, RequestsFloodedWithoutReadingAreAnsweredWithinABound) {
+  Open(false);
+  link->LineStatus();
+  ASSERT_EQ(ReadNow(peer), kOffers);
+  std::string flood;
+  for (int i = 0; i < 4096; ++i) flood += kRequest;
+  std::size_t sent = 0;
+  std::size_t mostQueued = 0;
+  for (int refused = 0; refused < 200 && sent < 64 * flood.size();) {
+    const std::size_t at = sent % flood.size();
+    const ssize_t n = send(peer, flood.data() + at, flood.size() - at, MSG_DONTWAIT);
+    refused = n > 0 ? 0 : refused + 1;
+    if (n > 0) sent += static_cast<std::size_t>(n);
+    link->PollCarrier();
+    mostQueued = std::max(mostQueued, link->OutputQueued());
+  }
+  ASSERT_LT(sent, 64 * flood.size()) << "the door never stopped reading";
+  EXPECT_LE(mostQueued, StreamLink::kReadWhileQueuedBelow + 4096) << "answers queued past the bound";
+  EXPECT_GE(mostQueued, StreamLink::kReadWhileQueuedBelow) << "the flood never reached the bound";
+  EXPECT_TRUE(link->CarrierSeen());
+  EXPECT_EQ(waitSet.watched.count(doorFd), 0U) << "an unread line would wake the idle wait at once, for ever";
+
+  // The caller reads; the rest of the last request follows once there is room.
+  std::string rest = kRequest.substr(sent % kRequest.size() == 0 ? kRequest.size() : sent % kRequest.size());
+  const std::size_t requests = (sent + rest.size()) / kRequest.size();
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.size() < requests * kRefusal.size() && std::chrono::steady_clock::now() < deadline) {
+    got += ReadNow(peer);
+    if (!rest.empty()) {
+      const ssize_t n = send(peer, rest.data(), rest.size(), MSG_DONTWAIT);
+      if (n > 0) rest.erase(0, static_cast<std::size_t>(n));
+    }
+    link->PollCarrier();
+  }
+  std::string expected;
+  for (std::size_t i = 0; i < requests; ++i) expected += kRefusal;
+  EXPECT_TRUE(got == expected) << got.size() << " bytes of answers for " << requests << " requests";
+  EXPECT_EQ(waitSet.watched.count(doorFd), 1U) << "the line is watched again once the answers have gone";
+}
+
+// A write that waits for room on a full line looks for the caller's end
+// only: what the caller sent meanwhile is neither read nor answered there.
+TEST_F(SocketLinkTest, AWriteThatWaitsForRoomNeverReadsTheLine) {
+  Open(false);
+  link->LineStatus();
+  FillSocket(doorFd);
+  WriteAll(peer, kRequest + "typed");
+  const int readsBefore = link->reads;
+  process.SetTerminationRequested(true);  // ends the wait for room after one look
+  link->Send(Bytes(std::string(StreamLink::kOutputCapacity, 'w')));
+  EXPECT_EQ(link->reads, readsBefore);
+  EXPECT_TRUE(link->CarrierSeen());
+  process.SetTerminationRequested(false);
+  link->PurgeOutput();
+  EXPECT_EQ(Received(), "typed") << "the next poll reads what waited";
+}
+
+// A caller whose side has been shut down is gone even while the door waits
+// for room, although what they sent before is still unread.
+TEST_F(SocketLinkTest, ACallerWhoEndsTheirSideWhileTheLineIsFullHasHungUp) {
+  Open(true);
+  FillSocket(doorFd);
+  WriteAll(peer, "typed");
+  shutdown(peer, SHUT_WR);
+  const auto start = std::chrono::steady_clock::now();
+  link->Send(Bytes("more"));
+  link->Flush();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_FALSE(link->CarrierSeen());
+}
+
 TEST_F(SocketLinkTest, DeinitKeepsTheSocketForTheNextInit) {
   Open(false);
   link->LineStatus();
@@ -232,10 +314,8 @@ TEST_F(SocketLinkTest, DeinitKeepsTheSocketForTheNextInit) {
   EXPECT_EQ(ReadNow(peer), "back") << "options are not offered twice";
 }
 
-// A BBS's telnet server hands over a TCP connection: the same link works on it.
-TEST(SocketLinkTcpTest, TalksTelnetOverALoopbackConnection) {
-  RecordingWaitSet waitSet;
-  VirtualProcess process;
+// A TCP loopback connection: the caller's end and the door's.
+void ConnectOverLoopback(int& caller, int& accepted) {
   int listener = socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_GE(listener, 0);
   sockaddr_in address{};
@@ -245,14 +325,28 @@ TEST(SocketLinkTcpTest, TalksTelnetOverALoopbackConnection) {
   ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(listen(listener, 1), 0);
   ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  int caller = socket(AF_INET, SOCK_STREAM, 0);
+  caller = socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_EQ(connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  int accepted = accept(listener, nullptr, nullptr);
+  accepted = accept(listener, nullptr, nullptr);
   ASSERT_GE(accepted, 0);
   close(listener);
+}
+
+// A BBS's telnet server hands over a TCP connection: the same link works on
+// it, each write sent at once.
+TEST(SocketLinkTcpTest, TalksTelnetWithoutNagleDelaysOverALoopbackConnection) {
+  RecordingWaitSet waitSet;
+  VirtualProcess process;
+  int caller = -1, accepted = -1;
+  ConnectOverLoopback(caller, accepted);
+  if (HasFatalFailure()) return;
 
   SocketLink link(accepted, false, waitSet, process);
   ASSERT_TRUE(link.Init(0));
+  int noDelay = 0;
+  socklen_t size = sizeof noDelay;
+  ASSERT_EQ(getsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+  EXPECT_NE(noDelay, 0) << "the end of a screen would wait for the caller's delayed acknowledgement";
   link.Send(Bytes("\xFF"));
   link.Flush();
   EXPECT_EQ(ReadAtLeast(caller, kOffers.size() + 2), kOffers + "\xFF\xFF");
@@ -263,6 +357,34 @@ TEST(SocketLinkTcpTest, TalksTelnetOverALoopbackConnection) {
   close(caller);
   EXPECT_EQ(link.ReceiveByte(), 0) << "the caller hung up while the door waited for a key";
   EXPECT_FALSE(link.LineStatus() & Link::kCarrierDetect);
+}
+
+// On TCP the line has taken what the kernel has sent: a caller who stops
+// reading leaves output unsent, which counts as still to go (the drain's
+// stall rule needs it); once the caller reads, the line is empty again.
+TEST(SocketLinkTcpTest, OutputTheKernelCannotSendToACallerWhoStoppedReadingIsStillQueued) {
+  RecordingWaitSet waitSet;
+  VirtualProcess process;
+  int caller = -1, accepted = -1;
+  ConnectOverLoopback(caller, accepted);
+  if (HasFatalFailure()) return;
+  SocketLink link(accepted, true, waitSet, process);
+  ASSERT_TRUE(link.Init(0));
+  // Below the size at which a send waits for room, so nothing here waits.
+  const std::string block(StreamLink::kOutputCapacity / 2, 'q');
+  for (int i = 0; i < 2000 && !link.OutputHeldBack(); ++i) {
+    link.Send(Bytes(block));
+    link.SendQueued();
+  }
+  ASSERT_TRUE(link.OutputHeldBack()) << "the connection never filled";
+  link.PurgeOutput();  // only the kernel's part is left
+  EXPECT_EQ(link.LineStatus() & Link::kTransmitEmpty, 0);
+  EXPECT_GT(link.OutputQueued(), 0U);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(link.LineStatus() & Link::kTransmitEmpty) && std::chrono::steady_clock::now() < deadline) ReadNow(caller);
+  EXPECT_NE(link.LineStatus() & Link::kTransmitEmpty, 0);
+  EXPECT_EQ(link.OutputQueued(), 0U);
+  close(caller);
 }
 
 TEST(SocketLinkInitTest, RefusesWhatIsNotAConnectedStreamSocket) {

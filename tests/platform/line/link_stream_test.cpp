@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "platform/line/link_socket.h"
@@ -35,6 +37,8 @@ class SteeredWaitSet : public RecordingWaitSet {
       writable.erase(fd);
     }
   }
+  void LookAgainWithin(std::chrono::nanoseconds within) override { lookAgain.push_back(within); }
+  std::vector<std::chrono::nanoseconds> lookAgain;
   std::set<int> woken;
   std::set<int> foundQuiet;
   std::set<int> writable;
@@ -48,9 +52,14 @@ class SteeredSocketLink : public CountingSocketLink {
   std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
   bool modemLines = false;
   bool CarrierShownOnlyWhenAsked() override { return modemLines; }
+  // What the kernel is said to hold for the line still to send, when set.
+  std::optional<std::size_t> kernelQueued;
 
  protected:
   std::chrono::steady_clock::time_point Now() const override { return now; }
+  std::size_t KernelOutputQueued() override {
+    return kernelQueued ? *kernelQueued : CountingSocketLink::KernelOutputQueued();
+  }
 };
 
 const std::string kStatement(128, 's');
@@ -320,6 +329,29 @@ TEST_F(StreamLinkOnTheDoorsWaitTest, ASleepingStepIsOneWriteAndAKeyOrAHangUpIsSt
   pair[1] = -1;
   multitasker.IdleFor(10s);
   EXPECT_FALSE(link->PollCarrier()) << "the hang-up woke the wait and was read";
+}
+
+// While the kernel still sends what the door wrote, no descriptor event says
+// when it is done: the status asks the wait to look again when the rest
+// should have gone at the rate the line took the bytes before it, soon at
+// first, at the latest a tick later, and not at all once it has gone.
+TEST_F(StreamLinkLookTest, AWaitForTheKernelsLastBytesLooksWhenTheyShouldHaveGone) {
+  link->Send(Bytes(kStatement));
+  link->kernelQueued = 30000;
+  ASSERT_EQ(link->LineStatus() & Link::kTransmitEmpty, 0);
+  link->now += 2ms;
+  link->kernelQueued = 20000;  // 10000 bytes in 2 ms: the rest in 4 ms
+  link->LineStatus();
+  link->now += 4ms;
+  link->LineStatus();  // nothing went: a slow line, looked at a tick later
+  link->now += 1ms;
+  link->kernelQueued = 10;  // 19990 bytes in 1 ms: the rest at once
+  link->LineStatus();
+  link->kernelQueued = 0;
+  EXPECT_NE(link->LineStatus() & Link::kTransmitEmpty, 0);
+  const std::vector<std::chrono::nanoseconds> expected = {StreamLink::kDrainLookSoonest, 4ms,
+                                                          StreamLink::kDrainLookLatest, StreamLink::kDrainLookSoonest};
+  EXPECT_EQ(waitSet.lookAgain, expected);
 }
 
 }  // namespace

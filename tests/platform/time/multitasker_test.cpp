@@ -170,6 +170,19 @@ TEST_F(LinuxMultitaskerTest, IdleForSleepsUntilTheDeadlineGiven) {
   EXPECT_LT(std::chrono::steady_clock::now() - unlimited, 10s);
 }
 
+// A line whose last bytes are in the kernel asks the next wait to look
+// again soon; only that one wait is cut short.
+TEST_F(LinuxMultitaskerTest, ALookAgainCutsTheNextWaitShortOnce) {
+  multitasker.LookAgainWithin(2ms);
+  multitasker.LookAgainWithin(40ms);  // the sooner of two asks stands
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(multitasker.WaitOnce(30s), Wake::TimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  const auto next = std::chrono::steady_clock::now();
+  multitasker.IdleFor(60ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - next, 60ms) << "the ask lasted past the wait it was for";
+}
+
 TEST(LinuxMultitaskerSignals, ASignalWakesTheWaitAtOnce) {
   EXPECT_EQ(RunInChild([] {
               LinuxProcess process("tvvantor");

@@ -1,0 +1,118 @@
+// From the door's start to the next screen after a large display file: the
+// built door on a TCP loopback connection (handed over with --socket, as a
+// BBS's telnet server does) shows a large ANSI display file as the listing's
+// screen, and the time runs from the fork to the listing drawn after it (the
+// marquee's text after the file's end), which includes the end-of-display
+// drain; beside a plain copy of the same file into a TCP loopback socket.
+// Interleaved rounds, medians; optionally a second build beside the first.
+// Usage: next_screen BUILD_DIR SOURCE_DIR [MEGABYTES] [ROUNDS] [OTHER_BUILD]
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <thread>
+
+#include "display_road_door.h"
+
+namespace {
+using namespace bench;
+
+bool TcpPair(int& callerFd, int& doorFd) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listener, 1) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    return false;
+  callerFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (connect(callerFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+  doorFd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  close(listener);
+  return doorFd >= 0;
+}
+
+// Milliseconds from the fork to the listing drawn; negative when it never came.
+double ToTheNextScreen(const std::string& installation) {
+  int callerFd = -1, doorFd = -1;
+  if (!TcpPair(callerFd, doorFd)) return -1;
+  Caller caller;
+  const std::string program = installation + "/DOOR/tvvantor";
+  const std::string node = installation + "/NODE1";
+  const std::string ra = "RA=" + installation + "/RA";
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(doorFd, 3);
+    close_range(4, ~0U, 0);
+    if (chdir(node.c_str()) != 0) _exit(126);
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--socket"), const_cast<char*>("3"), nullptr};
+    char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(ra.c_str()), nullptr};
+    execve(argv[0], argv, envp);
+    _exit(127);
+  }
+  close(doorFd);
+  caller.Adopt(callerFd);
+  const std::size_t end = caller.WaitFor(kRoadEnd, 0, 60);
+  const std::size_t drawn = end == std::string::npos ? end : caller.WaitFor(kMarqueeText, end, 60);
+  const double ms = Ms(Clock::now() - start);
+  StopDoor(pid);
+  return drawn == std::string::npos ? -1 : ms;
+}
+
+double PlainCopy(const std::string& bytes) {
+  int in = -1, out = -1;
+  if (!TcpPair(in, out)) return -1;
+  std::thread reader([in] {
+    std::vector<char> buffer(65536);
+    while (read(in, buffer.data(), buffer.size()) > 0) {
+    }
+  });
+  const auto start = Clock::now();
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t put = write(out, bytes.data() + done, std::min<std::size_t>(65536, bytes.size() - done));
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  close(out);
+  reader.join();
+  const double ms = Ms(Clock::now() - start);
+  close(in);
+  return ms;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: next_screen BUILD_DIR SOURCE_DIR [MEGABYTES] [ROUNDS] [OTHER_BUILD]\n");
+    return 2;
+  }
+  const std::string build = argv[1], source = argv[2];
+  const double megabytes = argc > 3 ? std::atof(argv[3]) : 4;
+  const int rounds = argc > 4 ? std::atoi(argv[4]) : 7;
+  std::vector<std::pair<std::string, std::string>> doors;  // label, build
+  if (argc > 5) doors.emplace_back("other", argv[5]);
+  doors.emplace_back("this build", build);
+  const std::string file = DisplayFile(static_cast<std::size_t>(megabytes * 1e6));
+  std::vector<std::string> installations;
+  for (const auto& door : doors) installations.push_back(InstallDoor(build, source, door.second, false, file));
+  std::vector<std::vector<double>> doorMs(doors.size());
+  std::vector<double> copyMs;
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t d = 0; d < doors.size(); ++d) doorMs[d].push_back(ToTheNextScreen(installations[d]));
+    copyMs.push_back(PlainCopy(file));
+  }
+  const double plain = Quantile(copyMs, 0.5);
+  std::printf("from the door's start to the listing drawn after a %.1f MB ANSI display file, TCP loopback, "
+              "median of %d:\n", file.size() / 1e6, rounds);
+  for (std::size_t d = 0; d < doors.size(); ++d) {
+    const double median = Quantile(doorMs[d], 0.5);
+    std::printf("  %-11s %7.1f ms  %5.1fx the plain copy\n", doors[d].first.c_str(), median, median / plain);
+  }
+  std::printf("  plain copy of the file into a TCP loopback socket: %.1f ms\n", plain);
+  for (const std::string& dir : installations) Run("rm -rf '" + dir + "'");
+  return 0;
+}
