@@ -14,8 +14,8 @@
 #include <cstring>
 
 #include "control/key_input.h"
-#include "door/door.h"
-#include "door/kit_init.h"
+#include "lifecycle/door.h"
+#include "lifecycle/kit_init.h"
 #include "platform/linux_platform.h"
 #include "term/caller_line.h"
 #include "util/unwind_to_exit.h"

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "door/door.h"
-#include "door/kit_init.h"
+#include "lifecycle/door.h"
+#include "lifecycle/kit_init.h"
 #include "platform/console/headless_terminal.h"
 #include "platform/files/linux_files.h"
 #include "platform/line/link_factory.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "control/key_input.h"
-#include "door/start_door.h"
+#include "lifecycle/start_door.h"
 #include "fuzz_bbs.h"
 #include "platform/pure/link_telnet.h"
 #include "platform/pure/utf8_link.h"

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <set>
 
-#include "door/run_door.h"
+#include "lifecycle/run_door.h"
 
 namespace fuzz {
 namespace {

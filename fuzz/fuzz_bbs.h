@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "platform/virtual/virtual_platform.h"
 
 namespace fuzz {

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <span>
 
-#include "door/exit_info.h"
-#include "door/start_door.h"
+#include "call/exit_info.h"
+#include "lifecycle/start_door.h"
 #include "fuzz_bbs.h"
-#include "text/language.h"
-#include "text/language_load.h"
+#include "texts/language.h"
+#include "display/language_load.h"
 
 namespace {
 

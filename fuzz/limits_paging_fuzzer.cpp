@@ -10,7 +10,7 @@
 
 #include "control/security.h"
 #include "control/sysop_paging.h"
-#include "door/start_door.h"
+#include "lifecycle/start_door.h"
 #include "fuzz_bbs.h"
 
 namespace {

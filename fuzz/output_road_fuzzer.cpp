@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "door/start_door.h"
+#include "lifecycle/start_door.h"
 #include "fuzz_bbs.h"
 #include "term/door_output.h"
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "door/exit_info.h"
-#include "door/start_door.h"
+#include "call/exit_info.h"
+#include "lifecycle/start_door.h"
 #include "fuzz_bbs.h"
 
 namespace {

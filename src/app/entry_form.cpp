@@ -12,7 +12,7 @@
 #include "term/door_device.h"
 #include "term/door_output.h"
 #include "term/screen_control.h"
-#include "text/display_file.h"
+#include "display/display_file.h"
 #include "util/unwind_to_exit.h"
 
 using namespace listings_colour;

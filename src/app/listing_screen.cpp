@@ -12,7 +12,7 @@
 #include "control/key_input.h"
 #include "term/door_output.h"
 #include "term/screen_control.h"
-#include "text/display_file.h"
+#include "display/display_file.h"
 
 using namespace listings_colour;
 using namespace listings_key;

@@ -7,7 +7,7 @@
 
 #include "app/listings_files.h"
 #include "control/activity_log.h"
-#include "door/door.h"
+#include "lifecycle/door.h"
 
 void CheckListingsWritable(Door& door) {
   Process& process = door.platform.process;

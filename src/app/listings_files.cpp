@@ -13,8 +13,8 @@
 
 #include "control/activity_log.h"
 #include "control/key_input.h"
-#include "door/door.h"
-#include "door/text_lines.h"
+#include "lifecycle/door.h"
+#include "call/text_lines.h"
 #include "platform/files/files.h"
 #include "util/unwind_to_exit.h"
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "app/main_block.h"
-#include "door/door.h"
-#include "door/run_door.h"
+#include "lifecycle/door.h"
+#include "lifecycle/run_door.h"
 #include "platform/line/command_line.h"
 #include "platform/line/connect_back.h"
 #include "platform/linux_platform.h"

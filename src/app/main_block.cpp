@@ -8,10 +8,10 @@
 #include "app/listings_screens.h"
 #include "control/activity_log.h"
 #include "control/time_watch.h"
-#include "door/door.h"
-#include "door/start_door.h"
-#include "door/stop_requests.h"
-#include "door/sysop_quit.h"
+#include "lifecycle/door.h"
+#include "lifecycle/start_door.h"
+#include "call/stop_requests.h"
+#include "lifecycle/sysop_quit.h"
 #include "term/screen_control.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "door/clock_text.h"
-#include "door/door.h"
+#include "call/clock_text.h"
+#include "lifecycle/door.h"
 #include "platform/files/files.h"
 #include "term/inline_backquote.h"
-#include "text/month_names.h"
+#include "texts/month_names.h"
 #include "util/text_ops.h"
 
 namespace {

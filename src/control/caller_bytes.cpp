@@ -3,7 +3,7 @@
 #include "control/caller_bytes.h"
 
 #include "control/charset_probe.h"
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "platform/line/caller_charset.h"
 #include "term/caller_line.h"
 

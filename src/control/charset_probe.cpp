@@ -8,7 +8,7 @@
 #include "control/activity_log.h"
 #include "control/key_input.h"
 #include "control/multitasker_support.h"
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "platform/line/caller_charset.h"
 #include "term/caller_line.h"
 #include "term/screen_control.h"

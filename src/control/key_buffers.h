@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "door/door_state.h"
+#include "call/door_state.h"
 #include "util/text.h"
 
 // A source is read only below this, so that a translated sequence of up to

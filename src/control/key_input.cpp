@@ -10,11 +10,11 @@
 #include "control/key_buffers.h"
 #include "control/multitasker_support.h"
 #include "control/time_watch.h"
-#include "door/door.h"
-#include "door/stop_requests.h"
+#include "lifecycle/door.h"
+#include "call/stop_requests.h"
 #include "term/caller_line.h"
 #include "term/door_output.h"
-#include "text/language.h"
+#include "texts/language.h"
 #include "util/unwind_to_exit.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "control/multitasker_support.h"
 
 #include "control/wait_deadlines.h"
-#include "door/door.h"
+#include "lifecycle/door.h"
 
 void DetectMultitasker(Door& door) { door.state.desqviewPresent = false; }
 

@@ -7,8 +7,9 @@
 
 #include "control/status_line.h"
 #include "control/time_watch.h"
-#include "door/door.h"
-#include "door/drop_files.h"
+#include "lifecycle/door.h"
+#include "call/exit_info_io.h"
+#include "call/user_on.h"
 #include "term/caller_line.h"
 #include "util/text_ops.h"
 #include "util/unwind_to_exit.h"

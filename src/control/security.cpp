@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "control/status_line.h"
-#include "door/door.h"
-#include "door/record_file.h"
+#include "lifecycle/door.h"
+#include "call/record_file.h"
 #include "util/text_ops.h"
 #include "util/unwind_to_exit.h"
 

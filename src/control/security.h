@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "door/record_image.h"
+#include "call/record_image.h"
 
 class Door;
 

@@ -6,7 +6,7 @@
 #include "control/direct_write.h"
 #include "control/multitasker_support.h"
 #include "control/status_pages.h"
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "util/text_ops.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <array>
 
 #include "control/sysop_paging.h"
-#include "door/clock_text.h"
-#include "door/door.h"
-#include "text/date_format.h"
-#include "text/language.h"
+#include "call/clock_text.h"
+#include "lifecycle/door.h"
+#include "texts/date_format.h"
+#include "texts/language.h"
 #include "util/text_ops.h"
 
 namespace {

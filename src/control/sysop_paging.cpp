@@ -4,9 +4,9 @@
 #include <memory>
 #include <span>
 
-#include "door/clock_text.h"
-#include "door/door.h"
-#include "door/text_lines.h"
+#include "call/clock_text.h"
+#include "lifecycle/door.h"
+#include "call/text_lines.h"
 #include "util/text_ops.h"
 #include "util/unwind_to_exit.h"
 

@@ -5,7 +5,7 @@
 
 #include "control/status_line.h"
 #include "control/sysop_paging.h"
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "util/text_ops.h"
 
 namespace {

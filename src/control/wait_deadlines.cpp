@@ -2,7 +2,7 @@
 #include "control/wait_deadlines.h"
 
 #include "control/key_buffers.h"
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "term/caller_line.h"
 #include "util/timer_ticks.h"
 

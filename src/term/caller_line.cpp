@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "util/timer_ticks.h"
 #include "util/unwind_to_exit.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "control/caller_key_translation.h"
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "term/caller_line.h"
 #include "term/door_output.h"
 #include "term/inline_codes.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "term/door_device.h"
 
 void DoorWrite(Door& door, std::string_view text) {

@@ -2,7 +2,7 @@
 // table by the action's kind.
 #include "term/inline_actions.h"
 
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "term/caller_line.h"
 #include "term/inline_backquote.h"
 #include "term/inline_caller_fields.h"
@@ -10,7 +10,7 @@
 #include "term/inline_system_items.h"
 #include "term/screen_area.h"
 #include "term/screen_control.h"
-#include "text/language.h"
+#include "texts/language.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "term/screen_control.h"
 #include "util/text_ops.h"
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "term/inline_language_text.h"
-#include "text/bbs_info_files.h"
-#include "text/date_format.h"
-#include "text/month_names.h"
+#include "texts/bbs_info_files.h"
+#include "texts/date_format.h"
+#include "texts/month_names.h"
 #include "util/text_ops.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "term/inline_actions.h"
 #include "term/inline_backquote.h"
 #include "util/text_ops.h"

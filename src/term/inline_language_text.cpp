@@ -5,7 +5,7 @@
 #include "term/inline_language_text.h"
 
 #include "term/inline_backquote.h"
-#include "text/language.h"
+#include "texts/language.h"
 
 namespace {
 constexpr int kYesText = 117;

@@ -4,13 +4,13 @@
 #include <array>
 #include <cstdint>
 
-#include "door/clock_text.h"
-#include "door/door.h"
+#include "call/clock_text.h"
+#include "lifecycle/door.h"
 #include "term/caller_line.h"
 #include "term/inline_language_text.h"
 #include "term/screen_control.h"
-#include "text/bbs_info_files.h"
-#include "text/month_names.h"
+#include "texts/bbs_info_files.h"
+#include "texts/month_names.h"
 #include "util/text_ops.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "term/screen_control.h"
 #include "util/byte_set.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "term/caller_line.h"
 #include "term/screen_control.h"
 #include "util/text_ops.h"

@@ -3,7 +3,7 @@
 // code's action) carried out between runs.
 #include "term/output_road.h"
 
-#include "door/door.h"
+#include "lifecycle/door.h"
 #include "term/caller_line.h"
 #include "term/door_output.h"
 #include "term/inline_codes.h"

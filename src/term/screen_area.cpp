@@ -2,7 +2,7 @@
 // rows count from 1 in the block, from 0 in the cells.
 #include "term/screen_area.h"
 
-#include "door/door.h"
+#include "lifecycle/door.h"
 
 namespace {
 constexpr std::uint8_t kForcedRedraw = 10;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "door/door.h"
-#include "door/text_lines.h"
+#include "lifecycle/door.h"
+#include "call/text_lines.h"
 #include "term/caller_line.h"
 #include "term/door_output.h"
 #include "term/inline_codes.h"

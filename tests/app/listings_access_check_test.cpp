@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "app/listings_access_check.h"
-#include "door/door_fixture.h"
-#include "door/start_door.h"
+#include "lifecycle/door_fixture.h"
+#include "lifecycle/start_door.h"
 
 namespace door_test {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/main_block.h"
-#include "door/door_fixture.h"
+#include "lifecycle/door_fixture.h"
 #include "platform/pure/screen.h"
 #include "support/sample_listing.h"
 

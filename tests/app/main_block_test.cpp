@@ -6,9 +6,9 @@
 #include <regex>
 
 #include "app/main_block.h"
-#include "door/door_fixture.h"
-#include "door/start_door.h"
-#include "door/sysop_quit.h"
+#include "lifecycle/door_fixture.h"
+#include "lifecycle/start_door.h"
+#include "lifecycle/sysop_quit.h"
 
 namespace door_test {
 namespace {

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "control/activity_log.h"
-#include "door/door_fixture.h"
+#include "lifecycle/door_fixture.h"
 
 namespace door_test {
 namespace {

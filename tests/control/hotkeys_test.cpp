@@ -13,7 +13,7 @@
 #include "control/run_command_fixture.h"
 #include "control/status_line.h"
 #include "control/time_watch.h"
-#include "text/language.h"
+#include "texts/language.h"
 #include "util/unwind_to_exit.h"
 
 namespace control_test {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "control/run_command.h"
-#include "door/door_fixture.h"
-#include "door/kit_init.h"
-#include "door/start_door.h"
+#include "lifecycle/door_fixture.h"
+#include "lifecycle/kit_init.h"
+#include "lifecycle/start_door.h"
 #include "support/started_door.h"
 
 namespace control_test {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "control/status_fixture.h"
-#include "door/door_fixture.h"
+#include "lifecycle/door_fixture.h"
 
 namespace control_test {
 namespace {

@@ -9,7 +9,7 @@
 #include "control/key_input.h"
 #include "control/run_command_fixture.h"
 #include "control/status_fixture.h"
-#include "door/run_door.h"
+#include "lifecycle/run_door.h"
 #include "util/unwind_to_exit.h"
 
 namespace control_test {

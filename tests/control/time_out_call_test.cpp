@@ -8,8 +8,8 @@
 #include <string>
 
 #include "control/key_input.h"
-#include "door/door_fixture.h"
-#include "door/start_door.h"
+#include "lifecycle/door_fixture.h"
+#include "lifecycle/start_door.h"
 
 namespace door_test {
 namespace {

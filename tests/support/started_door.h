@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "door/door.h"
-#include "door/kit_init.h"
+#include "lifecycle/door.h"
+#include "lifecycle/kit_init.h"
 #include "platform/files/linux_files.h"
 #include "platform/virtual/virtual_platform.h"
 #include "support/temp_dir.h"

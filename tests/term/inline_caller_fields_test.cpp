@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "door/record_image.h"
+#include "call/record_image.h"
 #include "inline_fixture.h"
-#include "text/language.h"
-#include "text/language_load.h"
-#include "text/language_test_files.h"
+#include "texts/language.h"
+#include "display/language_load.h"
+#include "texts/language_test_files.h"
 
 namespace inline_test {
 namespace {

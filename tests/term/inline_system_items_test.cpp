@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "door/record_image.h"
+#include "call/record_image.h"
 #include "emulation_printer.h"
 #include "inline_fixture.h"
 #include "util/unwind_to_exit.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/exit_info.h"
+#include "call/exit_info.h"
 #include "ra_setup_run.h"
 
 namespace {

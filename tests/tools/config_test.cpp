@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/bbs_files.h"
+#include "call/bbs_files.h"
 #include "ra_setup_run.h"
 
 namespace {

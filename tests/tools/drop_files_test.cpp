@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "door/bbs_files.h"
-#include "door/exit_info.h"
+#include "call/bbs_files.h"
+#include "call/exit_info.h"
 #include "ra_setup_run.h"
 
 namespace {

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "door/detect_bbs.h"
-#include "door/drop_files.h"
+#include "lifecycle/detect_bbs.h"
+#include "call/exit_info_io.h"
+#include "lifecycle/dor_info.h"
 #include "ra_setup_run.h"
 #include "support/started_door.h"
-#include "text/builtin_texts.h"
-#include "text/language.h"
-#include "text/language_load.h"
+#include "texts/builtin_texts.h"
+#include "texts/language.h"
+#include "display/language_load.h"
 #include "util/unwind_to_exit.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "door/record_image.h"
+#include "call/record_image.h"
 #include "support/temp_dir.h"
 
 struct RunResult {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "door/bbs_files.h"
+#include "call/bbs_files.h"
 #include "host_layout.h"
 
 // The record for a line: `base` with the line number and the guest's name,

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "door/record_image.h"
+#include "call/record_image.h"
 
 using LimitsRecordImage = RecordImage<80>;
 using MsgInfoImage = RecordImage<6>;

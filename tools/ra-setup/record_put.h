@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "door/record_image.h"
+#include "call/record_image.h"
 #include "errors.h"
 #include "util/text.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "door/bbs_files.h"
-#include "door/exit_info.h"
+#include "call/bbs_files.h"
+#include "call/exit_info.h"
 #include "layout.h"
 #include "settings.h"
 

@@ -1,9 +1,0 @@
-// Ending the door in order on a termination request.
-#include "door/stop_requests.h"
-
-#include "door/door.h"
-#include "util/unwind_to_exit.h"
-
-void CheckStopRequests(Door& door) {
-  if (door.platform.process.TerminationRequested()) EndDoor(0);
-}

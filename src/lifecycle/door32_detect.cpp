@@ -1,0 +1,53 @@
+// The DOOR32.SYS detector and its registration in the detector table.
+#include "lifecycle/door32_detect.h"
+
+#include <memory>
+#include <string>
+
+#include "call/console_message.h"
+#include "lifecycle/door.h"
+#include "lifecycle/door32_call.h"
+#include "lifecycle/door32_checks.h"
+#include "lifecycle/door32_file.h"
+#include "call/record_file.h"
+#include "call/text_lines.h"
+#include "util/unwind_to_exit.h"
+
+namespace {
+// Longer lines are cut: no field they go into holds more.
+constexpr std::size_t kLongestLine = 80;
+}  // namespace
+
+void RegisterDoor32Detector(Door& door) {
+  DoorState& s = door.state;
+  s.bbsDetectors[kDoor32DetectorEntry] = BbsDetector{DetectDoor32, kNoHook, "DOOR32.SYS"};
+  s.detectorCount = static_cast<std::int16_t>(kDoor32DetectorEntry);
+}
+
+Text Door32Path(Door& door) {
+  const DoorState& s = door.state;
+  return s.namedDoor32.empty() ? s.startDir + "DOOR32.SYS" : s.namedDoor32;
+}
+
+bool DetectDoor32(Door& door) {
+  std::unique_ptr<FileHandle> file;
+  if (OpenFirstForReading(door, {Door32Path(door)}, Share::DenyWrite, file) != dos_error::kNone) return false;
+  const std::vector<Text> lines = ReadTextLines(*file, kDoor32Lines, kLongestLine);
+  file.reset();
+  const Door32Call call = ParseDoor32(lines);
+  // A file without a caller describes no call: the door has nobody to serve.
+  if (call.realName.empty() && call.alias.empty()) return false;
+  const bool callerOnLine = OfferDropFileLine(door.platform.link, Door32Line(call));
+  const std::string problem = Door32CallProblem(call, callerOnLine);
+  if (!problem.empty()) {
+    // Served as a local call, the caller would sit before a silent door.
+    const std::string reason = Door32Path(door).str() + " describes no usable call: " + problem;
+    WriteConsoleLine(door, "\xfe " + reason);
+    door.platform.process.ReportStartFailure(reason);
+    EndDoor(0);
+  }
+  TakeDoor32Call(door, call, callerOnLine);
+  // After the call is taken: the log line carries the drop file's node.
+  CheckDoor32Call(door, call, lines);
+  return true;
+}

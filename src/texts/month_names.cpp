@@ -1,0 +1,12 @@
+// Month names for stored dates from the language texts.
+#include "texts/month_names.h"
+
+#include "texts/language.h"
+
+TextLookup LanguageTexts(Door& door) {
+  return [&door](int textNumber) { return GetText(door, textNumber); };
+}
+
+Text FormatDateInLanguage(Door& door, const Text& storedDate, std::uint8_t format) {
+  return FormatDate(door, storedDate, format, LanguageTexts(door));
+}
