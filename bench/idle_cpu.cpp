@@ -38,14 +38,13 @@ long WakeUps() {
 // A remote call with plenty of time and no inactivity timeout, as far as
 // the kit's start-up would have brought it.
 void StartCall(Door& door) {
-  DoorState& s = door.state;
-  s.started = true;
+  door.call.started = true;
   InstallUpwardCalls(door);
-  s.localMode = false;
-  s.inactivityCounting = true;
-  s.exitInfo.set(exitinfo::baudRate, 19200);
-  s.exitInfo.set(exitinfo::timeLimit, 600);
-  s.exitInfo.set(exitinfo::statusLine, 10);
+  door.call.localMode = false;
+  door.keys.inactivityCounting = true;
+  door.call.exitInfo.set(exitinfo::baudRate, 19200);
+  door.call.exitInfo.set(exitinfo::timeLimit, 600);
+  door.call.exitInfo.set(exitinfo::statusLine, 10);
   SetFossilPort(door, 0);
   InitFossil(door);
 }

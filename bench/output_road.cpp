@@ -85,11 +85,11 @@ Run ThroughTheDoor(const std::vector<std::string>& lines, const char* argv0) {
     std::unique_ptr<Link> link = MakeLink(LineOptions{LineKind::Socket, fds[0], true}, multitasker, process);
     Platform platform{clock, files, process, multitasker, console, *link};
     Door door(platform);
-    door.state.started = true;
+    door.call.started = true;
     InstallUpwardCalls(door);
-    door.state.ansiOn = true;
-    door.state.exitInfo.set(exitinfo::timeLimit, 1000);
-    door.state.exitInfo.set(exitinfo::statusLine, 10);
+    door.call.ansiOn = true;
+    door.call.exitInfo.set(exitinfo::timeLimit, 1000);
+    door.call.exitInfo.set(exitinfo::statusLine, 10);
     SetFossilPort(door, 0);
     InitFossil(door);
     InstallDoorDevice(door);

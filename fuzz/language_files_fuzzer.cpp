@@ -33,7 +33,7 @@ fuzz::Installation& Bbs() {
 std::uint8_t extraLanguage = 0;
 
 void ReadEveryText(Door& door) {
-  const int count = door.state.textCount;
+  const int count = door.language.textCount;
   for (int n = -1; n <= std::min(count, kTextsReadInFull) + 1; ++n) GetText(door, n);
   for (int n = std::max(count - 2, 0); n <= count + 2; ++n) GetText(door, n);
   GetText(door, 65535);
@@ -43,7 +43,7 @@ void ReadEveryText(Door& door) {
 void LoadLanguages(Door& door) {
   StartDoor(door);
   for (std::uint8_t language : {std::uint8_t{1}, std::uint8_t{0}, std::uint8_t{2}, extraLanguage}) {
-    door.state.exitInfo.set(exitinfo::user::language, language);
+    door.call.exitInfo.set(exitinfo::user::language, language);
     LoadLanguage(door);
     ReadEveryText(door);
   }

@@ -35,10 +35,9 @@ struct Writing {
 
 void WriteEverything(Door& door) {
   StartDoor(door);
-  DoorState& s = door.state;
-  s.ansiOn = writing.ansi;
-  s.avatarOn = writing.avatar;
-  s.bbsConfig.set(config::inlineCommandsAllowed, writing.commands);
+  door.call.ansiOn = writing.ansi;
+  door.call.avatarOn = writing.avatar;
+  door.call.bbsConfig.set(config::inlineCommandsAllowed, writing.commands);
   for (std::size_t at = 0; at < writing.text.size(); at += writing.statementLength) {
     DoorWrite(door, writing.text.substr(at, writing.statementLength));
   }

@@ -259,7 +259,7 @@ bool SaveUnderLock(Door& door, const NewProgramme& entry, Listing& listing, Take
 
 }  // namespace
 
-Text ListingsPath(const Door& door, const Text& name) { return door.state.programDir + name; }
+Text ListingsPath(const Door& door, const Text& name) { return door.call.programDir + name; }
 
 std::vector<Text> ListingsFilePaths(const Door& door) {
   std::vector<Text> paths;

@@ -26,15 +26,14 @@ void MainBlock(Door& door) {
   // A request to stop that came during start-up ends the door here.
   CheckStopRequests(door);
   CheckListingsWritable(door);
-  DoorState& s = door.state;
   // With the hot keys switched off below, neither this hook nor the
   // emptied arrows run while the listings door runs; every key reaches it.
-  s.keyHooks[kAltS] = SysopQuitHook;
-  for (int key : kArrowKeys) s.keyHooks[key] = kNoHook;
+  door.keys.keyHooks[kAltS] = SysopQuitHook;
+  for (int key : kArrowKeys) door.keys.keyHooks[key] = kNoHook;
   // Page 10 takes the status line away and gives the door all 25 rows.
   ShowStatusPageIfInstalled(door, kWholeScreenPage);
-  s.hotKeysEnabled = false;
-  s.statusFrozen = true;
+  door.keys.hotKeysEnabled = false;
+  door.watch.statusFrozen = true;
   ClearScreen(door);
   WriteLogLine(door, "User Enters vOSK's Tv-Vantor");
   RunListingsScreens(door);

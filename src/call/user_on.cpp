@@ -9,39 +9,37 @@
 #include "util/unwind_to_exit.h"
 
 namespace {
-Text UserOnPath(const Door& door) { return door.state.bbsDir + "UserOn.BBS"; }
+Text UserOnPath(const Door& door) { return door.call.bbsDir + "UserOn.BBS"; }
 }  // namespace
 
 void FindUserOnEntry(Door& door) {
-  DoorState& s = door.state;
   std::unique_ptr<FileHandle> file;
   if (OpenFirstForReading(door, {UserOnPath(door)}, Share::DenyNone, file) != dos_error::kNone) return;
 
-  const Text callerName = s.exitInfo.get(exitinfo::user::name);
+  const Text callerName = door.call.exitInfo.get(exitinfo::user::name);
   UserOnRecord record;
   // A trailing part-record is not a record: the table holds whole records only.
   for (std::int32_t index = 0; ReadBlock(*file, record.bytes()) == UserOnRecord::kSize; ++index) {
     if (record.get(useron::name) != callerName) continue;
-    s.nodeNumber = record.get(useron::line);
-    s.userOnIndex = index;
-    s.userOn = record;
-    s.userOnFound = true;
+    door.call.nodeNumber = record.get(useron::line);
+    door.call.userOnIndex = index;
+    door.call.userOn = record;
+    door.call.userOnFound = true;
   }
 }
 
 void RewriteUserOn(Door& door) {
-  DoorState& s = door.state;
-  s.userOn.set(useron::name, s.exitInfo.get(exitinfo::user::name));
-  s.userOn.set(useron::handle, s.exitInfo.get(exitinfo::user::handle));
-  s.userOn.set(useron::location, s.exitInfo.get(exitinfo::user::location));
+  door.call.userOn.set(useron::name, door.call.exitInfo.get(exitinfo::user::name));
+  door.call.userOn.set(useron::handle, door.call.exitInfo.get(exitinfo::user::handle));
+  door.call.userOn.set(useron::location, door.call.exitInfo.get(exitinfo::user::location));
   // Without a record of the caller's there is no place of its own to write
   // to, and any other record belongs to another node's caller.
-  if (!s.userOnFound) return;
+  if (!door.call.userOnFound) return;
 
   std::unique_ptr<FileHandle> file;
   if (door.platform.files.Open(UserOnPath(door).view(), Access::ReadWrite, Share::DenyNone,
                                Disposition::OpenExisting, file) != dos_error::kNone) {
     return;
   }
-  WriteBlockAt(*file, static_cast<std::uint64_t>(s.userOnIndex) * UserOnRecord::kSize, s.userOn.bytes());
+  WriteBlockAt(*file, static_cast<std::uint64_t>(door.call.userOnIndex) * UserOnRecord::kSize, door.call.userOn.bytes());
 }

@@ -41,31 +41,30 @@ void WriteFile(Door& door, const Text& path, Disposition disposition, std::strin
 }  // namespace
 
 Text LogFilePath(const Door& door) {
-  const DoorState& s = door.state;
-  Text path = s.bbsConfig.get(config::logPath);
+  Text path = door.call.bbsConfig.get(config::logPath);
   // Still the door's own default (no CONFIG.RA replaced it): the whole of it.
-  if (path == s.defaultLogPath.substr(0, config::logPath.width)) path = s.defaultLogPath;
+  if (path == door.call.defaultLogPath.substr(0, config::logPath.width)) path = door.call.defaultLogPath;
   // The node's mark in either case; the rest keeps the configured spelling,
   // which on a host that tells "b" from "B" is the one folder meant.
   if (std::size_t at = UpperText(path).find(Text("*N")); at != Text::npos) {
     path.erase(at, 2);
-    path.insert(at, NumberText(door.state.nodeNumber));
+    path.insert(at, NumberText(door.call.nodeNumber));
   }
   return path;
 }
 
 Text ActivityFilePath(const Door& door) {
-  Text dir = AddBackslash(door.state.bbsConfig.get(config::semaphoreDir));
-  if (dir.empty()) dir = door.state.bbsDir;
-  return dir + "UserDoes." + NumberText(door.state.nodeNumber);
+  Text dir = AddBackslash(door.call.bbsConfig.get(config::semaphoreDir));
+  if (dir.empty()) dir = door.call.bbsDir;
+  return dir + "UserDoes." + NumberText(door.call.nodeNumber);
 }
 
 std::string LogLineText(Door& door, const Text& text) {
-  const bool shortStyle = door.state.bbsConfig.get(config::shortLogStyle);
+  const bool shortStyle = door.call.bbsConfig.get(config::shortLogStyle);
   std::string line = "> ";
   if (!shortStyle) line += LogDate(door).str() + " ";
   line += TimeText(door.platform.clock, true, false).str() + " ";
-  line += shortStyle ? std::string(" ") : "RA" + PadLeft(NumberText(door.state.nodeNumber), 2, '0').str() + " ";
+  line += shortStyle ? std::string(" ") : "RA" + PadLeft(NumberText(door.call.nodeNumber), 2, '0').str() + " ";
   return line + text.str();
 }
 
@@ -74,7 +73,7 @@ void WriteLogLine(Door& door, const Text& text) {
 }
 
 void WriteActivity(Door& door, const Text& text) {
-  if (!door.state.bbsConfig.get(config::multiLine)) return;
+  if (!door.call.bbsConfig.get(config::multiLine)) return;
   WriteFile(door, ActivityFilePath(door), Disposition::CreateOrTruncate,
             text.substr(0, kActivityLength).view());
 }

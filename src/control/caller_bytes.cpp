@@ -14,7 +14,7 @@ using Phase = CharsetProbeState::Phase;
 // counted from the poll that first found no byte behind it, is over; true
 // when its bytes are ready now.
 bool PartCharacterGivenUp(Door& door) {
-  PartCharacterWait& wait = door.state.partCharacter;
+  PartCharacterWait& wait = door.keys.partCharacter;
   if (!wait.line) wait.line = dynamic_cast<PartCharacterLine*>(&door.platform.link);
   if (*wait.line == nullptr || !(*wait.line)->PartCharacterHeld()) {
     wait.due.reset();
@@ -30,7 +30,7 @@ bool PartCharacterGivenUp(Door& door) {
 }  // namespace
 
 std::optional<std::uint8_t> NextCallerByte(Door& door) {
-  CharsetProbeState& probe = door.state.charsetProbe;
+  CharsetProbeState& probe = door.keys.charsetProbe;
   if (probe.phase == Phase::Late && door.platform.clock.Elapsed() >= probe.due) {
     probe.phase = Phase::Off;
     probe.catcher.ReleaseAll();
@@ -38,7 +38,7 @@ std::optional<std::uint8_t> NextCallerByte(Door& door) {
   for (;;) {
     if (const std::optional<std::uint8_t> given = probe.catcher.TakeReleased()) return given;
     if (ByteReceived(door)) {
-      door.state.partCharacter.due.reset();
+      door.keys.partCharacter.due.reset();
     } else if (!PartCharacterGivenUp(door)) {
       return std::nullopt;
     }

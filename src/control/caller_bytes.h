@@ -26,6 +26,6 @@ struct PartCharacterWait {
 inline constexpr std::chrono::milliseconds kPartCharacterWait{100};
 
 // The next byte for the translator; nothing when none is waiting. Never
-// waits itself: a part character held keeps its deadline in DoorState
+// waits itself: a part character held keeps its deadline in the key input's state
 // (partCharacter).
 std::optional<std::uint8_t> NextCallerByte(Door& door);

@@ -39,15 +39,14 @@ Text ChoiceText(const CharsetProbeState& probe, Charset charset) {
 }  // namespace
 
 void ProbeCallerCharset(Door& door) {
-  DoorState& s = door.state;
-  if (s.localMode || s.fossilPort == kNoFossilPort || !LineAsksCharset(door.platform.link)) return;
+  if (door.call.localMode || door.call.fossilPort == kNoFossilPort || !LineAsksCharset(door.platform.link)) return;
   if (CurrentEmulation(door) == Emulation::Plain) {
     // A plain-text terminal would show the question as text.
     TellLineCharset(door.platform.link, Charset::Cp437);
     WriteLogLine(door, "Character set: CP437 (plain-text caller, not asked)");
     return;
   }
-  CharsetProbeState& probe = s.charsetProbe;
+  CharsetProbeState& probe = door.keys.charsetProbe;
   Clock& clock = door.platform.clock;
   SendBytes(door, kQuestion);
   const std::chrono::nanoseconds asked = clock.Elapsed();
@@ -71,13 +70,13 @@ void ProbeCallerCharset(Door& door) {
 }
 
 void TakeCharsetAnswer(Door& door, int column) {
-  CharsetProbeState& probe = door.state.charsetProbe;
+  CharsetProbeState& probe = door.keys.charsetProbe;
   if (probe.phase == Phase::Late) {
     // ESC "[" went on to the key translator as it came; the rest is gone,
     // so the translator starts again between keys.
-    if (door.state.callerKeys.open() == CallerSequence::AfterBracket) {
-      door.state.callerKeys = CallerKeyTranslator{};
-      door.state.callerSequenceDue.reset();
+    if (door.keys.callerKeys.open() == CallerSequence::AfterBracket) {
+      door.keys.callerKeys = CallerKeyTranslator{};
+      door.keys.callerSequenceDue.reset();
     }
   } else {
     probe.column = column;

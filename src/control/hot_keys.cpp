@@ -79,14 +79,14 @@ std::uint8_t NoiseCharacter(std::minstd_rand& random) {
 }
 
 void RedrawPageOne(Door& door, std::uint8_t page) {
-  if (!door.state.statusFrozen) ShowStatusPage(door, page);
+  if (!door.watch.statusFrozen) ShowStatusPage(door, page);
 }
 }  // namespace
 
 void QuitKey(Door&) { EndDoor(0); }
 
 void HangUpKey(Door& door) {
-  if (door.state.localMode) EndDoor(0);
+  if (door.call.localMode) EndDoor(0);
   // The carrier watch ends the call once the modem has dropped the line.
   SetDtr(door, false);
 }
@@ -103,7 +103,7 @@ void NoiseKey(Door& door) {
 }
 
 void NextOnKey(Door& door) {
-  ExitInfoRecord& x = door.state.exitInfo;
+  ExitInfoRecord& x = door.call.exitInfo;
   x.set(exitinfo::sysopNext, !x.get(exitinfo::sysopNext));
   RedrawPageOne(door, 1 + kForcedRedraw);
 }
@@ -114,47 +114,45 @@ void MoreTimeKey(Door& door) {
 }
 
 void LessTimeKey(Door& door) {
-  door.state.minuteTicks = kTicksPerMinute;
+  door.watch.minuteTicks = kTicksPerMinute;
   RedrawPageOne(door, 1);
   TimeWatch(door);
 }
 
 void LockOutKey(Door& door) {
-  DoorState& s = door.state;
-  s.exitInfo.set(exitinfo::user::security, 0);
-  if (!s.localMode) PurgeOutput(door);
+  door.call.exitInfo.set(exitinfo::user::security, 0);
+  if (!door.call.localMode) PurgeOutput(door);
   SetStopKeys(door, "");
   DoorWrite(door, "`a255:`a7:");
   ClearScreen(door);
-  if (door.state.above.displayFile(door, "LockOut", "", 0) != 0) {
+  if (door.above.displayFile(door, "LockOut", "", 0) != 0) {
     DoorWriteLine(door, GetText(door, kTextLockedOut).view());
   }
   WriteLogLine(door, "User disconnected after lockout message.");
   WaitOutputDrained(door);
   // A minute at a time; more than a signed 16-bit count can hold cannot be
   // left in any case, so the count is capped there.
-  const std::uint16_t left = s.exitInfo.get(exitinfo::timeLimit);
+  const std::uint16_t left = door.call.exitInfo.get(exitinfo::timeLimit);
   AdjustTime(door, static_cast<std::int16_t>(-static_cast<std::int32_t>(left > 0x7FFF ? 0x7FFF : left)));
   SetDtr(door, false);
   EndDoor(0);
 }
 
 void ShellKey(Door& door) {
-  DoorState& s = door.state;
-  DoorWrite(door, s.shellEnterText.view());
+  DoorWrite(door, door.programs.shellEnterText.view());
   ScreenAreaBlock screen = SaveScreenArea(door, 1, 1, Screen::kColumns, Screen::kRows);
   ShowStatusPage(door, kNoStatusPage);
   door.platform.console.ClrScr();
-  RunCommand(door, s.bbsConfig.get(config::swapForShell) ? "*C*M" : "*C");
+  RunCommand(door, door.call.bbsConfig.get(config::swapForShell) ? "*C*M" : "*C");
   RestoreScreenArea(door, std::move(screen));
-  DoorWrite(door, s.shellLeaveText.view());
+  DoorWrite(door, door.programs.shellLeaveText.view());
 }
 
 void SysopCommandKey(Door& door, int n) {
-  const Text command = Trim(door.state.bbsConfig.get(config::sysopCommand(n)));
+  const Text command = Trim(door.call.bbsConfig.get(config::sysopCommand(n)));
   if (command.empty() || command[0] == '?') return;
   if (command[0] == '#') {
-    door.state.above.displayFile(door, command.substr(1), "sS", 1);
+    door.above.displayFile(door, command.substr(1), "sS", 1);
     return;
   }
   ClearScreen(door);
@@ -163,5 +161,5 @@ void SysopCommandKey(Door& door, int n) {
 }
 
 void InstallDefaultKeyHooks(Door& door) {
-  for (const DefaultKeyHook& entry : kDefaultKeyHooks) door.state.keyHooks[entry.extendedCode] = entry.routine;
+  for (const DefaultKeyHook& entry : kDefaultKeyHooks) door.keys.keyHooks[entry.extendedCode] = entry.routine;
 }

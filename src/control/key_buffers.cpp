@@ -9,7 +9,7 @@ std::uint8_t TakeFirst(Text& buffer) {
 }
 }  // namespace
 
-std::uint8_t TakeKey(DoorState& s) {
+std::uint8_t TakeKey(KeyInputState& s) {
   const bool fromCaller = (s.remotePairPending && !s.remoteKeys.empty()) || s.localKeys.empty();
   if (fromCaller) {
     s.remotePairPending = s.remoteKeys[0] == 0 && s.remoteKeys.length() > 1;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "call/door_state.h"
+#include "lifecycle/door.h"
 #include "util/text.h"
 
 // A source is read only below this, so that a translated sequence of up to
@@ -14,10 +14,10 @@ inline constexpr std::size_t kKeyBufferReadLimit = 250;
 
 // Inline: every poll asks both.
 inline bool HasRoomForKeys(const Text& buffer) { return buffer.length() < kKeyBufferReadLimit; }
-inline bool KeysWaiting(const DoorState& s) { return !s.localKeys.empty() || !s.remoteKeys.empty(); }
+inline bool KeysWaiting(const KeyInputState& s) { return !s.localKeys.empty() || !s.remoteKeys.empty(); }
 
 // Takes the next key: the sysop's keys go first, except that the code byte
 // of a caller's extended key always follows its NUL. Notes which buffer it
 // came from (lastKeyLocal), so a stop key can be put back there.
 // At least one buffer must hold a key.
-std::uint8_t TakeKey(DoorState& s);
+std::uint8_t TakeKey(KeyInputState& s);

@@ -59,20 +59,19 @@ class SetAside {
 // Waits for any key; both the pause key and the key that ends the pause are
 // dropped. An extended key ends it through its code byte.
 void Pause(Door& door) {
-  SetAside pauseKeys(door.state.pauseKeys);
+  SetAside pauseKeys(door.keys.pauseKeys);
   while (GetKey(door) == 0) {
   }
 }
 
 // Hooks do not nest: while one runs, hot keys are buffered as plain keys.
 void RunKeyHook(Door& door, Hook hook) {
-  DoorState& s = door.state;
-  s.hotKeysEnabled = false;
+  door.keys.hotKeysEnabled = false;
   {
-    SetAside stopKeys(s.stopKeys);
+    SetAside stopKeys(door.terminal.stopKeys);
     hook(door);
   }
-  s.hotKeysEnabled = true;
+  door.keys.hotKeysEnabled = true;
 }
 
 bool IsFunctionKey(std::uint8_t code) { return code >= keycode::kF1 && code <= keycode::kF10; }
@@ -80,41 +79,38 @@ bool IsFunctionKey(std::uint8_t code) { return code >= keycode::kF1 && code <= k
 // F1 to F7 and F10 only switch pages; F8 and F9 may carry a hook as well
 // but never reach the application.
 void LocalExtendedKey(Door& door, std::uint8_t code) {
-  DoorState& s = door.state;
   const bool pageOnly = IsFunctionKey(code) && code != keycode::kF8 && code != keycode::kF9;
   if (!pageOnly) {
-    const Hook hook = code < DoorState::kKeyHookCount ? s.keyHooks[code] : kNoHook;
-    if (s.hotKeysEnabled && hook != kNoHook) {
+    const Hook hook = code < KeyInputState::kKeyHookCount ? door.keys.keyHooks[code] : kNoHook;
+    if (door.keys.hotKeysEnabled && hook != kNoHook) {
       RunKeyHook(door, hook);
     } else if (code != keycode::kF8 && code != keycode::kF9) {
-      s.localKeys += ExtendedKey(code);
+      door.keys.localKeys += ExtendedKey(code);
     }
   }
-  if (IsFunctionKey(code) && !s.statusFrozen) {
+  if (IsFunctionKey(code) && !door.watch.statusFrozen) {
     ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(code - kFunctionKeyToForcedPage));
   }
 }
 
 void ReadLocalKey(Door& door) {
-  DoorState& s = door.state;
   Console& console = door.platform.console;
-  if (!HasRoomForKeys(s.localKeys) || !console.KeyPressed()) return;
+  if (!HasRoomForKeys(door.keys.localKeys) || !console.KeyPressed()) return;
   const std::uint8_t key = console.ReadKey();
   if (key == 0) {
     LocalExtendedKey(door, console.ReadKey());
-  } else if (s.pauseKeys.contains(static_cast<char>(key))) {
+  } else if (door.keys.pauseKeys.contains(static_cast<char>(key))) {
     Pause(door);
   } else {
-    s.localKeys += static_cast<char>(key);
+    door.keys.localKeys += static_cast<char>(key);
   }
 }
 
 void TakeCallerKeys(Door& door, const CallerKeys& got) {
-  DoorState& s = door.state;
-  if (got.plain && s.pauseKeys.contains(static_cast<char>(got.keys[0]))) {
+  if (got.plain && door.keys.pauseKeys.contains(static_cast<char>(got.keys[0]))) {
     Pause(door);
   } else {
-    s.remoteKeys += got.keys;
+    door.keys.remoteKeys += got.keys;
   }
 }
 
@@ -123,33 +119,31 @@ void TakeCallerKeys(Door& door, const CallerKeys& got) {
 // deadline, and the next poll goes on with it (or takes it as it stands once
 // the deadline has passed): nothing here waits.
 void ReadCallerKey(Door& door) {
-  DoorState& s = door.state;
-  if (s.localMode || !HasRoomForKeys(s.remoteKeys)) return;
-  CallerKeyTranslator& translator = s.callerKeys;
+  if (door.call.localMode || !HasRoomForKeys(door.keys.remoteKeys)) return;
+  CallerKeyTranslator& translator = door.keys.callerKeys;
   Clock& clock = door.platform.clock;
   while (const std::optional<std::uint8_t> byte = NextCallerByte(door)) {
     const CallerKeys got = translator.Feed(*byte);
     if (translator.open() == CallerSequence::None) {
-      s.callerSequenceDue.reset();
+      door.keys.callerSequenceDue.reset();
       TakeCallerKeys(door, got);
       return;
     }
     const SequenceWait wait = WaitFor(translator.open());
-    s.callerSequenceDue.reset();
-    if (wait.limited) s.callerSequenceDue = clock.Elapsed() + nanoseconds(wait.longest);
+    door.keys.callerSequenceDue.reset();
+    if (wait.limited) door.keys.callerSequenceDue = clock.Elapsed() + nanoseconds(wait.longest);
   }
-  if (s.callerSequenceDue && clock.Elapsed() >= *s.callerSequenceDue) {
-    s.callerSequenceDue.reset();
+  if (door.keys.callerSequenceDue && clock.Elapsed() >= *door.keys.callerSequenceDue) {
+    door.keys.callerSequenceDue.reset();
     TakeCallerKeys(door, translator.Expire());
   }
 }
 
 void CheckInactivity(Door& door) {
-  DoorState& s = door.state;
-  if (static_cast<std::uint16_t>(s.idleTicks - s.idleMark) <= kTicksPerMinute) return;
-  s.idleMark = s.idleTicks;
-  if (s.inactivityHook == nullptr) return;
-  if (!s.inactivityHook(door, static_cast<std::uint16_t>(s.idleTicks / kTicksPerMinute))) return;
+  if (static_cast<std::uint16_t>(door.keys.idleTicks - door.keys.idleMark) <= kTicksPerMinute) return;
+  door.keys.idleMark = door.keys.idleTicks;
+  if (door.keys.inactivityHook == nullptr) return;
+  if (!door.keys.inactivityHook(door, static_cast<std::uint16_t>(door.keys.idleTicks / kTicksPerMinute))) return;
   WriteLogLine(door, "Keyboard inactivity timeout. User disconnected.");
   SetDtr(door, false);
   EndDoor(0);
@@ -167,30 +161,28 @@ std::uint32_t TicksBetween(std::int32_t before, std::int32_t after) {
 }  // namespace
 
 bool PollKeys(Door& door) {
-  DoorState& s = door.state;
-  if (!s.started) return door.platform.console.KeyPressed();
+  if (!door.call.started) return door.platform.console.KeyPressed();
   WatchCall(door);
   ReadLocalKey(door);
   ReadCallerKey(door);
-  const bool waiting = KeysWaiting(s);
+  const bool waiting = KeysWaiting(door.keys);
   if (waiting) {
-    s.idleTicks = 0;
-    s.idleMark = 0;
+    door.keys.idleTicks = 0;
+    door.keys.idleMark = 0;
   }
   CheckInactivity(door);
   return waiting;
 }
 
 std::uint8_t GetKey(Door& door) {
-  DoorState& s = door.state;
-  if (!s.started) {
+  if (!door.call.started) {
     Console& console = door.platform.console;
     while (!console.KeyPressed()) WaitForLocalInput(door);
     return console.ReadKey();
   }
   // A hook run by the poll may itself have taken the key it found.
-  while (!PollKeys(door) || !KeysWaiting(s)) GiveTimeSlice(door);
-  return TakeKey(s);
+  while (!PollKeys(door) || !KeysWaiting(door.keys)) GiveTimeSlice(door);
+  return TakeKey(door.keys);
 }
 
 void FlushKeys(Door& door) {
@@ -211,7 +203,7 @@ enum class OnKey { Wait, End };
 // The delay of DoorDelay and DelayUntilKey: true when it ended on a key.
 bool Delay(Door& door, std::uint16_t milliseconds, OnKey onKey) {
   Clock& clock = door.platform.clock;
-  if (!door.state.started) {
+  if (!door.call.started) {
     clock.Delay(milliseconds);
     return false;
   }
@@ -225,9 +217,9 @@ bool Delay(Door& door, std::uint16_t milliseconds, OnKey onKey) {
     // The end is a deadline of this wait only: a wait nested in the poll (a
     // hook that reads a key) must not wake for it, since nothing there ends
     // the delay.
-    door.state.delayEndTick = static_cast<std::int32_t>(static_cast<std::uint32_t>(previous) + ticks - elapsed);
+    door.keys.delayEndTick = static_cast<std::int32_t>(static_cast<std::uint32_t>(previous) + ticks - elapsed);
     GiveTimeSlice(door);
-    door.state.delayEndTick.reset();
+    door.keys.delayEndTick.reset();
     const std::int32_t now = clock.Ticks();
     elapsed += TicksBetween(previous, now);
     previous = now;

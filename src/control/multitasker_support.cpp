@@ -4,7 +4,7 @@
 #include "control/wait_deadlines.h"
 #include "lifecycle/door.h"
 
-void DetectMultitasker(Door& door) { door.state.desqviewPresent = false; }
+void DetectMultitasker(Door& door) { door.watch.desqviewPresent = false; }
 
 void GiveTimeSlice(Door& door) { door.platform.multitasker.IdleFor(FirstDeadline(door).in); }
 

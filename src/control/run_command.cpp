@@ -27,7 +27,7 @@ struct Metacharacter {
 
 Text Nothing(Door&) { return {}; }
 
-Text CallerName(Door& door) { return door.state.exitInfo.get(exitinfo::user::name); }
+Text CallerName(Door& door) { return door.call.exitInfo.get(exitinfo::user::name); }
 
 // The whole name when it has no blank, for both halves.
 Text FirstName(Door& door) {
@@ -49,16 +49,16 @@ Text CommandInterpreter(Door& door) {
   return "/bin/sh";
 }
 
-Text BaudRate(Door& door) { return NumberText(door.state.exitInfo.get(exitinfo::baudRate)); }
-Text AnsiFlag(Door& door) { return door.state.ansiOn ? "1" : "0"; }
-Text NodeNumber(Door& door) { return NumberText(door.state.nodeNumber); }
-Text ComPort(Door& door) { return NumberText(door.state.comPort); }
+Text BaudRate(Door& door) { return NumberText(door.call.exitInfo.get(exitinfo::baudRate)); }
+Text AnsiFlag(Door& door) { return door.call.ansiOn ? "1" : "0"; }
+Text NodeNumber(Door& door) { return NumberText(door.call.nodeNumber); }
+Text ComPort(Door& door) { return NumberText(door.call.comPort); }
 // Signed: a negative record number reads as "-n", not as "0".
 Text UserRecord(Door& door) {
-  const std::int16_t record = door.state.exitInfo.get(exitinfo::userRecord);
+  const std::int16_t record = door.call.exitInfo.get(exitinfo::userRecord);
   return record < 0 ? "-" + NumberText(-static_cast<std::int32_t>(record)) : NumberText(record);
 }
-Text TimeLeft(Door& door) { return NumberText(door.state.exitInfo.get(exitinfo::timeLimit)); }
+Text TimeLeft(Door& door) { return NumberText(door.call.exitInfo.get(exitinfo::timeLimit)); }
 
 constexpr std::array<Metacharacter, 17> kMetacharacters = {{
     {'B', BaudRate, Effect::None},      {'C', CommandInterpreter, Effect::None},
@@ -103,14 +103,13 @@ std::vector<std::string> ProgramArguments(Door& door, const CommandParts& parts)
 }
 
 void RunProgram(Door& door, const CommandParts& parts, const CommandOptions& options) {
-  DoorState& s = door.state;
   // The sysop's terminal belongs to the program while it runs, as a normal
   // terminal; taking it back redraws the whole local screen.
   door.platform.console.Suspend();
-  if (options.swapRequested && s.swapRunHook != kNoHook) {
-    s.swapRunProgram = parts.program;
-    s.swapRunParameters = parts.parameters;
-    s.swapRunHook(door);
+  if (options.swapRequested && door.programs.swapRunHook != kNoHook) {
+    door.programs.swapRunProgram = parts.program;
+    door.programs.swapRunParameters = parts.parameters;
+    door.programs.swapRunHook(door);
   } else if (!parts.program.empty()) {
     door.platform.process.Run(ProgramArguments(door, parts));
   }
@@ -118,9 +117,8 @@ void RunProgram(Door& door, const CommandParts& parts, const CommandOptions& opt
 }
 
 void RestartLine(Door& door) {
-  const DoorState& s = door.state;
-  if (s.localMode || s.exitInfo.get(exitinfo::user::name).empty()) return;
-  SetFossilPort(door, static_cast<std::uint16_t>(s.comPort - 1));
+  if (door.call.localMode || door.call.exitInfo.get(exitinfo::user::name).empty()) return;
+  SetFossilPort(door, static_cast<std::uint16_t>(door.call.comPort - 1));
   InitFossil(door);
 }
 }  // namespace
@@ -168,20 +166,19 @@ std::vector<std::string> CommandArguments(const CommandParts& parts) {
 }
 
 void RunCommand(Door& door, const Text& line) {
-  DoorState& s = door.state;
   Process& process = door.platform.process;
   CommandOptions options;
   const Text expanded = ExpandMetacharacters(door, line, options);
-  const bool wasFrozen = s.timeFrozen;
-  s.timeFrozen = true;
+  const bool wasFrozen = door.watch.timeFrozen;
+  door.watch.timeFrozen = true;
   // The record goes through EXITINFO.BBS only under the BBS that keeps one;
   // a further detector's drop file (DOOR32.SYS) has no write-back.
-  const bool handsOverRecord = s.detectorIndex == 0;
+  const bool handsOverRecord = door.call.detectorIndex == 0;
   if (handsOverRecord) WriteExitInfo(door);
   ShowStatusPage(door, kNoStatusPage);
   // The whole path: a Linux directory cut to a DOS length would be another one.
   const std::string returnDir = process.CurrentDir();
-  CheckIo(process.ChangeDir(s.startDirPlain.view()));
+  CheckIo(process.ChangeDir(door.call.startDirPlain.view()));
   const CommandParts parts = SplitCommand(expanded);
   RewriteUserOn(door);
   // A DOS door shrank its memory block here and grew it back afterwards; a
@@ -199,12 +196,12 @@ void RunCommand(Door& door, const Text& line) {
   // clock still stopped, so they count neither as minutes used nor as idle
   // time at the next watch.
   CountTicks(door);
-  s.idleTicks = 0;
-  s.idleMark = 0;
+  door.keys.idleTicks = 0;
+  door.keys.idleMark = 0;
   CheckIo(process.ChangeDir(returnDir));
   if (handsOverRecord) ReadExitInfo(door);
-  if (!options.keepWantChat) s.exitInfo.set(exitinfo::wantChat, false);
-  ShowStatusPage(door, static_cast<std::uint8_t>(s.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
-  s.timeFrozen = wasFrozen;
+  if (!options.keepWantChat) door.call.exitInfo.set(exitinfo::wantChat, false);
+  ShowStatusPage(door, static_cast<std::uint8_t>(door.call.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
+  door.watch.timeFrozen = wasFrozen;
   RewriteUserOn(door);
 }

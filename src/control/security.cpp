@@ -37,7 +37,7 @@ LimitsRecord BestLimits(FileHandle& file, std::uint16_t level) {
 }
 
 void ApplyLimits(Door& door, const LimitsRecord& best) {
-  ExitInfoRecord& x = door.state.exitInfo;
+  ExitInfoRecord& x = door.call.exitInfo;
   const std::int32_t daily = best.get(limits::dailyTime);
   const std::int32_t used = x.get(exitinfo::user::elapsed);
   x.set(exitinfo::timeLimit, static_cast<std::uint16_t>(daily > used ? daily - used : 1));
@@ -77,21 +77,19 @@ U16Field limits::DownloadLimitFor(std::uint16_t baudRate) {
 }
 
 void ApplySecurity(Door& door, std::uint16_t level) {
-  DoorState& s = door.state;
   std::unique_ptr<FileHandle> file;
-  if (OpenFirstForReading(door, {s.startDir + "LIMITS.RA", s.bbsDir + "LIMITS.RA"}, Share::DenyWrite, file) ==
+  if (OpenFirstForReading(door, {door.call.startDir + "LIMITS.RA", door.call.bbsDir + "LIMITS.RA"}, Share::DenyWrite, file) ==
       dos_error::kNone) {
     const LimitsRecord best = BestLimits(*file, level);
     file.reset();
     ApplyLimits(door, best);
   }
-  s.exitInfo.set(exitinfo::user::security, level);
+  door.call.exitInfo.set(exitinfo::user::security, level);
 }
 
 void SecurityKey(Door& door) {
-  DoorState& s = door.state;
-  if (s.statusFrozen) return;
-  LevelEntry entry{s.exitInfo.get(exitinfo::user::security)};
+  if (door.watch.statusFrozen) return;
+  LevelEntry entry{door.call.exitInfo.get(exitinfo::user::security)};
   WriteStatusRow(door, kStatusRow2, "");
   std::uint8_t key = 0;
   do {
@@ -100,5 +98,5 @@ void SecurityKey(Door& door) {
     while (!PromptKey(key));
   } while (!entry.Take(key));
   if (key == kEnter) ApplySecurity(door, entry.value);
-  ShowStatusPage(door, static_cast<std::uint8_t>(s.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
+  ShowStatusPage(door, static_cast<std::uint8_t>(door.call.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
 }

@@ -19,7 +19,7 @@ constexpr int kLastOutputLine = 23;
 constexpr int kLastScreenLine = 25;
 
 std::uint8_t ColourPair(const Door& door, U8Field foreground, U8Field background) {
-  const ConfigImage& c = door.state.bbsConfig;
+  const ConfigImage& c = door.call.bbsConfig;
   return static_cast<std::uint8_t>(c.get(foreground) + 16 * c.get(background));
 }
 
@@ -47,7 +47,7 @@ std::uint8_t AlertColour(const Door& door) {
 }
 
 void ShowStatusPage(Door& door, std::uint8_t page) {
-  ExitInfoRecord& x = door.state.exitInfo;
+  ExitInfoRecord& x = door.call.exitInfo;
   const std::uint8_t shown = x.get(exitinfo::statusLine);
   if (page == shown) return;
   if (page > kForcedRedraw) page = static_cast<std::uint8_t>(page - kForcedRedraw);

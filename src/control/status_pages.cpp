@@ -45,7 +45,7 @@ class PageLine {
 
 Text Number(std::int32_t value) { return NumberText(value); }
 
-Text Field(Door& door, StringField field) { return door.state.exitInfo.get(field); }
+Text Field(Door& door, StringField field) { return door.call.exitInfo.get(field); }
 
 // Dates in the day, month name, year form, with the month names of the
 // caller's language.
@@ -55,10 +55,9 @@ Text LongDate(Door& door, StringField field) {
 }
 
 Text ConnectSpeed(Door& door) {
-  const DoorState& s = door.state;
-  Text speed = Number(s.exitInfo.get(baudRate));
-  if (s.exitInfo.get(errorFreeConnect)) {
-    const Text suffix = s.modemConfig.get(modem::errorFreeSuffix);
+  Text speed = Number(door.call.exitInfo.get(baudRate));
+  if (door.call.exitInfo.get(errorFreeConnect)) {
+    const Text suffix = door.call.modemConfig.get(modem::errorFreeSuffix);
     if (suffix.empty() || suffix[0] != '/') speed += '/';
     speed += suffix;
   }
@@ -66,12 +65,11 @@ Text ConnectSpeed(Door& door) {
 }
 
 StatusPageLines NormalPage(Door& door) {
-  const DoorState& s = door.state;
-  const ExitInfoRecord& x = s.exitInfo;
+  const ExitInfoRecord& x = door.call.exitInfo;
   PageLine l1(Field(door, user::name) + " of " + Field(door, user::location) + " at " + ConnectSpeed(door));
   if (x.get(emsiCall)) l1.CutTo(50).PadTo(51).Add("[EMSI]");
   l1.CutTo(57).PadTo(58).Add("[PAGE ").Add(PagingOpen(door) ? "ON" : "OFF").Add("]");
-  l1.PadTo(69).Add("[Line:").Add(PadLeftSpaces(Number(s.nodeNumber), 2)).Add("]");
+  l1.PadTo(69).Add("[Line:").Add(PadLeftSpaces(Number(door.call.nodeNumber), 2)).Add("]");
 
   PageLine l2("Security: ");
   l2.Add(PadRightSpaces(Number(x.get(user::security)), 5)).Add(" Time: ");
@@ -80,15 +78,15 @@ StatusPageLines NormalPage(Door& door) {
   if (x.get(ripMode)) {
     l2.PadTo(43).Add("[RIP]");
   } else {
-    if (s.ansiOn) l2.PadTo(43).Add("[ANSI]");
-    if (s.avatarOn) l2.PadTo(50).Add("[AVT]");
+    if (door.call.ansiOn) l2.PadTo(43).Add("[ANSI]");
+    if (door.call.avatarOn) l2.PadTo(50).Add("[AVT]");
   }
   l2.PadTo(69).Add("[F9]=Help");
   return {l1.text(), l2.text()};
 }
 
 StatusPageLines ContactPage(Door& door) {
-  const ExitInfoRecord& x = door.state.exitInfo;
+  const ExitInfoRecord& x = door.call.exitInfo;
   PageLine l1("Voice#: " + Field(door, user::voicePhone));
   l1.PadTo(22).CutTo(29).Add("Last Call    : ").Add(Field(door, user::lastTime)).Add(" on ");
   l1.Add(LongDate(door, user::lastDate)).Add("  First Call : ").Add(LongDate(door, user::firstDate));
@@ -101,7 +99,7 @@ StatusPageLines ContactPage(Door& door) {
 }
 
 StatusPageLines TransferPage(Door& door) {
-  const ExitInfoRecord& x = door.state.exitInfo;
+  const ExitInfoRecord& x = door.call.exitInfo;
   PageLine l1("UpLoads: ");
   l1.Add(Number(x.get(user::uploadsK))).Add("k, ").Add(Number(x.get(user::uploads))).Add(" files");
   l1.PadTo(32).Add("Downloads: ").Add(Number(x.get(user::downloadsK))).Add("k, ");
@@ -114,7 +112,7 @@ StatusPageLines TransferPage(Door& door) {
 }
 
 StatusPageLines SystemPage(Door& door) {
-  const ExitInfoRecord& x = door.state.exitInfo;
+  const ExitInfoRecord& x = door.call.exitInfo;
   PageLine l1("Last Caller: " + Field(door, lastCallerName));
   l1.Add("    Total System Calls : ").Add(Number(x.get(systemCalls)));
   l1.PadTo(67).Add("[Time:").Add(TimeText(door.platform.clock, false, false)).Add("]");
@@ -132,8 +130,8 @@ StatusPageLines SystemPage(Door& door) {
 }
 
 StatusPageLines MessagePage(Door& door) {
-  const ExitInfoRecord& x = door.state.exitInfo;
-  const Text language = door.state.languageRecord.get(languagera::name);
+  const ExitInfoRecord& x = door.call.exitInfo;
+  const Text language = door.language.languageRecord.get(languagera::name);
   PageLine l1("Msgs posted    : " + Number(x.get(user::msgsPosted)));
   l1.PadTo(29).Add("Highread : ").Add(Number(x.get(user::lastRead)));
   // The language name ends at column 64 whatever its length.
@@ -158,7 +156,7 @@ StatusPageLines AboutPage(Door&) {
 }
 
 StatusPageLines EmsiPage(Door& door) {
-  const ExitInfoRecord& x = door.state.exitInfo;
+  const ExitInfoRecord& x = door.call.exitInfo;
   Text l1 = "EMSI session: none";
   Text l2;
   if (x.get(emsiCall)) {
@@ -206,7 +204,7 @@ StatusPageLines BuildStatusPage(Door& door, std::uint8_t page) {
 }
 
 std::uint8_t CallerAge(Door& door) {
-  const Text birth = door.state.exitInfo.get(user::birthDate);
+  const Text birth = door.call.exitInfo.get(user::birthDate);
   const int month = Digits(birth, 0), day = Digits(birth, 3), year = Digits(birth, 6);
   const LocalDateTime today = door.platform.clock.Now();
   const int thisYear = today.year % 100;

@@ -17,7 +17,7 @@ constexpr std::size_t kLongestLine = 255;
 constexpr StringField PagingStart(int day) { return {595 + 6 * static_cast<std::size_t>(day), 5}; }
 constexpr StringField PagingEnd(int day) { return {637 + 6 * static_cast<std::size_t>(day), 5}; }
 
-Text PageStatPath(const Door& door) { return door.state.bbsDir + "PageStat.RA"; }
+Text PageStatPath(const Door& door) { return door.call.bbsDir + "PageStat.RA"; }
 
 // A line that is a whole decimal number and nothing else, as the BBS writes it.
 bool ReadWholeNumber(const Text& line, std::int32_t& value) {
@@ -69,7 +69,7 @@ bool PagingOpen(Door& door) {
   const LocalDateTime today = door.platform.clock.Now();
   switch (ReadPagingMode(door)) {
     case kPagingHours: {
-      const ConfigImage& c = door.state.bbsConfig;
+      const ConfigImage& c = door.call.bbsConfig;
       return WithinHours(c.get(PagingStart(today.dayOfWeek)), c.get(PagingEnd(today.dayOfWeek)),
                          TimeText(door.platform.clock, false, false));
     }

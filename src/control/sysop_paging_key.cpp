@@ -22,7 +22,7 @@ std::uint8_t ModeOfKey(char key) {
 }  // namespace
 
 void PagingKey(Door& door) {
-  if (door.state.statusFrozen) return;
+  if (door.watch.statusFrozen) return;
   door.platform.console.SpeakerOff();
   WriteStatusRow(door, kStatusRow1, "Paging options: Paging Hours/Off/oN. (H/O/N)");
   WriteStatusRow(door, kStatusRow2, "");
@@ -30,5 +30,5 @@ void PagingKey(Door& door) {
   do key = UpCaseChar(static_cast<char>(WaitForLocalKey(door)));
   while (key != kEscape && ModeOfKey(key) == 0);
   if (key != kEscape) WritePagingMode(door, ModeOfKey(key));
-  ShowStatusPage(door, static_cast<std::uint8_t>(door.state.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
+  ShowStatusPage(door, static_cast<std::uint8_t>(door.call.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
 }

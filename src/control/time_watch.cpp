@@ -24,26 +24,24 @@ bool CallerGone(Door& door) {
 }
 
 void UseMinute(Door& door) {
-  DoorState& s = door.state;
-  s.minuteTicks = static_cast<std::uint16_t>(s.minuteTicks - kTicksPerMinute);
-  const auto left = static_cast<std::uint16_t>(s.exitInfo.get(exitinfo::timeLimit) - 1);
-  s.exitInfo.set(exitinfo::timeLimit, left);
-  s.exitInfo.set(exitinfo::user::elapsed,
-                 static_cast<std::int16_t>(s.exitInfo.get(exitinfo::user::elapsed) + 1));
-  if (s.timeLeftHook != nullptr) s.timeLeftHook(door, left);
-  const std::uint8_t page = s.exitInfo.get(exitinfo::statusLine);
+  door.watch.minuteTicks = static_cast<std::uint16_t>(door.watch.minuteTicks - kTicksPerMinute);
+  const auto left = static_cast<std::uint16_t>(door.call.exitInfo.get(exitinfo::timeLimit) - 1);
+  door.call.exitInfo.set(exitinfo::timeLimit, left);
+  door.call.exitInfo.set(exitinfo::user::elapsed,
+                 static_cast<std::int16_t>(door.call.exitInfo.get(exitinfo::user::elapsed) + 1));
+  if (door.watch.timeLeftHook != nullptr) door.watch.timeLeftHook(door, left);
+  const std::uint8_t page = door.call.exitInfo.get(exitinfo::statusLine);
   ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(page + kForcedRedraw));
   if (left == 0 || left > kHighestTimeLeft) EndDoor(0);
 }
 
 bool RefreshDue(const Door& door, std::int32_t now) {
-  const DoorState& s = door.state;
-  switch (s.exitInfo.get(exitinfo::statusLine)) {
+  switch (door.call.exitInfo.get(exitinfo::statusLine)) {
     case 1:
-      return s.exitInfo.get(exitinfo::timeLimit) != s.shownTimeLeft ||
-             s.exitInfo.get(exitinfo::wantChat) != s.shownWantChat;
+      return door.call.exitInfo.get(exitinfo::timeLimit) != door.watch.shownTimeLeft ||
+             door.call.exitInfo.get(exitinfo::wantChat) != door.watch.shownWantChat;
     case 4:
-      return now < s.clockShownAt || now - s.clockShownAt > kTicksPerMinute;
+      return now < door.watch.clockShownAt || now - door.watch.clockShownAt > kTicksPerMinute;
     default:
       return false;
   }
@@ -52,19 +50,18 @@ bool RefreshDue(const Door& door, std::int32_t now) {
 // Page 1's time left and wants-chat marker. A cleared flag leaves the marker
 // until the page's next full drawing.
 void RefreshTimeLeft(Door& door) {
-  DoorState& s = door.state;
   Console& console = door.platform.console;
-  const std::uint16_t left = s.exitInfo.get(exitinfo::timeLimit);
-  const bool wantChat = s.exitInfo.get(exitinfo::wantChat);
+  const std::uint16_t left = door.call.exitInfo.get(exitinfo::timeLimit);
+  const bool wantChat = door.call.exitInfo.get(exitinfo::wantChat);
   DirectWrite(console, kTimeLeftColumn, kStatusRow2, PadRightSpaces(NumberText(left) + " mins ", 10));
   console.SetTextAttr(AlertColour(door) | kBlink);
   if (wantChat) DirectWrite(console, kWantsChatColumn, kStatusRow2, "[WANTS CHAT]");
-  s.shownTimeLeft = left;
-  s.shownWantChat = wantChat;
+  door.watch.shownTimeLeft = left;
+  door.watch.shownWantChat = wantChat;
 }
 
 void RefreshClock(Door& door, std::int32_t now) {
-  door.state.clockShownAt = now;
+  door.watch.clockShownAt = now;
   DirectWrite(door.platform.console, kClockColumn, kStatusRow1,
               "[Time:" + TimeText(door.platform.clock, false, false) + "]");
 }
@@ -72,12 +69,12 @@ void RefreshClock(Door& door, std::int32_t now) {
 // Straight into the local screen's cells: the caller sees nothing of it and
 // the cursor stays where the door's output left it.
 void RefreshStatusLine(Door& door) {
-  const std::int32_t now = door.state.lastTick;
+  const std::int32_t now = door.watch.lastTick;
   if (!RefreshDue(door, now)) return;
   Console& console = door.platform.console;
   const std::uint8_t attr = console.TextAttr();
   console.SetTextAttr(StatusColour(door));
-  if (door.state.exitInfo.get(exitinfo::statusLine) == 1) {
+  if (door.call.exitInfo.get(exitinfo::statusLine) == 1) {
     RefreshTimeLeft(door);
   } else {
     RefreshClock(door, now);
@@ -87,35 +84,33 @@ void RefreshStatusLine(Door& door) {
 }  // namespace
 
 void ShowStatusPageIfInstalled(Door& door, std::uint8_t page) {
-  if (door.state.statusPageHook != nullptr) door.state.statusPageHook(door, page);
+  if (door.watch.statusPageHook != nullptr) door.watch.statusPageHook(door, page);
 }
 
 void CountTicks(Door& door) {
-  DoorState& s = door.state;
   const std::int32_t now = door.platform.clock.Ticks();
-  if (now > s.lastTick && s.lastTick > 0) {
+  if (now > door.watch.lastTick && door.watch.lastTick > 0) {
     // Unsigned arithmetic: the difference is taken to 16 bits anyway.
     const auto d = static_cast<std::uint16_t>(static_cast<std::uint32_t>(now) -
-                                              static_cast<std::uint32_t>(s.lastTick));
-    if (s.inactivityCounting) s.idleTicks = static_cast<std::uint16_t>(s.idleTicks + d);
-    if (!s.timeFrozen) s.minuteTicks = static_cast<std::uint16_t>(s.minuteTicks + d);
+                                              static_cast<std::uint32_t>(door.watch.lastTick));
+    if (door.keys.inactivityCounting) door.keys.idleTicks = static_cast<std::uint16_t>(door.keys.idleTicks + d);
+    if (!door.watch.timeFrozen) door.watch.minuteTicks = static_cast<std::uint16_t>(door.watch.minuteTicks + d);
   }
-  s.lastTick = now;
+  door.watch.lastTick = now;
 }
 
 void TimeWatch(Door& door) {
-  DoorState& s = door.state;
   CountTicks(door);
-  if (!s.localMode && CallerGone(door)) {
+  if (!door.call.localMode && CallerGone(door)) {
     WriteLogLine(door, "Carrier lost.");
     EndDoor(0);
   }
-  while (s.minuteTicks >= kTicksPerMinute) UseMinute(door);
+  while (door.watch.minuteTicks >= kTicksPerMinute) UseMinute(door);
   RefreshStatusLine(door);
 }
 
 void AdjustTime(Door& door, std::int16_t minutes) {
-  ExitInfoRecord& x = door.state.exitInfo;
+  ExitInfoRecord& x = door.call.exitInfo;
   while (minutes != 0) {
     const int step = minutes < 0 ? -1 : 1;
     x.set(exitinfo::user::elapsed, static_cast<std::int16_t>(x.get(exitinfo::user::elapsed) - step));

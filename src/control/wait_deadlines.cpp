@@ -23,7 +23,7 @@ class Earliest {
   }
   // A count of ticks still to go, from the tick the watch last counted.
   void ConsiderTicks(Door& door, Deadline kind, std::int32_t ticksAfterLastCount) {
-    Consider(kind, door.platform.clock.UntilTick(door.state.lastTick + ticksAfterLastCount));
+    Consider(kind, door.platform.clock.UntilTick(door.watch.lastTick + ticksAfterLastCount));
   }
   NextDeadline first() const { return first_; }
 
@@ -32,36 +32,34 @@ class Earliest {
 };
 
 void ConsiderWatch(Door& door, Earliest& earliest) {
-  const DoorState& s = door.state;
   // The watch has not counted yet: its first run only notes the count.
-  if (s.lastTick <= 0) return;
-  if (!s.timeFrozen) {
-    earliest.ConsiderTicks(door, Deadline::CallersMinute, kTicksPerMinute - s.minuteTicks);
+  if (door.watch.lastTick <= 0) return;
+  if (!door.watch.timeFrozen) {
+    earliest.ConsiderTicks(door, Deadline::CallersMinute, kTicksPerMinute - door.watch.minuteTicks);
   }
-  if (s.inactivityCounting && s.inactivityHook != nullptr) {
-    const auto idle = static_cast<std::uint16_t>(s.idleTicks - s.idleMark);
+  if (door.keys.inactivityCounting && door.keys.inactivityHook != nullptr) {
+    const auto idle = static_cast<std::uint16_t>(door.keys.idleTicks - door.keys.idleMark);
     earliest.ConsiderTicks(door, Deadline::Inactivity, kPastAMinute - idle);
   }
-  if (s.exitInfo.get(exitinfo::statusLine) == 4) {
-    earliest.ConsiderTicks(door, Deadline::StatusClock, s.clockShownAt + kPastAMinute - s.lastTick);
+  if (door.call.exitInfo.get(exitinfo::statusLine) == 4) {
+    earliest.ConsiderTicks(door, Deadline::StatusClock, door.watch.clockShownAt + kPastAMinute - door.watch.lastTick);
   }
 }
 
 void ConsiderLine(Door& door, Earliest& earliest) {
-  const DoorState& s = door.state;
-  if (s.localMode || s.fossilPort == kNoFossilPort) return;
+  if (door.call.localMode || door.call.fossilPort == kNoFossilPort) return;
   Link& link = door.platform.link;
   // Bytes the charset probe gave back are input as much as the line's.
-  if (HasRoomForKeys(s.remoteKeys) && (link.ByteReceived() || s.charsetProbe.catcher.HasReleased()))
+  if (HasRoomForKeys(door.keys.remoteKeys) && (link.ByteReceived() || door.keys.charsetProbe.catcher.HasReleased()))
     earliest.Consider(Deadline::InputWaiting, nanoseconds(0));
-  if (HasRoomForKeys(s.remoteKeys) && s.partCharacter.due) {
-    earliest.Consider(Deadline::PartCharacter, *s.partCharacter.due - door.platform.clock.Elapsed());
+  if (HasRoomForKeys(door.keys.remoteKeys) && door.keys.partCharacter.due) {
+    earliest.Consider(Deadline::PartCharacter, *door.keys.partCharacter.due - door.platform.clock.Elapsed());
   }
-  if (s.charsetProbe.phase == CharsetProbeState::Phase::Asking) {
-    earliest.Consider(Deadline::CharsetAnswer, s.charsetProbe.due - door.platform.clock.Elapsed());
+  if (door.keys.charsetProbe.phase == CharsetProbeState::Phase::Asking) {
+    earliest.Consider(Deadline::CharsetAnswer, door.keys.charsetProbe.due - door.platform.clock.Elapsed());
   }
-  if (s.callerSequenceDue) {
-    earliest.Consider(Deadline::CallerSequence, *s.callerSequenceDue - door.platform.clock.Elapsed());
+  if (door.keys.callerSequenceDue) {
+    earliest.Consider(Deadline::CallerSequence, *door.keys.callerSequenceDue - door.platform.clock.Elapsed());
   }
   if (link.OutputHeldBack()) {
     earliest.Consider(Deadline::OutputHeldBack, door.platform.clock.UntilTick(door.platform.clock.Ticks() + 1));
@@ -72,10 +70,10 @@ void ConsiderLine(Door& door, Earliest& earliest) {
 
 NextDeadline FirstDeadline(Door& door) {
   Earliest earliest;
-  if (!door.state.started) return earliest.first();
+  if (!door.call.started) return earliest.first();
   ConsiderLine(door, earliest);
-  if (door.state.delayEndTick) {
-    earliest.Consider(Deadline::DelayEnd, door.platform.clock.UntilTick(*door.state.delayEndTick));
+  if (door.keys.delayEndTick) {
+    earliest.Consider(Deadline::DelayEnd, door.platform.clock.UntilTick(*door.keys.delayEndTick));
   }
   ConsiderWatch(door, earliest);
   return earliest.first();

@@ -30,7 +30,7 @@ class Display {
  public:
   Display(Door& door, std::unique_ptr<FileHandle> file, const Text& stopKeys, std::uint8_t paging, bool nested)
       : door_(door), file_(std::move(file)), stopKeys_(stopKeys), nested_(nested) {
-    const std::uint16_t pageLength = door.state.exitInfo.get(exitinfo::user::screenLength);
+    const std::uint16_t pageLength = door.call.exitInfo.get(exitinfo::user::screenLength);
     paging_ = paging != 0 && pageLength >= kSmallestPage;
     pageLength_ = pageLength;
     CheckIo(file_->Size(size_));
@@ -141,9 +141,8 @@ constexpr std::uint8_t kMaxDisplayDepth = 8;
 // One line a call is enough to find the file; a file that names itself
 // twice would otherwise log hundreds.
 void LogTooDeep(Door& door, const Text& name) {
-  DoorState& s = door.state;
-  if (s.displayTooDeepLogged) return;
-  s.displayTooDeepLogged = true;
+  if (door.display.displayTooDeepLogged) return;
+  door.display.displayTooDeepLogged = true;
   WriteLogLine(door, Text("Display files nested too deep, not shown: ") + name);
 }
 
@@ -156,16 +155,15 @@ struct DepthCount {
 }  // namespace
 
 std::uint8_t DisplayFile(Door& door, const Text& name, const Text& stopKeys, std::uint8_t paging) {
-  DoorState& s = door.state;
-  if (s.displayActive && s.displayDepth >= kMaxDisplayDepth) {
+  if (door.display.displayActive && door.display.displayDepth >= kMaxDisplayDepth) {
     LogTooDeep(door, name);
     return kDisplayNotFound;
   }
-  const DepthCount depth(s.displayDepth);
-  const bool nested = s.displayActive;
-  const std::uint8_t outerPaging = s.displayPaging;
-  s.displayActive = true;
-  s.displayPaging = paging;
+  const DepthCount depth(door.display.displayDepth);
+  const bool nested = door.display.displayActive;
+  const std::uint8_t outerPaging = door.display.displayPaging;
+  door.display.displayActive = true;
+  door.display.displayPaging = paging;
 
   std::unique_ptr<FileHandle> file = OpenDisplayFile(door, name);
   std::uint8_t result = kDisplayNotFound;
@@ -173,13 +171,13 @@ std::uint8_t DisplayFile(Door& door, const Text& name, const Text& stopKeys, std
 
   if (nested) {
     // The running display's paging is what further nested displays inherit.
-    s.displayPaging = outerPaging;
+    door.display.displayPaging = outerPaging;
     return result;
   }
   if (result != kDisplayNotFound) {
     SetStopKeys(door, Text());
     FlushKeys(door);
   }
-  s.displayActive = false;
+  door.display.displayActive = false;
   return result;
 }

@@ -48,8 +48,7 @@ void SearchDir(Search& search, const Text& dir, const DisplayCaller& caller) {
 }  // namespace
 
 DisplayCaller DisplayCallerOf(const Door& door) {
-  const DoorState& s = door.state;
-  return {s.exitInfo.get(exitinfo::ripMode), s.avatarOn, s.ansiOn};
+  return {door.call.exitInfo.get(exitinfo::ripMode), door.call.avatarOn, door.call.ansiOn};
 }
 
 bool NamesOwnFile(const Text& name) { return name.contains('\\') || name.contains('/') || name.contains('.'); }
@@ -60,11 +59,10 @@ std::unique_ptr<FileHandle> OpenDisplayFile(Door& door, const Text& name) {
     search.Try(name);
     return search.Take();
   }
-  const DoorState& s = door.state;
   const DisplayCaller caller = DisplayCallerOf(door);
   // An empty directory is the current one.
-  SearchLanguageDir(search, AddBackslash(s.languageRecord.get(languagera::textDir)), caller);
-  for (const Text& dir : {s.programDir, Text(), AddBackslash(s.bbsConfig.get(config::textFilesDir))}) {
+  SearchLanguageDir(search, AddBackslash(door.language.languageRecord.get(languagera::textDir)), caller);
+  for (const Text& dir : {door.call.programDir, Text(), AddBackslash(door.call.bbsConfig.get(config::textFilesDir))}) {
     SearchDir(search, dir, caller);
   }
   if (!search.Found()) search.Try(name);

@@ -25,7 +25,7 @@ const Text kNoLanguageFile("WARNING: Unable to open any .RAL file. Some text may
 
 // Before the door output device is installed: the local screen only.
 void Warn(Door& door, const Text& line, bool pause) {
-  if (!door.state.showLanguageWarnings) return;
+  if (!door.language.showLanguageWarnings) return;
   WriteConsoleLine(door, line.view());
   if (pause) DoorDelay(door, kWarningPauseMs);
 }
@@ -35,10 +35,9 @@ void Warn(Door& door, const Text& line, bool pause) {
 // characters, fewer than a Linux path often has: the file is opened by the
 // whole path all the same.
 bool UseDefaultFile(Door& door, const Text& file) {
-  DoorState& s = door.state;
-  s.exitInfo.set(exitinfo::user::language, kDefaultFileLanguage);
-  s.languageRecord.set(languagera::name, "Default");
-  s.languageRecord.set(languagera::ralFile, file.substr(0, languagera::ralFile.width));
+  door.call.exitInfo.set(exitinfo::user::language, kDefaultFileLanguage);
+  door.language.languageRecord.set(languagera::name, "Default");
+  door.language.languageRecord.set(languagera::ralFile, file.substr(0, languagera::ralFile.width));
   if (file.empty()) return false;
   std::unique_ptr<FileHandle> probe;
   return OpenLanguageFile(door, file, probe) == dos_error::kNone;
@@ -48,34 +47,32 @@ bool UseDefaultFile(Door& door, const Text& file) {
 // (empty for none: the built-in texts), or nothing when none gives a usable
 // record.
 std::optional<Text> FindLanguage(Door& door) {
-  DoorState& s = door.state;
-  const auto recordFile = [&] { return std::optional(s.languageRecord.get(languagera::ralFile)); };
-  if (s.exitInfo.get(exitinfo::user::language) == 0) s.exitInfo.set(exitinfo::user::language, kFirstLanguage);
-  if (ReadLanguageRecord(door, s.exitInfo.get(exitinfo::user::language))) return recordFile();
+  const auto recordFile = [&] { return std::optional(door.language.languageRecord.get(languagera::ralFile)); };
+  if (door.call.exitInfo.get(exitinfo::user::language) == 0) door.call.exitInfo.set(exitinfo::user::language, kFirstLanguage);
+  if (ReadLanguageRecord(door, door.call.exitInfo.get(exitinfo::user::language))) return recordFile();
 
   Warn(door, kRequestedUnusable, true);
   // The caller keeps the language number asked for: a later visit may find it.
   if (ReadLanguageRecord(door, kFirstLanguage)) return recordFile();
 
-  Warn(door, kFirstUnusable + s.defaultLanguageFile, false);
-  const Text defaultFile = Trim(s.defaultLanguageFile);
+  Warn(door, kFirstUnusable + door.language.defaultLanguageFile, false);
+  const Text defaultFile = Trim(door.language.defaultLanguageFile);
   if (UseDefaultFile(door, defaultFile)) return defaultFile;
 
   Warn(door, kNoLanguageFile, true);
-  if (s.showLanguageWarnings) WriteLogLine(door, kNoLanguageFile);
+  if (door.language.showLanguageWarnings) WriteLogLine(door, kNoLanguageFile);
   return std::nullopt;
 }
 
 // Opens the language's .RAL file for the visit and reads its text count.
 void OpenTexts(Door& door, const Text& file) {
-  DoorState& s = door.state;
   if (file.empty()) return;
   // The file opened a moment ago: failing now is a fault of the system.
-  CheckIo(OpenLanguageFile(door, file, s.languageFile));
+  CheckIo(OpenLanguageFile(door, file, door.language.languageFile));
   // A file too short for its count holds no texts; the built-in ones serve.
-  if (!ReadTextCount(*s.languageFile, s.textCount)) {
-    s.textCount = 0;
-    s.languageFile.reset();
+  if (!ReadTextCount(*door.language.languageFile, door.language.textCount)) {
+    door.language.textCount = 0;
+    door.language.languageFile.reset();
   }
 }
 

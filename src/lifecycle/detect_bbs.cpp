@@ -30,7 +30,7 @@ Text EnvironmentText(Door& door, const Text& name) {
 template <typename Image>
 bool ReadConfigFile(Door& door, const Text& startName, const Text& bbsName, Image& image) {
   std::unique_ptr<FileHandle> file;
-  if (OpenFirstForReading(door, {door.state.startDir + startName, door.state.bbsDir + bbsName},
+  if (OpenFirstForReading(door, {door.call.startDir + startName, door.call.bbsDir + bbsName},
                           Share::DenyWrite, file) != dos_error::kNone) {
     return false;
   }
@@ -40,65 +40,61 @@ bool ReadConfigFile(Door& door, const Text& startName, const Text& bbsName, Imag
 
 // The reason and the places looked in, for the sysop.
 std::string WhatWasNotFound(Door& door) {
-  const DoorState& s = door.state;
   const std::string door32 = "no DOOR32.SYS naming a caller at " + Door32Path(door).str();
-  if (!s.namedDoor32.empty()) return "No BBS system detected: " + door32;
+  if (!door.call.namedDoor32.empty()) return "No BBS system detected: " + door32;
   const std::optional<std::string> ra = door.platform.process.GetEnv("RA");
   const std::string configPlaces =
-      s.startDir.str() + " or " + (ra && !ra->empty() ? *ra + " (RA)" : "the directory RA names (RA is not set)");
-  if (s.configLoaded) return "Incompatible Remote Access version: CONFIG.RA in " + configPlaces + " is older than 2.00";
+      door.call.startDir.str() + " or " + (ra && !ra->empty() ? *ra + " (RA)" : "the directory RA names (RA is not set)");
+  if (door.call.configLoaded) return "Incompatible Remote Access version: CONFIG.RA in " + configPlaces + " is older than 2.00";
   return "No BBS system detected: no CONFIG.RA in " + configPlaces + ", and " + door32;
 }
 
 // The further detectors of the table, in order, after Remote Access.
 void RunFurtherDetectors(Door& door) {
-  DoorState& s = door.state;
-  const std::int16_t count = std::min<std::int16_t>(s.detectorCount, DoorState::kMaxDetectors);
-  while (s.bbsKind == BbsKind::None && s.detectorIndex < count) {
-    ++s.detectorIndex;
-    const BbsDetector& detector = s.bbsDetectors[static_cast<std::size_t>(s.detectorIndex)];
-    if (detector.detect != nullptr && detector.detect(door)) s.bbsKind = BbsKind::Other;
+  const std::int16_t count = std::min<std::int16_t>(door.lifecycle.detectorCount, LifecycleState::kMaxDetectors);
+  while (door.call.bbsKind == BbsKind::None && door.call.detectorIndex < count) {
+    ++door.call.detectorIndex;
+    const BbsDetector& detector = door.lifecycle.bbsDetectors[static_cast<std::size_t>(door.call.detectorIndex)];
+    if (detector.detect != nullptr && detector.detect(door)) door.call.bbsKind = BbsKind::Other;
   }
 }
 }  // namespace
 
 bool FileExistsHere(Door& door, const Text& fileName, const Text& envName) {
-  if (EntryExists(door, door.state.startDir + fileName)) return true;
+  if (EntryExists(door, door.call.startDir + fileName)) return true;
   return EntryExists(door, AddBackslash(EnvironmentText(door, envName)) + fileName);
 }
 
 void ReadBbsConfig(Door& door) {
-  DoorState& s = door.state;
-  if (ReadConfigFile(door, "Config.Ra", "Config.RA", s.bbsConfig)) {
-    s.configLoaded = true;
+  if (ReadConfigFile(door, "Config.Ra", "Config.RA", door.call.bbsConfig)) {
+    door.call.configLoaded = true;
   } else {
     WriteConsoleLine(door, "\xfe Error opening CONFIG.RA!");
   }
-  s.bbsDir = AddBackslash(s.bbsConfig.get(config::systemDir));
-  if (!s.bbsConfig.get(config::multiLine)) s.exitInfoPath = ExpandPath(door, s.bbsDir + "EXITINFO.BBS");
-  if (s.bbsConfig.get(config::version) < config::kLowestVersion) {
-    s.bbsKind = BbsKind::None;
+  door.call.bbsDir = AddBackslash(door.call.bbsConfig.get(config::systemDir));
+  if (!door.call.bbsConfig.get(config::multiLine)) door.call.exitInfoPath = ExpandPath(door, door.call.bbsDir + "EXITINFO.BBS");
+  if (door.call.bbsConfig.get(config::version) < config::kLowestVersion) {
+    door.call.bbsKind = BbsKind::None;
     return;
   }
-  if (!ReadConfigFile(door, "Modem.Ra", "Modem.RA", s.modemConfig)) {
+  if (!ReadConfigFile(door, "Modem.Ra", "Modem.RA", door.call.modemConfig)) {
     WriteConsoleLine(door, "\xfe Error opening MODEM.RA");
   }
 }
 
 void DetectBbs(Door& door) {
-  DoorState& s = door.state;
-  s.bbsKind = BbsKind::None;
+  door.call.bbsKind = BbsKind::None;
   // A DOOR32.SYS named on the command line is the BBS's word on this call.
-  if (s.namedDoor32.empty() && FileExistsHere(door, "Config.RA", "RA")) {
-    s.bbsKind = BbsKind::RemoteAccess;
+  if (door.call.namedDoor32.empty() && FileExistsHere(door, "Config.RA", "RA")) {
+    door.call.bbsKind = BbsKind::RemoteAccess;
     Text ra = EnvironmentText(door, "RA");
-    if (!ra.empty()) s.bbsDir = AddBackslash(ra);
+    if (!ra.empty()) door.call.bbsDir = AddBackslash(ra);
     ReadBbsConfig(door);
   }
-  if (s.bbsKind == BbsKind::None) RunFurtherDetectors(door);
-  if (s.bbsKind == BbsKind::None) {
-    s.detectorIndex = 0;
-    WriteConsoleLine(door, s.configLoaded ? " \xfe Incompatible Remote Access version"
+  if (door.call.bbsKind == BbsKind::None) RunFurtherDetectors(door);
+  if (door.call.bbsKind == BbsKind::None) {
+    door.call.detectorIndex = 0;
+    WriteConsoleLine(door, door.call.configLoaded ? " \xfe Incompatible Remote Access version"
                                           : " \xfe No BBS system detected, halting !");
     door.platform.process.ReportStartFailure(WhatWasNotFound(door));
     EndDoor(0);

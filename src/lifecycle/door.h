@@ -1,19 +1,16 @@
-// Door: the context every operation of the kit works on: the call's state and
-// the platform it reaches the world through. Tests run many in one process.
+// Door: the context every operation of the kit can work on, composed at the
+// top from each layer's context (DoorCall <- DoorTexts <- DoorTerminal <-
+// DoorControl <- DoorDisplay <- Door), each adding the part of the call's
+// state its layer owns. A function that works on one layer takes that
+// layer's context; only what coordinates the layers takes the whole door.
 #pragma once
 
-#include "call/door_state.h"
-#include "platform/platform.h"
-#include "term/output_road.h"
+#include "display/door_display.h"
+#include "lifecycle/lifecycle_state.h"
 
-class Door {
+class Door : public DoorDisplay {
  public:
-  explicit Door(Platform& platform) : platform(platform) {}
-  Door(const Door&) = delete;
-  Door& operator=(const Door&) = delete;
+  using DoorDisplay::DoorDisplay;
 
-  Platform& platform;
-  DoorState state;
-  // The interpreters of the output road, each with its state between writes.
-  OutputRoad road;
+  LifecycleState lifecycle;
 };

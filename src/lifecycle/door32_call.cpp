@@ -83,20 +83,19 @@ void FillRecord(ExitInfoRecord& record, const Door32Call& call, bool callerOnLin
 // log file beside the program, no multi-line system (no node activity file),
 // the colours.
 void SetKitDefaults(Door& door, const Door32Call& call) {
-  DoorState& s = door.state;
   // The BBS's files for this call are the drop file's: the start directory.
-  s.bbsDir = s.startDir;
+  door.call.bbsDir = door.call.startDir;
   const std::optional<std::int64_t> node = call.node;
-  if (node && *node >= 1 && *node <= 255) s.nodeNumber = static_cast<std::uint8_t>(*node);
+  if (node && *node >= 1 && *node <= 255) door.call.nodeNumber = static_cast<std::uint8_t>(*node);
   // No LANGUAGE.RA comes with such a BBS: the English .RAL file beside the
   // program if there is one, else the built-in texts, without warnings that
   // would only say so at every call. The whole path: a door's directory
   // under a Linux BBS is often deeper than a DOS path could be.
-  s.defaultLanguageFile = s.programDir + "ENGLISH.RAL";
-  s.showLanguageWarnings = false;
-  if (!call.bbsName.empty()) s.bbsDetectors[kDoor32DetectorEntry].name = call.bbsName.substr(0, kDetectorNameLength);
-  s.ansiOn = (s.exitInfo.get(exitinfo::user::attribute) & kAnsiBit) != 0;
-  s.avatarOn = (s.exitInfo.get(exitinfo::user::attribute2) & kAvatarBit) != 0;
+  door.language.defaultLanguageFile = door.call.programDir + "ENGLISH.RAL";
+  door.language.showLanguageWarnings = false;
+  if (!call.bbsName.empty()) door.lifecycle.bbsDetectors[kDoor32DetectorEntry].name = call.bbsName.substr(0, kDetectorNameLength);
+  door.call.ansiOn = (door.call.exitInfo.get(exitinfo::user::attribute) & kAnsiBit) != 0;
+  door.call.avatarOn = (door.call.exitInfo.get(exitinfo::user::attribute2) & kAvatarBit) != 0;
 }
 }  // namespace
 
@@ -125,6 +124,6 @@ std::string Door32CallProblem(const Door32Call& call, bool callerOnLine) {
 }
 
 void TakeDoor32Call(Door& door, const Door32Call& call, bool callerOnLine) {
-  FillRecord(door.state.exitInfo, call, callerOnLine);
+  FillRecord(door.call.exitInfo, call, callerOnLine);
   SetKitDefaults(door, call);
 }

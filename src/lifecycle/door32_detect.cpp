@@ -19,14 +19,12 @@ constexpr std::size_t kLongestLine = 80;
 }  // namespace
 
 void RegisterDoor32Detector(Door& door) {
-  DoorState& s = door.state;
-  s.bbsDetectors[kDoor32DetectorEntry] = BbsDetector{DetectDoor32, kNoHook, "DOOR32.SYS"};
-  s.detectorCount = static_cast<std::int16_t>(kDoor32DetectorEntry);
+  door.lifecycle.bbsDetectors[kDoor32DetectorEntry] = BbsDetector{DetectDoor32, kNoHook, "DOOR32.SYS"};
+  door.lifecycle.detectorCount = static_cast<std::int16_t>(kDoor32DetectorEntry);
 }
 
 Text Door32Path(Door& door) {
-  const DoorState& s = door.state;
-  return s.namedDoor32.empty() ? s.startDir + "DOOR32.SYS" : s.namedDoor32;
+  return door.call.namedDoor32.empty() ? door.call.startDir + "DOOR32.SYS" : door.call.namedDoor32;
 }
 
 bool DetectDoor32(Door& door) {

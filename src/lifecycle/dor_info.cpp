@@ -23,14 +23,13 @@ std::uint8_t PortOf(const Text& line) {
 }
 
 void ReadComPort(Door& door) {
-  DoorState& s = door.state;
-  const Text& dir = s.bbsConfig.get(config::multiLine) ? s.startDir : s.bbsDir;
+  const Text& dir = door.call.bbsConfig.get(config::multiLine) ? door.call.startDir : door.call.bbsDir;
   std::unique_ptr<FileHandle> file;
   if (OpenFirstForReading(door, {dir + "DORINFO1.DEF"}, Share::Compatibility, file) != dos_error::kNone) {
     return;
   }
   std::vector<Text> lines = ReadTextLines(*file, kLinesRead, kLineLength);
-  s.comPort = PortOf(lines.size() == kLinesRead ? lines.back() : Text());
+  door.call.comPort = PortOf(lines.size() == kLinesRead ? lines.back() : Text());
 }
 }  // namespace
 

@@ -33,9 +33,8 @@ void BeforeWriteBack(int& exitCode, Step step) {
 }
 
 void WriteRecordBack(Door& door) {
-  DoorState& s = door.state;
-  if (s.detectorIndex > 0 && s.detectorIndex <= DoorState::kMaxDetectors) {
-    Hook exitRoutine = s.bbsDetectors[static_cast<std::size_t>(s.detectorIndex)].exitRoutine;
+  if (door.call.detectorIndex > 0 && door.call.detectorIndex <= LifecycleState::kMaxDetectors) {
+    Hook exitRoutine = door.lifecycle.bbsDetectors[static_cast<std::size_t>(door.call.detectorIndex)].exitRoutine;
     if (exitRoutine != kNoHook) exitRoutine(door);
     return;
   }
@@ -57,7 +56,7 @@ bool WroteRecordBack(Door& door, int& exitCode) {
       std::string reason = door.platform.files.LastFailureReason();
       if (reason.empty()) reason = "DOS error " + std::to_string(stop.exitCode);
       WriteLogLine(door, Text("Caller's record NOT written back: " +
-                              door.platform.files.Resolve(door.state.exitInfoPath.view()) + ": " + reason));
+                              door.platform.files.Resolve(door.call.exitInfoPath.view()) + ": " + reason));
     }
     return false;
   }
@@ -68,11 +67,10 @@ bool WroteRecordBack(Door& door, int& exitCode) {
 // removes the activity file: the door is over, and other nodes must not see
 // this node in it.
 bool ShutDownCall(Door& door, const DoorEnded& ending, int& exitCode) {
-  DoorState& s = door.state;
   // The record goes back with the page in use when the handler started.
-  const std::uint8_t statusPage = s.exitInfo.get(exitinfo::statusLine);
+  const std::uint8_t statusPage = door.call.exitInfo.get(exitinfo::statusLine);
   BeforeWriteBack(exitCode, [&] { ShowStatusPageIfInstalled(door, kWholeScreenPage); });
-  s.exitInfo.set(exitinfo::statusLine, statusPage);
+  door.call.exitInfo.set(exitinfo::statusLine, statusPage);
 
   if (ending.exitCode > 0 && ending.isRunTimeError) WriteLogLine(door, RunTimeErrorText(ending));
   // The device passes every chunk on as it comes, so it holds nothing to flush.
@@ -80,7 +78,7 @@ bool ShutDownCall(Door& door, const DoorEnded& ending, int& exitCode) {
     if (CarrierPresent(door)) WaitOutputDrained(door);
   });
   BeforeWriteBack(exitCode, [&] {
-    if (!s.localMode) DeinitFossil(door);
+    if (!door.call.localMode) DeinitFossil(door);
   });
   BeforeWriteBack(exitCode, [&] { CloseLanguage(door); });
   if (!WroteRecordBack(door, exitCode)) {
@@ -94,8 +92,8 @@ bool ShutDownCall(Door& door, const DoorEnded& ending, int& exitCode) {
 
 void ReturnToStartDir(Door& door) {
   door.platform.console.SpeakerOff();
-  if (door.state.startDirPlain.empty()) return;  // the kit ended before it knew it
-  CheckIo(door.platform.process.ChangeDir(door.state.startDirPlain.view()));
+  if (door.call.startDirPlain.empty()) return;  // the kit ended before it knew it
+  CheckIo(door.platform.process.ChangeDir(door.call.startDirPlain.view()));
 }
 }  // namespace
 
@@ -107,7 +105,7 @@ std::string RunTimeErrorText(const DoorEnded& ending) {
 int DoorExitHandler(Door& door, const DoorEnded& ending) {
   int exitCode = ending.exitCode;
   try {
-    if (door.state.started && !ShutDownCall(door, ending, exitCode)) return exitCode;
+    if (door.call.started && !ShutDownCall(door, ending, exitCode)) return exitCode;
     ReturnToStartDir(door);
   } catch (const DoorEnded& inner) {
     // The last step failed: the handler is over, and it is not run again.

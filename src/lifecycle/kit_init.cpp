@@ -13,7 +13,7 @@
 #include "util/text_ops.h"
 
 void InstallUpwardCalls(Door& door) {
-  UpwardCalls& above = door.state.above;
+  UpwardCalls& above = door.above;
   above.pollKeys = PollKeys;
   above.getKey = GetKey;
   above.giveTimeSlice = GiveTimeSlice;
@@ -24,28 +24,27 @@ void InstallUpwardCalls(Door& door) {
 }
 
 void KitInitialise(Door& door) {
-  DoorState& s = door.state;
   InstallUpwardCalls(door);
   // RunDoor runs DoorExitHandler on every way out; until the output device
   // takes the program's output, messages also reach a headless sysop.
   door.platform.console.SetMessagesToStandardError(true);
 
-  s.programDir = DirectoryOf(Text(door.platform.process.ProgramPath()));
+  door.call.programDir = DirectoryOf(Text(door.platform.process.ProgramPath()));
   // The whole directory, not a DOS-length prefix of it: a cut Linux path
   // would name another directory (another node's, say) for the drop files.
-  s.startDirPlain = Text(door.platform.process.CurrentDir());
-  s.startDir = AddBackslash(s.startDirPlain);
+  door.call.startDirPlain = Text(door.platform.process.CurrentDir());
+  door.call.startDir = AddBackslash(door.call.startDirPlain);
 
-  s.keyHooks.fill(kNoHook);
-  s.hotKeysEnabled = true;
-  s.inactivityCounting = true;
+  door.keys.keyHooks.fill(kNoHook);
+  door.keys.hotKeysEnabled = true;
+  door.keys.inactivityCounting = true;
   InstallDefaultKeyHooks(door);
-  s.statusPageHook = ShowStatusPage;
-  s.timeFrozen = false;
+  door.watch.statusPageHook = ShowStatusPage;
+  door.watch.timeFrozen = false;
 
-  s.bbsDetectors[0] = BbsDetector{nullptr, kNoHook, "RA v2.00"};
+  door.lifecycle.bbsDetectors[0] = BbsDetector{nullptr, kNoHook, "RA v2.00"};
   RegisterDoor32Detector(door);
-  s.swapRunHook = kNoHook;
-  s.comPort = 0;
-  s.nodeNumber = 1;
+  door.programs.swapRunHook = kNoHook;
+  door.call.comPort = 0;
+  door.call.nodeNumber = 1;
 }

@@ -7,6 +7,6 @@ class Door;
 
 void KitInitialise(Door& door);
 // The routines of the call's control and the display that the output road
-// and the hot keys call through DoorState::above; KitInitialise installs them
+// and the hot keys call through DoorTerminal::above; KitInitialise installs them
 // first, and a door built by hand for a test needs them too.
 void InstallUpwardCalls(Door& door);

@@ -22,7 +22,6 @@ Text NameOf(const Text& path) { return path.substr(DirectoryOf(path).length()); 
 void UseNamedDropFile(Door& door) {
   const std::optional<std::string> named = door.platform.process.DropFilePath();
   if (!named) return;
-  DoorState& s = door.state;
   std::string given = *named;
   while (given.size() > 1 && given.back() == '/') given.pop_back();
   // Relative to the directory the BBS started the door in. The kit's paths
@@ -34,13 +33,13 @@ void UseNamedDropFile(Door& door) {
   if (door.platform.files.FindFirst(path.view(), dos_attr::kAnyEntry, entry) != dos_error::kNone)
     EndWith(door, "--drop-file " + *named + ": no drop file or directory at " + path.str());
   if ((entry.attributes & dos_attr::kDirectory) != 0) {
-    s.startDir = AddBackslash(path);
-    s.namedDoor32 = Text();
+    door.call.startDir = AddBackslash(path);
+    door.call.namedDoor32 = Text();
     return;
   }
   if (UpperText(NameOf(path)) != Text("DOOR32.SYS"))
     EndWith(door, "--drop-file " + *named + ": " + path.str() +
                       " is neither DOOR32.SYS nor the directory of the drop files");
-  s.startDir = DirectoryOf(path);
-  s.namedDoor32 = path;
+  door.call.startDir = DirectoryOf(path);
+  door.call.namedDoor32 = path;
 }

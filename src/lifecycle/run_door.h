@@ -2,7 +2,7 @@
 // inside the door and every way out ends.
 #pragma once
 
-#include "call/door_state.h"
+#include "lifecycle/door.h"
 
 class Door;
 

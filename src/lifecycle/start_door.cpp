@@ -25,21 +25,20 @@ constexpr int kShellEnterText = 72, kShellLeaveText = 73;
 Text FramedText(Door& door, int number) { return "\r\n" + GetText(door, number) + "\r\n"; }
 
 void ResetForStart(Door& door) {
-  DoorState& s = door.state;
   // Break checking: the console reads Ctrl-C as a key, never as a signal.
-  s.configLoaded = false;
-  s.exitInfoLoaded = false;
-  s.statusFrozen = false;
-  s.exitInfoPath = ExpandPath(door, s.startDir + "EXITINFO.BBS");
-  s.exitInfo.Clear();
-  s.bbsConfig.Clear();
-  s.modemConfig.Clear();
+  door.call.configLoaded = false;
+  door.call.exitInfoLoaded = false;
+  door.watch.statusFrozen = false;
+  door.call.exitInfoPath = ExpandPath(door, door.call.startDir + "EXITINFO.BBS");
+  door.call.exitInfo.Clear();
+  door.call.bbsConfig.Clear();
+  door.call.modemConfig.Clear();
   // Reading CONFIG.RA replaces these defaults with the BBS's own values.
-  s.defaultLogPath = s.programDir + "KEMO.LOG";
-  s.bbsConfig.set(config::logPath, s.defaultLogPath.substr(0, config::logPath.width));
-  s.bbsConfig.set(config::statusBackground, 7);
-  s.bbsConfig.set(config::alertForeground, 7);
-  s.ansiOn = true;
+  door.call.defaultLogPath = door.call.programDir + "KEMO.LOG";
+  door.call.bbsConfig.set(config::logPath, door.call.defaultLogPath.substr(0, config::logPath.width));
+  door.call.bbsConfig.set(config::statusBackground, 7);
+  door.call.bbsConfig.set(config::alertForeground, 7);
+  door.call.ansiOn = true;
 }
 
 // Without a door directory (an installed binary started without --door-dir)
@@ -47,56 +46,55 @@ void ResetForStart(Door& door) {
 // nothing beside its binary: it ends before the call, saying where it looked.
 void RequireDoorDirectory(Door& door) {
   if (!door.platform.process.DoorDirectory().empty()) return;
-  door.platform.process.ReportStartFailure("No door directory: " + door.state.programDir.str() +
+  door.platform.process.ReportStartFailure("No door directory: " + door.call.programDir.str() +
                                            " holds none of the door's files; name the door's directory with --door-dir");
   EndDoor(0);
 }
 
 // The one-time part, after the BBS has been found.
 void StartCall(Door& door) {
-  DoorState& s = door.state;
-  s.started = true;
+  door.call.started = true;
   door.platform.console.SetTextAttr(kLightGreyOnBlack);
-  s.remoteAttr = kLightGreyOnBlack;
+  door.terminal.remoteAttr = kLightGreyOnBlack;
   door.platform.console.ClrScr();
 
-  if (s.bbsKind == BbsKind::RemoteAccess) {
+  if (door.call.bbsKind == BbsKind::RemoteAccess) {
     ReadExitInfo(door);
     ReadDorInfo(door);
   }
   // A headless console serves viewers of this node from now on; when it
   // cannot, the sysop finds why in the log as well as on standard error.
-  if (const std::string noViewer = door.platform.console.SetNodeNumber(s.nodeNumber); !noViewer.empty())
+  if (const std::string noViewer = door.platform.console.SetNodeNumber(door.call.nodeNumber); !noViewer.empty())
     WriteLogLine(door, Text("No viewer can attach: " + noViewer));
   // The line is known and open before the language loads: its warnings
   // pause with the watch running, which would take a line not yet open (or
   // a local call not yet known as one) for a lost carrier.
-  s.localMode = s.exitInfo.get(exitinfo::baudRate) == 0;
+  door.call.localMode = door.call.exitInfo.get(exitinfo::baudRate) == 0;
   // A local call on a line that a person watches and that the door cannot
   // serve as the sysop's console would be a dead screen: say so and end.
-  if (s.localMode) {
+  if (door.call.localMode) {
     if (const std::string why = door.platform.link.LocalCall(); !why.empty()) {
       door.platform.process.ReportStartFailure(why);
       EndDoor(0);
     }
   }
-  if (!s.localMode && !s.exitInfo.get(exitinfo::user::name).empty()) {
+  if (!door.call.localMode && !door.call.exitInfo.get(exitinfo::user::name).empty()) {
     // COM0 or no DORINFO1.DEF gives port 65535, which opens no line.
-    SetFossilPort(door, static_cast<std::uint16_t>(s.comPort - 1));
+    SetFossilPort(door, static_cast<std::uint16_t>(door.call.comPort - 1));
     InitFossil(door);
   }
   LoadLanguage(door);
-  s.shellEnterText = FramedText(door, kShellEnterText);
-  s.shellLeaveText = FramedText(door, kShellLeaveText);
+  door.programs.shellEnterText = FramedText(door, kShellEnterText);
+  door.programs.shellLeaveText = FramedText(door, kShellLeaveText);
   InstallDoorDevice(door);
   TimeWatch(door);
   // Pages 11 to 20 draw page 1 to 10 even when it is the one shown.
-  ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(s.exitInfo.get(exitinfo::statusLine) + 10));
-  s.timeLeftHook = DefaultTimeLeftHook;
-  s.inactivityHook = DefaultInactivityHook;
+  ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(door.call.exitInfo.get(exitinfo::statusLine) + 10));
+  door.watch.timeLeftHook = DefaultTimeLeftHook;
+  door.keys.inactivityHook = DefaultInactivityHook;
   WriteActivity(door, "Using a door created with KEMO v3.00");
-  s.ansiOn = (s.exitInfo.get(exitinfo::user::attribute) & 0x08) != 0;
-  s.avatarOn = (s.exitInfo.get(exitinfo::user::attribute2) & 0x02) != 0;
+  door.call.ansiOn = (door.call.exitInfo.get(exitinfo::user::attribute) & 0x08) != 0;
+  door.call.avatarOn = (door.call.exitInfo.get(exitinfo::user::attribute2) & 0x02) != 0;
   // The caller's emulation is known now and nothing is drawn yet: the
   // terminal is asked its character set here, and the first screen is in it.
   ProbeCallerCharset(door);
@@ -110,7 +108,7 @@ void StartDoor(Door& door) {
   DetectBbs(door);
   // Direct screen writes and snow checking have no meaning for a console
   // drawn on a terminal; the configuration's two switches are not used.
-  if (door.state.started) return;
+  if (door.call.started) return;
   RequireDoorDirectory(door);
   StartCall(door);
 }

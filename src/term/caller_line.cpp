@@ -16,10 +16,10 @@ constexpr unsigned kBreakPauseMs = 250;
 // One timer tick, the longest a drain wait sleeps between two looks at the line.
 constexpr unsigned kTickMs = 55;
 
-bool NoPort(const Door& door) { return door.state.fossilPort == kNoFossilPort; }
+bool NoPort(const Door& door) { return door.call.fossilPort == kNoFossilPort; }
 
 bool SendAllowed(Door& door) {
-  return !NoPort(door) && !door.state.localMode && door.platform.link.CarrierSeen();
+  return !NoPort(door) && !door.call.localMode && door.platform.link.CarrierSeen();
 }
 
 // A line that has taken nothing for this long (30 s of ticks) has a caller
@@ -27,11 +27,11 @@ bool SendAllowed(Door& door) {
 constexpr std::uint32_t kDrainStallTicks = 546;
 
 // The ticks of the caller's time still to use, when the clock is using them.
-std::optional<std::uint32_t> CallersTicksLeft(const DoorState& s) {
-  const std::uint16_t minutes = s.exitInfo.get(exitinfo::timeLimit);
-  if (s.timeFrozen || minutes == 0 || minutes > kHighestTimeLeft) return std::nullopt;
+std::optional<std::uint32_t> CallersTicksLeft(const Door& door) {
+  const std::uint16_t minutes = door.call.exitInfo.get(exitinfo::timeLimit);
+  if (door.watch.timeFrozen || minutes == 0 || minutes > kHighestTimeLeft) return std::nullopt;
   const std::uint32_t ticks = static_cast<std::uint32_t>(minutes) * kTicksPerMinute;
-  return ticks > s.minuteTicks ? ticks - s.minuteTicks : 0;
+  return ticks > door.watch.minuteTicks ? ticks - door.watch.minuteTicks : 0;
 }
 
 // How a drain is going, looked at once a tick: whether the line still takes
@@ -44,7 +44,7 @@ class DrainProgress {
       : door_(door),
         previousTick_(door.platform.clock.Ticks()),
         queued_(door.platform.link.OutputQueued()),
-        ticksLeft_(CallersTicksLeft(door.state)) {}
+        ticksLeft_(CallersTicksLeft(door)) {}
 
   Verdict Look() {
     const std::int32_t now = door_.platform.clock.Ticks();
@@ -87,11 +87,11 @@ void WaitATick(Door& door) {
 }
 }  // namespace
 
-void SetFossilPort(Door& door, std::uint16_t port) { door.state.fossilPort = port; }
+void SetFossilPort(Door& door, std::uint16_t port) { door.call.fossilPort = port; }
 
 void InitFossil(Door& door) {
   if (NoPort(door)) return;
-  if (door.platform.link.Init(door.state.fossilPort)) return;
+  if (door.platform.link.Init(door.call.fossilPort)) return;
   // The output device is not installed yet: the message is the sysop's only.
   door.platform.console.Write("Unable to initialize fossil driver!!\r\n\a\a\a");
   EndDoor(0);
@@ -152,7 +152,7 @@ void PurgeOutput(Door& door) {
   if (NoPort(door)) return;
   Link& link = door.platform.link;
   link.PurgeOutput();
-  if (!door.state.modemConfig.get(modem::breakOnPurge)) return;
+  if (!door.call.modemConfig.get(modem::breakOnPurge)) return;
   link.SetBreak(true);
   door.platform.clock.Delay(kBreakPauseMs);
   link.SetBreak(false);

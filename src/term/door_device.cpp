@@ -23,7 +23,7 @@ constexpr int kColumns = 80;
 // The characters that may follow a backquote as part of one inline code.
 constexpr std::string_view kBackquoteCodeChars = "+,-0123456789ABCDEFGHLSXY";
 
-bool OutputStopped(const DoorState& s) { return !s.stopKeys.empty() && s.stopKeys[0] == 0; }
+bool OutputStopped(const TerminalState& s) { return !s.stopKeys.empty() && s.stopKeys[0] == 0; }
 
 bool RequestsCentring(std::string_view chunk) {
   return chunk.size() >= 3 && chunk[0] == '`' && UpCaseChar(chunk[1]) == 'C' && chunk[2] == ':';
@@ -78,8 +78,7 @@ void CentreLine(Door& door, std::string_view chunk) {
 }
 
 void PutKeyBack(Door& door, std::uint8_t key) {
-  DoorState& s = door.state;
-  Text& buffer = s.lastKeyLocal ? s.localKeys : s.remoteKeys;
+  Text& buffer = door.keys.lastKeyLocal ? door.keys.localKeys : door.keys.remoteKeys;
   buffer.insert(0, Text::OfChar(static_cast<char>(key)));
 }
 
@@ -87,12 +86,12 @@ void PutKeyBack(Door& door, std::uint8_t key) {
 // came from, so the program reads which key stopped the output; any other key
 // (an extended one whole) is dropped.
 bool TakeStopKey(Door& door) {
-  const std::uint8_t key = door.state.above.getKey(door);
+  const std::uint8_t key = door.above.getKey(door);
   if (key == 0) {
-    door.state.above.getKey(door);
+    door.above.getKey(door);
     return false;
   }
-  if (!door.state.stopKeys.contains(static_cast<char>(key))) return false;
+  if (!door.terminal.stopKeys.contains(static_cast<char>(key))) return false;
   PutKeyBack(door, key);
   return true;
 }
@@ -104,27 +103,26 @@ enum class KeyDuring { NoneWaiting, Dropped, Stopped };
 // each character. A stop key stops the output from the character after the
 // one it came with.
 KeyDuring TakeKeyWithCharacter(Door& door) {
-  DoorState& s = door.state;
-  if (s.stopKeys.empty() || !s.above.pollKeys(door)) return KeyDuring::NoneWaiting;
+  if (door.terminal.stopKeys.empty() || !door.above.pollKeys(door)) return KeyDuring::NoneWaiting;
   if (!TakeStopKey(door)) return KeyDuring::Dropped;
-  s.stopKeys.insert(0, Text::OfChar('\0'));
+  door.terminal.stopKeys.insert(0, Text::OfChar('\0'));
   return KeyDuring::Stopped;
 }
 }  // namespace
 
 void InstallDoorDevice(Door& door) {
-  door.state.doorDeviceInstalled = true;
+  door.terminal.doorDeviceInstalled = true;
   door.platform.console.SetMessagesToStandardError(false);
 }
 
 void RemoveDoorDevice(Door& door) {
-  door.state.doorDeviceInstalled = false;
+  door.terminal.doorDeviceInstalled = false;
   // As before the device was installed: a headless console's messages reach
   // standard error again.
   door.platform.console.SetMessagesToStandardError(true);
 }
 
-bool DoorDeviceInstalled(const Door& door) { return door.state.doorDeviceInstalled; }
+bool DoorDeviceInstalled(const Door& door) { return door.terminal.doorDeviceInstalled; }
 
 void WriteStatement(Door& door, std::string_view text) {
   bool first = true;
@@ -132,7 +130,7 @@ void WriteStatement(Door& door, std::string_view text) {
     const std::string_view chunk = text.substr(0, kDeviceBufferSize);
     text.remove_prefix(chunk.size());
     WriteChunk(door, chunk, first);
-    door.state.above.pollKeys(door);
+    door.above.pollKeys(door);
     first = false;
   } while (!text.empty());
 }
@@ -156,7 +154,7 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
   bool keysWaiting = true;
   while (!rest.empty()) {
     // Output stopped by a stop key, this chunk's or one a nested write saw.
-    if (OutputStopped(door.state)) break;
+    if (OutputStopped(door.terminal)) break;
     std::string_view piece = rest;
     if (keysWaiting) {
       const KeyDuring key = TakeKeyWithCharacter(door);
@@ -168,7 +166,7 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
         break;
       }
     }
-    while (!piece.empty() && !OutputStopped(door.state)) {
+    while (!piece.empty() && !OutputStopped(door.terminal)) {
       const std::size_t taken = TakeAlongRoad(door, piece);
       piece.remove_prefix(taken);
       rest.remove_prefix(taken);
@@ -181,12 +179,12 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
 Text ReadCallerLine(Door& door) {
   Text line;
   for (;;) {
-    std::uint8_t key = door.state.above.getKey(door);
+    std::uint8_t key = door.above.getKey(door);
     if (key == 0) {
       // Most terminals send DEL for Backspace, which the key table makes the
       // Del key; with no cursor to delete under, it rubs out too. Other
       // extended keys are ignored with their code.
-      if (door.state.above.getKey(door) != keycode::kDel) continue;
+      if (door.above.getKey(door) != keycode::kDel) continue;
       key = '\b';
     }
     if (key == '\r') {
@@ -205,22 +203,21 @@ Text ReadCallerLine(Door& door) {
 }
 
 void SetStopKeys(Door& door, const Text& keys) {
-  door.state.stopKeys = keys;
-  if (!door.state.localMode) WaitOutputDrained(door);
+  door.terminal.stopKeys = keys;
+  if (!door.call.localMode) WaitOutputDrained(door);
 }
 
 bool StopKeyPressed(Door& door) {
-  DoorState& s = door.state;
-  if (s.stopKeys.empty()) return s.above.pollKeys(door);
-  if (OutputStopped(s)) return true;
-  return s.above.pollKeys(door) && TakeStopKey(door);
+  if (door.terminal.stopKeys.empty()) return door.above.pollKeys(door);
+  if (OutputStopped(door.terminal)) return true;
+  return door.above.pollKeys(door) && TakeStopKey(door);
 }
 
 std::uint8_t WaitForStopKey(Door& door) {
-  while (!StopKeyPressed(door)) door.state.above.giveTimeSlice(door);
-  const std::uint8_t key = door.state.above.getKey(door);
+  while (!StopKeyPressed(door)) door.above.giveTimeSlice(door);
+  const std::uint8_t key = door.above.getKey(door);
   // The caller's screen stops at once rather than after what is still queued.
-  if (!door.state.localMode) PurgeOutput(door);
-  door.state.stopKeys = Text();
+  if (!door.call.localMode) PurgeOutput(door);
+  door.terminal.stopKeys = Text();
   return key;
 }

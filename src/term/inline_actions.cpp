@@ -23,10 +23,10 @@ constexpr std::uint8_t kPagingOn = 1;
 // A file named by an inline code: an outermost display may be stopped and
 // pages; inside a running display it follows that display's paging.
 Text ShowNamedFile(Door& door, const InlineAction& action) {
-  if (door.state.displayActive) {
-    door.state.above.displayFile(door, action.text, Text(), door.state.displayPaging);
+  if (door.display.displayActive) {
+    door.above.displayFile(door, action.text, Text(), door.display.displayPaging);
   } else {
-    door.state.above.displayFile(door, action.text, kDisplayStopKeys, kPagingOn);
+    door.above.displayFile(door, action.text, kDisplayStopKeys, kPagingOn);
   }
   return {};
 }
@@ -36,7 +36,7 @@ Text ShowNamedFile(Door& door, const InlineAction& action) {
 Text RunInlineCommand(Door& door, const InlineAction& action) {
   ScreenAreaBlock saved = SaveScreenArea(door, 1, 1, 80, 25);
   door.platform.console.ClrScr();
-  door.state.above.runCommand(door, action.text);
+  door.above.runCommand(door, action.text);
   RestoreScreenArea(door, std::move(saved));
   return {};
 }
@@ -61,7 +61,7 @@ Text Field(Door& door, const InlineAction& action) { return CallerField(door, ac
 Text Item(Door& door, const InlineAction& action) { return SystemItem(door, action.code); }
 
 Text WaitForEnter(Door& door, const InlineAction&) {
-  door.state.above.getKeyFrom(door, "\r");
+  door.above.getKeyFrom(door, "\r");
   return {};
 }
 // The bell rings on the caller's side only; the sysop's screen stays silent.
@@ -74,7 +74,7 @@ Text ClearScreenCode(Door& door, const InlineAction&) {
   return {};
 }
 Text PauseASecond(Door& door, const InlineAction&) {
-  door.state.above.doorDelay(door, kPauseMs);
+  door.above.doorDelay(door, kPauseMs);
   return {};
 }
 

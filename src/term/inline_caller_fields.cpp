@@ -18,7 +18,7 @@ constexpr int kDateFormatNameText = 476;  // plus user.dateFormat
 constexpr int kNoForwardText = 489;
 constexpr int kSexNameText = 651;         // plus user.sex
 
-const ExitInfoRecord& Info(const Door& door) { return door.state.exitInfo; }
+const ExitInfoRecord& Info(const Door& door) { return door.call.exitInfo; }
 
 // The record's counters are signed, and a negative one is shown with its sign.
 Text Decimal(std::int64_t value) { return Text(std::to_string(value)); }
@@ -89,7 +89,7 @@ Text ForwardTo(Door& door) {
 Text DownloadRatio(Door& door) { return Ratio(door, exitinfo::user::downloads, exitinfo::user::uploads); }
 Text DownloadKRatio(Door& door) { return Ratio(door, exitinfo::user::downloadsK, exitinfo::user::uploadsK); }
 Text DownloadLimit(Door& door) { return Decimal(Info(door).get(exitinfo::downloadLimit)); }
-Text LanguageName(Door& door) { return door.state.languageRecord.get(languagera::name); }
+Text LanguageName(Door& door) { return door.language.languageRecord.get(languagera::name); }
 Text Comment(Door& door) { return Info(door).get(exitinfo::user::comment); }
 Text Address1(Door& door) { return Info(door).get(exitinfo::user::address1); }
 Text Address2(Door& door) { return Info(door).get(exitinfo::user::address2); }

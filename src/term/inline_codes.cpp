@@ -133,7 +133,7 @@ InlineStep InlineExpander::StepSingle(char ch, bool commandsAllowed) {
 }
 
 Text ExpandCode(Door& door, char ch) {
-  InlineStep step = door.road.expander.Step(ch, door.state.bbsConfig.get(config::inlineCommandsAllowed));
+  InlineStep step = door.road.expander.Step(ch, door.call.bbsConfig.get(config::inlineCommandsAllowed));
   if (step.action) return CarryOutInlineAction(door, step.action);
   return step.shown;
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr int kFirstDayNameText = 251;  // Sunday; day of week 0
 constexpr std::size_t kShortDayName = 3;
 
-const ExitInfoRecord& Info(const Door& door) { return door.state.exitInfo; }
+const ExitInfoRecord& Info(const Door& door) { return door.call.exitInfo; }
 
 // user.elapsed may be negative (time added), and this item shows its sign.
 Text Signed(std::int32_t value) { return value < 0 ? "-" + NumberText(-value) : NumberText(value); }
@@ -53,10 +53,10 @@ Text DoubleZero(Door&) { return "00"; }
 Text TimeLimit(Door& door) { return NumberText(Info(door).get(exitinfo::timeLimit)); }
 Text BaudRate(Door& door) { return NumberText(Info(door).get(exitinfo::baudRate)); }
 Text EventStart(Door& door) { return Info(door).get(exitinfo::eventStartTime); }
-Text Node(Door& door) { return PadLeft(NumberText(door.state.nodeNumber), 2, '0'); }
+Text Node(Door& door) { return PadLeft(NumberText(door.call.nodeNumber), 2, '0'); }
 
 Text HangUp(Door& door) {
-  if (!door.state.localMode) SetDtr(door, false);
+  if (!door.call.localMode) SetDtr(door, false);
   return {};
 }
 Text ClearLine(Door& door) {

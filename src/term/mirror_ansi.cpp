@@ -86,10 +86,10 @@ void SelectGraphicRendition(Door& door, AnsiMirrorState& m) {
   const int last = std::min<int>(m.ansiParamIndex, AnsiMirrorState::kMaxParams);
   std::uint8_t attr = console.TextAttr();
   for (int i = 1; i <= last; ++i) {
-    attr = ApplyAttributeParameter(attr, door.state.remoteAttr, m.ansiParams[i]);
+    attr = ApplyAttributeParameter(attr, door.terminal.remoteAttr, m.ansiParams[i]);
     console.SetTextAttr(attr);
   }
-  door.state.remoteAttr = attr;
+  door.terminal.remoteAttr = attr;
 }
 
 void SaveCursor(Door& door, AnsiMirrorState& m) {
@@ -151,7 +151,7 @@ void ShowCharacter(Door& door, char ch) {
 
 void ShowRun(Door& door, std::string_view run) {
   if (run.empty()) return;
-  if (!door.state.avatarInsert) {
+  if (!door.terminal.avatarInsert) {
     LocalConsole(door).Write(run);
     return;
   }

@@ -37,7 +37,7 @@ std::uint8_t Byte(std::string_view seq, std::size_t pos) { return static_cast<st
 
 void SetBothAttributes(Door& door, std::uint8_t attr) {
   LocalConsole(door).SetTextAttr(attr);
-  door.state.remoteAttr = attr;
+  door.terminal.remoteAttr = attr;
 }
 
 void MoveCursorBy(Door& door, int columns, int rows) {
@@ -53,7 +53,7 @@ void CursorLeft(Door& door, std::string_view) { MoveCursorBy(door, -1, 0); }
 void CursorRight(Door& door, std::string_view) { MoveCursorBy(door, 1, 0); }
 void ClearToEndOfLine(Door& door, std::string_view) { LocalConsole(door).ClrEol(); }
 void GotoPosition(Door& door, std::string_view seq) { LocalConsole(door).GotoXY(Byte(seq, 3), Byte(seq, 2)); }
-void InsertModeOn(Door& door, std::string_view) { door.state.avatarInsert = true; }
+void InsertModeOn(Door& door, std::string_view) { door.terminal.avatarInsert = true; }
 
 // The console's window cannot be read back; the door's own is always the
 // usable rows of the whole width, so that is the one put back.
@@ -115,7 +115,7 @@ void DeleteCharacter(Door& door, std::string_view) {
   const int row = console.WhereY() - 1;
   for (int column = console.WhereX() - 1; column < kColumns - 1; ++column)
     screen.at(column, row) = screen.at(column + 1, row);
-  screen.at(kColumns - 1, row) = Cell{' ', door.state.remoteAttr};
+  screen.at(kColumns - 1, row) = Cell{' ', door.terminal.remoteAttr};
 }
 
 constexpr AvatarCommand kCommands[] = {
@@ -197,7 +197,7 @@ void CarryOutAvatarSequence(Door& door, std::string_view seq) {
   } else {
     const AvatarCommand* command = FindCommand(Byte(seq, 1));
     if (command == nullptr) return;
-    if (command->insertOff) door.state.avatarInsert = false;
+    if (command->insertOff) door.terminal.avatarInsert = false;
     command->carryOut(door, seq);
   }
 }

@@ -30,8 +30,8 @@ ScreenAreaBlock SaveScreenArea(Door& door, std::uint8_t left, std::uint8_t top, 
   block.cursorRow = static_cast<std::uint8_t>(console.WhereY());
   block.width = width;
   block.height = height;
-  block.remoteAttr = door.state.remoteAttr;
-  block.statusLine = door.state.exitInfo.get(exitinfo::statusLine);
+  block.remoteAttr = door.terminal.remoteAttr;
+  block.statusLine = door.call.exitInfo.get(exitinfo::statusLine);
   block.cells.resize(static_cast<std::size_t>(width) * height);
   const Screen& screen = console.screen();
   ForEachCell(block, [&screen](Cell& cell, int column, int row) {
@@ -44,13 +44,13 @@ void RestoreScreenArea(Door& door, ScreenAreaBlock block) {
   Console& console = door.platform.console;
   console.GotoXY(block.cursorColumn, block.cursorRow);
   console.SetTextAttr(block.remoteAttr);
-  door.state.remoteAttr = block.remoteAttr;
+  door.terminal.remoteAttr = block.remoteAttr;
   Screen& screen = console.screen();
   ForEachCell(block, [&screen](Cell& cell, int column, int row) {
     if (OnScreen(column, row)) screen.at(column - 1, row - 1) = cell;
   });
   // Only the whole screen holds the status line.
   const bool wholeScreen = block.width == Screen::kColumns && block.height == Screen::kRows;
-  if (wholeScreen && door.state.statusPageHook != nullptr)
-    door.state.statusPageHook(door, static_cast<std::uint8_t>(block.statusLine + kForcedRedraw));
+  if (wholeScreen && door.watch.statusPageHook != nullptr)
+    door.watch.statusPageHook(door, static_cast<std::uint8_t>(block.statusLine + kForcedRedraw));
 }

@@ -30,11 +30,11 @@ Console& LocalConsole(Door& door) { return door.platform.console; }
 // Sequences are sent only once the door is started and the caller has an
 // emulation that has them.
 bool SendsSequences(const Door& door) {
-  return door.state.started && CurrentEmulation(door) != Emulation::Plain;
+  return door.call.started && CurrentEmulation(door) != Emulation::Plain;
 }
 
 void SendAvatar(Door& door, const std::string& bytes) {
-  door.state.avatarInsert = false;
+  door.terminal.avatarInsert = false;
   SendText(door, Text(bytes));
 }
 
@@ -69,10 +69,9 @@ void PlainGotoXY(Door& door, int column, int row) {
 }
 
 Text NodeMessagesPath(Door& door) {
-  const DoorState& s = door.state;
-  Text dir = s.bbsConfig.get(config::semaphoreDir);
-  dir = dir.empty() ? s.bbsDir : AddBackslash(dir);
-  return dir + "NODE" + NumberText(s.nodeNumber) + ".RA";
+  Text dir = door.call.bbsConfig.get(config::semaphoreDir);
+  dir = dir.empty() ? door.call.bbsDir : AddBackslash(dir);
+  return dir + "NODE" + NumberText(door.call.nodeNumber) + ".RA";
 }
 
 // One line of a node message. Another node's caller typed it: it may colour
@@ -89,8 +88,8 @@ void ShowNodeMessageLine(Door& door, const Text& line) {
 }  // namespace
 
 Emulation CurrentEmulation(const Door& door) {
-  if (door.state.avatarOn) return Emulation::Avatar;
-  return door.state.ansiOn ? Emulation::Ansi : Emulation::Plain;
+  if (door.call.avatarOn) return Emulation::Avatar;
+  return door.call.ansiOn ? Emulation::Ansi : Emulation::Plain;
 }
 
 void SetForeground(Door& door, std::uint8_t colour) {
@@ -140,24 +139,23 @@ Text AnsiAttributeSequence(std::uint8_t from, std::uint8_t to) {
 }
 
 void SendAttribute(Door& door) {
-  DoorState& s = door.state;
   const std::uint8_t attr = LocalConsole(door).TextAttr();
-  if (!s.started || s.remoteAttr == attr) return;
+  if (!door.call.started || door.terminal.remoteAttr == attr) return;
   switch (CurrentEmulation(door)) {
     case Emulation::Avatar:
-      SendAvatarAttribute(door, s.remoteAttr, attr);
+      SendAvatarAttribute(door, door.terminal.remoteAttr, attr);
       break;
     case Emulation::Ansi:
-      SendText(door, AnsiAttributeSequence(s.remoteAttr, attr));
+      SendText(door, AnsiAttributeSequence(door.terminal.remoteAttr, attr));
       break;
     case Emulation::Plain:
       return;  // the caller's terminal keeps the attribute it has
   }
-  s.remoteAttr = attr;
+  door.terminal.remoteAttr = attr;
 }
 
 int usableRows(const Door& door) {
-  return door.state.exitInfo.get(exitinfo::statusLine) == kNoStatusLine ? kRows : kRowsWithStatusLine;
+  return door.call.exitInfo.get(exitinfo::statusLine) == kNoStatusLine ? kRows : kRowsWithStatusLine;
 }
 
 int CursorColumn(const Door& door) { return door.platform.console.WhereX(); }
@@ -179,11 +177,11 @@ Text AnsiCursorSequence(int fromColumn, int fromRow, int column, int row) {
 
 void GotoXY(Door& door, int column, int row) {
   Console& console = LocalConsole(door);
-  if (!door.state.started) {
+  if (!door.call.started) {
     console.GotoXY(column, row);
     return;
   }
-  const bool statusLineOn = door.state.exitInfo.get(exitinfo::statusLine) < kNoStatusLine;
+  const bool statusLineOn = door.call.exitInfo.get(exitinfo::statusLine) < kNoStatusLine;
   if (column > kColumns) column = kColumns;
   if (row > (statusLineOn ? kRowsWithStatusLine : kRows)) row = statusLineOn ? kRowsWithStatusLine : kRows;
   const int x = CursorColumn(door);
@@ -216,20 +214,19 @@ void GotoXY(Door& door, int column, int row) {
 }
 
 void ClearScreen(Door& door) {
-  DoorState& s = door.state;
   Console& console = LocalConsole(door);
-  if (!s.started) {
+  if (!door.call.started) {
     console.ClrScr();
     return;
   }
   DoorWrite(door, "");
-  const bool wantsClear = (s.exitInfo.get(exitinfo::user::attribute) & kClearScreenFlag) != 0;
+  const bool wantsClear = (door.call.exitInfo.get(exitinfo::user::attribute) & kClearScreenFlag) != 0;
   const Emulation emulation = CurrentEmulation(door);
   if (emulation != Emulation::Plain && wantsClear) {
     // The BBS's own prelude to a clear screen: a colon, rubbed out again.
     DoorWrite(door, ":\b \b");
     console.SetTextAttr(kCyanOnBlack);
-    s.remoteAttr = kCyanOnBlack;
+    door.terminal.remoteAttr = kCyanOnBlack;
     console.ClrScr();
     if (emulation == Emulation::Ansi) {
       SendText(door, "\x1b[0;36m\x1b[2J\x1b[H");
@@ -241,8 +238,7 @@ void ClearScreen(Door& door) {
 }
 
 void ShowNodeMessages(Door& door) {
-  DoorState& s = door.state;
-  if (!s.bbsConfig.get(config::multiLine) || s.nodeMessagesKept || s.showingNodeMessages) return;
+  if (!door.call.bbsConfig.get(config::multiLine) || door.terminal.nodeMessagesKept || door.terminal.showingNodeMessages) return;
   const Text path = NodeMessagesPath(door);
   std::unique_ptr<FileHandle> file;
   if (door.platform.files.Open(path.view(), Access::Read, Share::DenyNone, Disposition::OpenExisting, file) != 0)
@@ -256,13 +252,13 @@ void ShowNodeMessages(Door& door) {
       bool& flag;
       explicit Showing(bool& f) : flag(f) { flag = true; }
       ~Showing() { flag = false; }
-    } showing(s.showingNodeMessages);
+    } showing(door.terminal.showingNodeMessages);
     for (const Text& line : lines) ShowNodeMessageLine(door, line);
   }
   // A file that stays (read-only, or the directory is) would come back on
   // every clear screen; it has been shown once, which is enough.
   if (door.platform.files.Delete(path.view()) != 0) {
-    s.nodeMessagesKept = true;
+    door.terminal.nodeMessagesKept = true;
     return;
   }
   ClearScreen(door);
@@ -271,7 +267,7 @@ void ShowNodeMessages(Door& door) {
 void ClearToEol(Door& door) {
   Console& console = LocalConsole(door);
   console.ClrEol();
-  if (!door.state.started) return;
+  if (!door.call.started) return;
   switch (CurrentEmulation(door)) {
     case Emulation::Avatar:
       SendAvatar(door, "\x16\x07");

@@ -19,7 +19,7 @@ using GroupRecord = RecordImage<kGroupRecordSize>;
 constexpr StringField kGroupName{2, kGroupRecordSize - 3};
 
 Text MessageBaseFile(Door& door, const char* name) {
-  return AddBackslash(door.state.bbsConfig.get(config::msgBaseDir)) + name;
+  return AddBackslash(door.call.bbsConfig.get(config::msgBaseDir)) + name;
 }
 
 std::unique_ptr<FileHandle> OpenForReading(Door& door, std::initializer_list<Text> paths) {
@@ -52,7 +52,7 @@ std::optional<std::uint32_t> CountUserRecords(Door& door) {
 
 Text ReadGroupName(Door& door, GroupKind kind, std::uint16_t group) {
   const Text name = Text::OfChar(static_cast<char>(kind)) + "GROUPS.RA";
-  const auto file = OpenForReading(door, {door.state.startDir + name, door.state.bbsDir + name});
+  const auto file = OpenForReading(door, {door.call.startDir + name, door.call.bbsDir + name});
   if (!file || group == 0) return {};
   if (file->Seek(std::uint64_t{group - 1u} * kGroupRecordSize) != dos_error::kNone) return {};
   GroupRecord record;

@@ -70,7 +70,7 @@ Text FormatDate(const Text& storedDate, std::uint8_t format, std::uint8_t ownFor
 }
 
 Text FormatDate(Door& door, const Text& storedDate, std::uint8_t format, const TextLookup& monthNames) {
-  return FormatDate(storedDate, format, door.state.exitInfo.get(exitinfo::user::dateFormat), monthNames);
+  return FormatDate(storedDate, format, door.call.exitInfo.get(exitinfo::user::dateFormat), monthNames);
 }
 
 Text FlagsText(std::uint8_t flags) {

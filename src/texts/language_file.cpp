@@ -43,7 +43,7 @@ bool EntryEnd(FileHandle& file, std::uint16_t count, std::uint16_t number, std::
 bool IsTrailingFill(char ch) { return ch == '\0' || ch == '\xFF'; }
 
 bool OpenLanguageList(Door& door, std::unique_ptr<FileHandle>& list) {
-  for (const Text& dir : {door.state.startDir, door.state.bbsDir}) {
+  for (const Text& dir : {door.call.startDir, door.call.bbsDir}) {
     if (OpenLanguageFile(door, dir + "Language.Ra", list) == dos_error::kNone) return true;
   }
   return false;
@@ -64,7 +64,7 @@ bool ReadLanguageRecord(Door& door, std::uint8_t language) {
   // A partial record at the end of the file is not a language.
   if (language == 0 || language > size / languagera::kRecordSize) return false;
 
-  LanguageRecord& record = door.state.languageRecord;
+  LanguageRecord& record = door.language.languageRecord;
   CheckIo(list->Seek((language - 1u) * std::uint64_t{languagera::kRecordSize}));
   std::size_t got = 0;
   CheckIo(list->Read(record.bytes(), got));

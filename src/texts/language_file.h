@@ -15,7 +15,7 @@ class Door;
 // access; returns the DOS error number.
 int OpenLanguageFile(Door& door, const Text& path, std::unique_ptr<FileHandle>& file);
 
-// Fills door.state.languageRecord from record `language` of LANGUAGE.RA
+// Fills door.language.languageRecord from record `language` of LANGUAGE.RA
 // (the start directory's, else the BBS directory's) and tells whether that
 // language's .RAL file can be opened; an empty .RAL name counts as usable.
 // False, with the record left as it was, when LANGUAGE.RA cannot be opened

@@ -204,7 +204,7 @@ TEST_F(ListingsFilesTest, MissingFileIsAnEmptyColumnUntilTheNextSaveMakesIt) {
 }
 
 TEST_F(ListingsFilesTest, MissingProgramDirectoryIsRunTimeErrorThree) {
-  door.state.programDir = Text(dir.path() + "/gone/");
+  door.call.programDir = Text(dir.path() + "/gone/");
   EXPECT_EQ(RunTimeErrorOf([&] { LoadListings(door, listing); }), 3);
 }
 

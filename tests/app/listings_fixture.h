@@ -45,7 +45,7 @@ class ScriptedCaller {
     std::int32_t afterTicks;
   };
 
-  ScriptedCaller(VirtualPlatform& vp, const DoorState& state) : vp_(vp), state_(state) {
+  ScriptedCaller(VirtualPlatform& vp, const KeyInputState& keys) : vp_(vp), keys_(keys) {
     vp_.link().SetPollHook([this] {
       Release();
       if (alsoAtPoll_) alsoAtPoll_();
@@ -84,7 +84,7 @@ class ScriptedCaller {
   void Release() {
     const std::int32_t now = vp_.clock().Ticks();
     // Keys still on the line, or read from it but not yet taken by the door.
-    if (vp_.link().InputWaiting() > 0 || !state_.remoteKeys.empty() || !state_.localKeys.empty()) {
+    if (vp_.link().InputWaiting() > 0 || !keys_.remoteKeys.empty() || !keys_.localKeys.empty()) {
       lastBusy_ = now;
       return;
     }
@@ -101,7 +101,7 @@ class ScriptedCaller {
   }
 
   VirtualPlatform& vp_;
-  const DoorState& state_;
+  const KeyInputState& keys_;
   std::vector<Batch> batches_;
   std::vector<Screen> screens_;
   std::vector<std::size_t> marks_;
@@ -132,7 +132,7 @@ inline std::string MarqueeAfter(std::size_t steps) {
 // shipped files in its program directory.
 class ListingsTest : public door_test::DoorFixture {
  protected:
-  ListingsTest() : caller(vp, door.state) {
+  ListingsTest() : caller(vp, door.keys) {
     inst.exitInfo.set(exitinfo::baudRate, 19200);
     inst.exitInfo.set(exitinfo::user::attribute, 0x08 | 0x02);  // ANSI, clear screen
     for (const auto& file : std::filesystem::directory_iterator(std::string(TVV_SOURCE_DIR) + "/data/door")) {

@@ -46,10 +46,10 @@ TEST_F(MainBlockTest, LogsEntryRunsTheListingAndEndsInOrder) {
 
 TEST_F(MainBlockTest, HotKeysOffArrowsEmptyStatusFrozen) {
   EXPECT_EQ(Run(MainBlock), 0);
-  EXPECT_FALSE(door.state.hotKeysEnabled);
-  EXPECT_TRUE(door.state.statusFrozen);
-  for (int arrow : {72, 75, 77, 80}) EXPECT_EQ(door.state.keyHooks[arrow], kNoHook) << arrow;
-  EXPECT_EQ(door.state.keyHooks[31], Hook{SysopQuitHook});
+  EXPECT_FALSE(door.keys.hotKeysEnabled);
+  EXPECT_TRUE(door.watch.statusFrozen);
+  for (int arrow : {72, 75, 77, 80}) EXPECT_EQ(door.keys.keyHooks[arrow], kNoHook) << arrow;
+  EXPECT_EQ(door.keys.keyHooks[31], Hook{SysopQuitHook});
 }
 
 TEST_F(MainBlockTest, LogGoesToTheNodeOfTheCallersUserOnRecord) {

@@ -16,9 +16,9 @@ namespace {
 
 class ActivityLogTest : public DoorFixture {
  protected:
-  void UseConfig(const ConfigImage& config) { door.state.bbsConfig = config; }
+  void UseConfig(const ConfigImage& config) { door.call.bbsConfig = config; }
   void SetUp() override {
-    door.state.bbsDir = Text(inst.RaDir() + "\\");
+    door.call.bbsDir = Text(inst.RaDir() + "\\");
     UseConfig(inst.config);
   }
 };
@@ -37,7 +37,7 @@ class LogLineFormTest : public ActivityLogTest, public ::testing::WithParamInter
 TEST_P(LogLineFormTest, Line) {
   inst.config.set(config::shortLogStyle, GetParam().shortStyle);
   UseConfig(inst.config);
-  door.state.nodeNumber = GetParam().node;
+  door.call.nodeNumber = GetParam().node;
   EXPECT_EQ(LogLineText(door, GetParam().text), GetParam().line);
 }
 
@@ -78,7 +78,7 @@ TEST_F(ActivityLogTest, LogPathKeepsItsSpellingAndNamesTheNode) {
   for (const Case& c : cases) {
     inst.config.set(config::logPath, c.configured);
     UseConfig(inst.config);
-    door.state.nodeNumber = c.node;
+    door.call.nodeNumber = c.node;
     EXPECT_EQ(LogFilePath(door).str(), c.path) << c.configured;
   }
 }
@@ -95,7 +95,7 @@ TEST_F(ActivityLogTest, NodeLogInTheSameDirectory) {
   inst.dir.Write("RA/Node3.Log", "old\r\n");
   inst.config.set(config::logPath, Text(inst.RaDir() + "/node*n.log"));
   UseConfig(inst.config);
-  door.state.nodeNumber = 3;
+  door.call.nodeNumber = 3;
   WriteLogLine(door, "hello");
   EXPECT_EQ(inst.dir.Read("RA/Node3.Log"), "old\r\n> 25-Dec 14:05:09 RA03 hello\r\n");
 }
@@ -136,7 +136,7 @@ TEST_F(ActivityLogTest, NodesAppendingAtOnceLoseAndTearNoLine) {
   for (int node = 1; node <= kNodes; ++node) {
     const pid_t child = fork();
     if (child == 0) {
-      door.state.nodeNumber = static_cast<std::uint8_t>(node);
+      door.call.nodeNumber = static_cast<std::uint8_t>(node);
       for (int n = 1; n <= kLines; ++n) WriteLogLine(door, Text(text(node, n)));
       _exit(0);
     }
@@ -175,7 +175,7 @@ TEST_F(ActivityLogTest, ActivityFileHoldsSeventyCharactersAndIsReplaced) {
 }
 
 TEST_F(ActivityLogTest, ActivityFileNamedByNodeWithoutLeadingZeros) {
-  door.state.nodeNumber = 7;
+  door.call.nodeNumber = 7;
   EXPECT_EQ(ActivityFilePath(door).str(), inst.RaDir() + "/SEMA/UserDoes.7");
   WriteActivity(door, "busy");
   EXPECT_EQ(inst.dir.Read("RA/SEMA/UserDoes.7"), "busy\r\n");

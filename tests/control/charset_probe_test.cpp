@@ -58,7 +58,7 @@ class CharsetProbeTest : public ::testing::Test {
     }
     PollKeys(door);
   }
-  std::string Keys() const { return std::string(door.state.remoteKeys.view()); }
+  std::string Keys() const { return std::string(door.keys.remoteKeys.view()); }
   bool Logged(const std::string& text) const {
     return started.dir.Exists("RA.LOG") && started.dir.Read("RA.LOG").find(text) != std::string::npos;
   }
@@ -183,7 +183,7 @@ TEST_F(CharsetProbeTest, WaitsOnTheDoorsOneWaitForAboutASecond) {
 // Keys in both encodings on one line, whichever way the probe went.
 TEST_F(CharsetProbeTest, KeysInBothEncodingsAfterEitherAnswer) {
   for (const char* answer : {"\x1b[1;2R", "\x1b[1;3R"}) {
-    door.state.remoteKeys = Text();
+    door.keys.remoteKeys = Text();
     Script({{10, answer}, {50, "Caf\xc3\xa9 Caf\x82 \xe2\x96\x88\xdb\r"}});
     Probe();
     RunUntil(3000);
@@ -214,9 +214,9 @@ TEST_F(CharsetProbeTest, ALeadByteAloneIsItsCodePage437CharacterAfterAShortWait)
   clock.AdvanceMilliseconds(50);
   PollKeys(door);
   EXPECT_EQ(Keys(), "\xe1");
-  EXPECT_FALSE(door.state.partCharacter.due);
+  EXPECT_FALSE(door.keys.partCharacter.due);
 
-  door.state.remoteKeys = Text();
+  door.keys.remoteKeys = Text();
   line.QueueInput("\xe2\x96");
   PollKeys(door);
   clock.AdvanceMilliseconds(60);
@@ -264,7 +264,7 @@ TEST(CharsetProbeNotAsked, APlainLineAsksNothing) {
 }
 
 TEST_F(CharsetProbeTest, ALocalCallAsksNothing) {
-  door.state.localMode = true;
+  door.call.localMode = true;
   line.TakeSent();
   Probe();
   EXPECT_EQ(line.TakeSent(), "");

@@ -66,7 +66,7 @@ class SysopKeyTest : public RunCommandTest {
 class SysopKeysOffTest : public SysopKeyTest, public ::testing::WithParamInterface<std::uint8_t> {};
 
 TEST_P(SysopKeysOffTest, TheKeyReachesTheApplication) {
-  door.state.hotKeysEnabled = false;
+  door.keys.hotKeysEnabled = false;
   Press(GetParam());
   EXPECT_EQ(GetKey(door), 0);
   EXPECT_EQ(GetKey(door), GetParam());
@@ -100,7 +100,7 @@ TEST_F(SysopKeyTest, HangUpDropsTheLineAndTheWatchEndsTheCall) {
 }
 
 TEST_F(SysopKeyTest, HangUpOfALocalCallEndsItAtOnce) {
-  door.state.localMode = true;
+  door.call.localMode = true;
   EXPECT_EQ(PressEnding(kAltH), 0);
   EXPECT_FALSE(LinkDid("dtr 0"));
 }
@@ -123,7 +123,7 @@ TEST_F(SysopKeyTest, UpGivesAMinute) {
 
 TEST_F(SysopKeyTest, UpWithTheStatusLineFrozenStillGivesTheMinute) {
   ShowStatusPage(door, 10);
-  door.state.statusFrozen = true;
+  door.watch.statusFrozen = true;
   Press(kUp);
   EXPECT_EQ(TimeLeft(), 61);
   EXPECT_EQ(x().get(exitinfo::statusLine), 10);
@@ -141,7 +141,7 @@ TEST_F(SysopKeyTest, DownTakesAMinuteAsTheClockWould) {
   Press(kDown);
   EXPECT_EQ(TimeLeft(), 59);
   EXPECT_EQ(Elapsed(), 6);
-  EXPECT_EQ(door.state.minuteTicks, 0);
+  EXPECT_EQ(door.watch.minuteTicks, 0);
 }
 
 TEST_F(SysopKeyTest, DownWithOneMinuteLeftEndsTheCall) {
@@ -230,11 +230,11 @@ TEST_F(SysopKeyTest, ShellRunsTheInterpreterAndPutsTheScreenBack) {
 }
 
 TEST_F(SysopKeyTest, ShellAsksForTheSwapWhenTheBbsSwapsForShells) {
-  door.state.bbsConfig.set(config::swapForShell, true);
+  door.call.bbsConfig.set(config::swapForShell, true);
   std::vector<std::string> swapped;
   static std::vector<std::string>* record;
   record = &swapped;
-  door.state.swapRunHook = [](Door& d) { record->push_back(d.state.swapRunProgram.str()); };
+  door.programs.swapRunHook = [](Door& d) { record->push_back(d.programs.swapRunProgram.str()); };
   Press(kAltJ);
   EXPECT_EQ(swapped, Words{"/bin/sh"});
   EXPECT_TRUE(process.runs().empty());
@@ -250,7 +250,7 @@ void PrintTo(const SysopCommandCase& c, std::ostream* os) { *os << c.name; }
 class SysopCommandTest : public SysopKeyTest, public ::testing::WithParamInterface<SysopCommandCase> {};
 
 TEST_P(SysopCommandTest, RunsOnlyARealCommand) {
-  door.state.bbsConfig.set(config::sysopCommand(3), GetParam().command);
+  door.call.bbsConfig.set(config::sysopCommand(3), GetParam().command);
   Press(kAltF1 + 2);
   if (GetParam().run.empty()) {
     EXPECT_TRUE(process.runs().empty());
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, SysopCommandTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SysopKeyTest, EachAltFunctionKeyRunsItsOwnCommand) {
-  for (int n = 1; n <= 10; ++n) door.state.bbsConfig.set(config::sysopCommand(n), Text("cmd" + std::to_string(n)));
+  for (int n = 1; n <= 10; ++n) door.call.bbsConfig.set(config::sysopCommand(n), Text("cmd" + std::to_string(n)));
   Press(kAltF10);
   Press(kAltF1);
   ASSERT_EQ(process.runs().size(), 2u);
@@ -277,7 +277,7 @@ TEST_F(SysopKeyTest, EachAltFunctionKeyRunsItsOwnCommand) {
 }
 
 TEST_F(SysopKeyTest, ACommandLineAnnouncesItself) {
-  door.state.bbsConfig.set(config::sysopCommand(1), "prog");
+  door.call.bbsConfig.set(config::sysopCommand(1), "prog");
   Press(kAltF1);
   EXPECT_NE(link.TakeSent().find(GetText(door, 473).str()), std::string::npos);
 }
@@ -286,7 +286,7 @@ TEST_F(SysopKeyTest, ADisplayCommandShowsTheFileAndTheCallerCanStopIt) {
   std::string lines;
   for (int i = 0; i < 10; ++i) lines += "news line " + std::to_string(i) + "\r\n";
   inst.dir.Write("TEXT/NEWS.ASC", lines);
-  door.state.bbsConfig.set(config::sysopCommand(2), "#NEWS");
+  door.call.bbsConfig.set(config::sysopCommand(2), "#NEWS");
   Press(kAltF1 + 1);
   EXPECT_NE(link.TakeSent().find("news line 9"), std::string::npos);
   link.QueueInput("s");

@@ -25,8 +25,8 @@ class KeyInputTest : public ControlTest {
     vs.clock.AdvanceMilliseconds(100);
     PollKeys(door);
   }
-  std::string Remote() const { return door.state.remoteKeys.str(); }
-  std::string Local() const { return door.state.localKeys.str(); }
+  std::string Remote() const { return door.keys.remoteKeys.str(); }
+  std::string Local() const { return door.keys.localKeys.str(); }
 };
 
 // The line as the caller's terminal delivers it, through whole polls.
@@ -96,7 +96,7 @@ TEST_F(KeyInputTest, SplitArrivalIsOneKey) {
   vs.clock.AdvanceMilliseconds(30);
   vs.link.QueueInput("[");
   PollKeys(door);
-  EXPECT_FALSE(door.state.callerSequenceDue.has_value()) << "no deadline after ESC [";
+  EXPECT_FALSE(door.keys.callerSequenceDue.has_value()) << "no deadline after ESC [";
   for (int i = 0; i < 500; ++i) {
     vs.clock.AdvanceTicks(1);
     EXPECT_FALSE(PollKeys(door));
@@ -158,13 +158,13 @@ TEST_F(KeyInputTest, LocalKeysArriveWhileTheFinalByteIsAwaited) {
 // A caller (or line noise) that sends ESC "[" and nothing more is an idle
 // caller: warned at three minutes and disconnected at four.
 TEST_F(KeyInputTest, UnfinishedSequenceEndsForInactivity) {
-  door.state.inactivityHook = DefaultInactivityHook;
+  door.keys.inactivityHook = DefaultInactivityHook;
   PollKeys(door);  // the first watch only notes the tick count
   vs.link.QueueInput("\x1b[");
   EXPECT_EQ(EndsWith([&] { GetKey(door); }), 0);
-  EXPECT_EQ(door.state.idleTicks, 4 * 1093);
+  EXPECT_EQ(door.keys.idleTicks, 4 * 1093);
   EXPECT_TRUE(Logged("Keyboard inactivity timeout. User disconnected."));
-  EXPECT_EQ(door.state.exitInfo.get(exitinfo::timeLimit), 56) << "four minutes used, not the whole hour";
+  EXPECT_EQ(door.call.exitInfo.get(exitinfo::timeLimit), 56) << "four minutes used, not the whole hour";
 }
 
 TEST_F(KeyInputTest, NulWithNothingBehindItIsDropped) {
@@ -182,14 +182,14 @@ TEST_F(KeyInputTest, NulWithNothingBehindItIsDropped) {
 // output device does) goes on with the same unfinished sequence: the key
 // comes out whole, once.
 TEST_F(KeyInputTest, NestedPollFinishesTheSameSequence) {
-  door.state.timeLeftHook = [](Door& d, std::uint16_t) { PollKeys(d); };
+  door.watch.timeLeftHook = [](Door& d, std::uint16_t) { PollKeys(d); };
   vs.link.QueueInput("\x1b[");
   PollKeys(door);
   vs.link.QueueInput("D");
-  door.state.minuteTicks = 1092;  // a minute is used at the next watch
+  door.watch.minuteTicks = 1092;  // a minute is used at the next watch
   PollKeys(door);
   EXPECT_EQ(Remote(), Ext(75));
-  EXPECT_EQ(door.state.exitInfo.get(exitinfo::timeLimit), 59);
+  EXPECT_EQ(door.call.exitInfo.get(exitinfo::timeLimit), 59);
 }
 
 TEST_F(KeyInputTest, LocalKeysGoFirst) {
@@ -197,9 +197,9 @@ TEST_F(KeyInputTest, LocalKeysGoFirst) {
   vs.console.QueueKeys("l");
   EXPECT_TRUE(PollKeys(door));
   EXPECT_EQ(GetKey(door), 'l');
-  EXPECT_TRUE(door.state.lastKeyLocal);
+  EXPECT_TRUE(door.keys.lastKeyLocal);
   EXPECT_EQ(GetKey(door), 'r');
-  EXPECT_FALSE(door.state.lastKeyLocal);
+  EXPECT_FALSE(door.keys.lastKeyLocal);
 }
 
 // Once the caller's NUL is out, its code byte follows even when a local key
@@ -207,48 +207,48 @@ TEST_F(KeyInputTest, LocalKeysGoFirst) {
 TEST_F(KeyInputTest, CallersPairIsNeverSplit) {
   vs.link.QueueInput("\x1b[A");
   EXPECT_EQ(GetKey(door), 0);
-  EXPECT_TRUE(door.state.remotePairPending);
+  EXPECT_TRUE(door.keys.remotePairPending);
   vs.console.QueueKeys("l");
   EXPECT_EQ(GetKey(door), 72);
-  EXPECT_FALSE(door.state.remotePairPending);
+  EXPECT_FALSE(door.keys.remotePairPending);
   EXPECT_EQ(GetKey(door), 'l');
 }
 
 // A local extended key goes out as a pair too, as the console gives it.
 TEST_F(KeyInputTest, LocalExtendedKeyComesOutAsNulAndCode) {
-  door.state.hotKeysEnabled = false;
+  door.keys.hotKeysEnabled = false;
   vs.console.QueueKeys("\0P"s);
   EXPECT_EQ(GetKey(door), 0);
   EXPECT_EQ(GetKey(door), 80);
-  EXPECT_TRUE(door.state.lastKeyLocal);
+  EXPECT_TRUE(door.keys.lastKeyLocal);
 }
 
 // A buffer at 250 characters is not read from; the key waits at its source.
 TEST_F(KeyInputTest, FullBuffersLeaveKeysAtTheirSource) {
-  door.state.localKeys = Text(std::string(250, 'l'));
-  door.state.remoteKeys = Text(std::string(250, 'r'));
+  door.keys.localKeys = Text(std::string(250, 'l'));
+  door.keys.remoteKeys = Text(std::string(250, 'r'));
   vs.console.QueueKeys("x");
   vs.link.QueueInput("y");
   PollKeys(door);
-  EXPECT_EQ(door.state.localKeys.length(), 250u);
-  EXPECT_EQ(door.state.remoteKeys.length(), 250u);
+  EXPECT_EQ(door.keys.localKeys.length(), 250u);
+  EXPECT_EQ(door.keys.remoteKeys.length(), 250u);
   EXPECT_EQ(vs.link.InputWaiting(), 1u);
   EXPECT_TRUE(vs.console.KeyPressed());
   // At 249 a whole translated sequence still fits.
-  door.state.remoteKeys.truncate(249);
+  door.keys.remoteKeys.truncate(249);
   PollKeys(door);
-  EXPECT_EQ(door.state.remoteKeys.length(), 250u);
+  EXPECT_EQ(door.keys.remoteKeys.length(), 250u);
   // ESC "[" and a control character: three keys from one sequence.
   vs.link.QueueInput("\x1b[\x01");
-  door.state.remoteKeys.truncate(249);
+  door.keys.remoteKeys.truncate(249);
   PollKeys(door);
   PollKeys(door);
-  EXPECT_EQ(door.state.remoteKeys.length(), 252u);
+  EXPECT_EQ(door.keys.remoteKeys.length(), 252u);
 }
 
 // In local mode the line is never asked for a byte.
 TEST_F(KeyInputTest, LocalModeReadsNoCallerBytes) {
-  door.state.localMode = true;
+  door.call.localMode = true;
   vs.link.QueueInput("r");
   EXPECT_FALSE(PollKeys(door));
   EXPECT_EQ(vs.link.InputWaiting(), 1u);
@@ -267,7 +267,7 @@ void PrintTo(const FunctionKeyCase& c, std::ostream* os) { *os << "key " << int(
 class FunctionKeyTest : public KeyInputTest, public ::testing::WithParamInterface<FunctionKeyCase> {};
 
 TEST_P(FunctionKeyTest, SwitchesThePageAndIsNotBuffered) {
-  door.state.statusFrozen = GetParam().frozen;
+  door.watch.statusFrozen = GetParam().frozen;
   vs.console.QueueKeys(Ext(GetParam().code));
   EXPECT_FALSE(PollKeys(door));
   EXPECT_TRUE(Local().empty());
@@ -304,8 +304,8 @@ HookSeen seen;
 
 void RecordingHook(Door& door) {
   ++seen.runs;
-  seen.hotKeysEnabled = door.state.hotKeysEnabled;
-  seen.stopKeys = door.state.stopKeys.str();
+  seen.hotKeysEnabled = door.keys.hotKeysEnabled;
+  seen.stopKeys = door.terminal.stopKeys.str();
 }
 
 // Reads two keys of its own: another hot key pressed meanwhile arrives as a
@@ -323,23 +323,23 @@ class HotKeyTest : public KeyInputTest {
 };
 
 TEST_F(HotKeyTest, HookRunsWithHotKeysOffAndStopKeysSetAside) {
-  door.state.keyHooks[kAltJ] = RecordingHook;
-  door.state.stopKeys = "Ss";
+  door.keys.keyHooks[kAltJ] = RecordingHook;
+  door.terminal.stopKeys = "Ss";
   vs.console.QueueKeys(Ext(kAltJ));
   EXPECT_FALSE(PollKeys(door));
   EXPECT_EQ(seen.runs, 1);
   EXPECT_FALSE(seen.hotKeysEnabled);
   EXPECT_EQ(seen.stopKeys, "");
-  EXPECT_TRUE(door.state.hotKeysEnabled);
-  EXPECT_EQ(door.state.stopKeys.str(), "Ss");
+  EXPECT_TRUE(door.keys.hotKeysEnabled);
+  EXPECT_EQ(door.terminal.stopKeys.str(), "Ss");
   EXPECT_TRUE(Local().empty());
   EXPECT_TRUE(PagesAsked().empty());
 }
 
 TEST_F(HotKeyTest, WithHotKeysOffTheKeysReachTheApplication) {
-  door.state.keyHooks[kAltJ] = RecordingHook;
-  door.state.keyHooks[72] = RecordingHook;
-  door.state.hotKeysEnabled = false;
+  door.keys.keyHooks[kAltJ] = RecordingHook;
+  door.keys.keyHooks[72] = RecordingHook;
+  door.keys.hotKeysEnabled = false;
   vs.console.QueueKeys(Ext(kAltJ) + Ext(72));
   PollKeys(door);
   PollKeys(door);
@@ -355,17 +355,17 @@ TEST_F(HotKeyTest, KeyWithoutHookOrBeyondTheTableIsBuffered) {
 }
 
 TEST_F(HotKeyTest, HookReadingKeysGetsFurtherHotKeysAsPlainKeys) {
-  door.state.keyHooks[kAltJ] = ReadingHook;
+  door.keys.keyHooks[kAltJ] = ReadingHook;
   vs.console.QueueKeys(Ext(kAltJ) + Ext(kAltJ));
   PollKeys(door);
   EXPECT_EQ(seen.runs, 1);
   EXPECT_EQ(seen.keysRead, Ext(kAltJ));
-  EXPECT_TRUE(door.state.hotKeysEnabled);
+  EXPECT_TRUE(door.keys.hotKeysEnabled);
 }
 
 // F8 and F9 run their hook, if any, and switch the page; never buffered.
 TEST_F(HotKeyTest, F8AndF9RunTheirHookAndSwitchThePage) {
-  door.state.keyHooks[keycode::kF9] = RecordingHook;
+  door.keys.keyHooks[keycode::kF9] = RecordingHook;
   vs.console.QueueKeys(Ext(keycode::kF9) + Ext(keycode::kF8));
   PollKeys(door);
   PollKeys(door);
@@ -376,8 +376,8 @@ TEST_F(HotKeyTest, F8AndF9RunTheirHookAndSwitchThePage) {
 
 // A hook on F1 to F7 or F10 is never run: those keys only switch pages.
 TEST_F(HotKeyTest, PageKeysIgnoreHooks) {
-  door.state.keyHooks[keycode::kF1] = RecordingHook;
-  door.state.keyHooks[keycode::kF10] = RecordingHook;
+  door.keys.keyHooks[keycode::kF1] = RecordingHook;
+  door.keys.keyHooks[keycode::kF10] = RecordingHook;
   vs.console.QueueKeys(Ext(keycode::kF1) + Ext(keycode::kF10));
   PollKeys(door);
   PollKeys(door);
@@ -387,7 +387,7 @@ TEST_F(HotKeyTest, PageKeysIgnoreHooks) {
 
 // The caller's keys never reach the hooks.
 TEST_F(HotKeyTest, CallersExtendedKeysRunNoHook) {
-  door.state.keyHooks[72] = RecordingHook;
+  door.keys.keyHooks[72] = RecordingHook;
   vs.link.QueueInput("\x1b[A");
   PollKeys(door);
   EXPECT_EQ(seen.runs, 0);
@@ -407,7 +407,7 @@ void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 class PauseKeyTest : public KeyInputTest, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(PauseKeyTest, PauseTakesTwoKeys) {
-  door.state.pauseKeys = "P";
+  door.keys.pauseKeys = "P";
   if (GetParam().fromCaller) {
     vs.link.QueueInput(GetParam().typed);
   } else {
@@ -415,7 +415,7 @@ TEST_P(PauseKeyTest, PauseTakesTwoKeys) {
   }
   for (int i = 0; i < 8; ++i) PollKeys(door);
   EXPECT_EQ(Local() + Remote(), GetParam().keysLeft);
-  EXPECT_EQ(door.state.pauseKeys.str(), "P");
+  EXPECT_EQ(door.keys.pauseKeys.str(), "P");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -429,8 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PauseCase>& info) { return info.param.name; });
 
 TEST_F(KeyInputTest, FlushKeysEmptiesBuffersAndSources) {
-  door.state.localKeys = "old";
-  door.state.remoteKeys = Text(Ext(72));
+  door.keys.localKeys = "old";
+  door.keys.remoteKeys = Text(Ext(72));
   vs.console.QueueKeys("new");
   vs.link.QueueInput("\x1b[Bmore");
   FlushKeys(door);
@@ -438,7 +438,7 @@ TEST_F(KeyInputTest, FlushKeysEmptiesBuffersAndSources) {
   EXPECT_TRUE(Remote().empty());
   EXPECT_FALSE(vs.console.KeyPressed());
   EXPECT_EQ(vs.link.InputWaiting(), 0u);
-  EXPECT_FALSE(door.state.remotePairPending);
+  EXPECT_FALSE(door.keys.remotePairPending);
 }
 
 // An extended key counts as NUL and its code is dropped, so "H" (72) in the
@@ -446,9 +446,9 @@ TEST_F(KeyInputTest, FlushKeysEmptiesBuffersAndSources) {
 TEST_F(KeyInputTest, GetKeyFromIgnoresExtendedKeysOutsideTheSet) {
   vs.link.QueueInput("\x1b[Ax");
   vs.console.QueueKeys(Ext(80));
-  door.state.hotKeysEnabled = false;
+  door.keys.hotKeysEnabled = false;
   vs.link.SetPollHook([&] {
-    if (vs.link.InputWaiting() == 0 && door.state.remoteKeys.empty()) vs.link.QueueInput("Y");
+    if (vs.link.InputWaiting() == 0 && door.keys.remoteKeys.empty()) vs.link.QueueInput("Y");
   });
   EXPECT_EQ(GetKeyFrom(door, "YNH"), 'Y');
   EXPECT_TRUE(Local().empty());
@@ -472,8 +472,8 @@ TEST_F(KeyInputTest, GetKeyWaitsInTimeSlices) {
 // Before the door is started only the local console counts: no watch, no
 // caller, no hooks.
 TEST_F(KeyInputTest, BeforeStartOnlyTheConsole) {
-  door.state.started = false;
-  door.state.keyHooks[36] = [](Door&) { FAIL() << "no hooks before start"; };
+  door.call.started = false;
+  door.keys.keyHooks[36] = [](Door&) { FAIL() << "no hooks before start"; };
   vs.link.QueueInput("r");
   EXPECT_FALSE(PollKeys(door));
   vs.console.QueueKeys(Ext(36) + "z");
@@ -482,7 +482,7 @@ TEST_F(KeyInputTest, BeforeStartOnlyTheConsole) {
   EXPECT_EQ(GetKey(door), 36);
   EXPECT_EQ(GetKey(door), 'z');
   EXPECT_EQ(vs.link.StatusPolls(), 0);
-  EXPECT_EQ(door.state.lastTick, 0) << "the watch did not run";
+  EXPECT_EQ(door.watch.lastTick, 0) << "the watch did not run";
   DoorDelay(door, 250);
   EXPECT_EQ(vs.clock.delayedMilliseconds(), 250u);
 }

@@ -28,7 +28,7 @@ class InactivityTest : public ControlTest {
       vs.clock.AdvanceTicks(1);
       PollKeys(door);
       const std::string sent = Sent();
-      if (sent.find(kWarning) != std::string::npos) warnedAt.push_back(door.state.idleTicks);
+      if (sent.find(kWarning) != std::string::npos) warnedAt.push_back(door.keys.idleTicks);
     }
   }
 
@@ -50,7 +50,7 @@ TEST_F(InactivityTest, WarnsOnceAtThreeMinutesAndDisconnectsAtFour) {
     }
   });
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(door.state.idleTicks, 4 * 1093);
+  EXPECT_EQ(door.keys.idleTicks, 4 * 1093);
   EXPECT_NE(Sent().find(kDisconnect), std::string::npos);
   EXPECT_TRUE(Logged("Keyboard inactivity timeout. User disconnected."));
   EXPECT_EQ(vs.link.Log().back(), "dtr 0");
@@ -62,8 +62,8 @@ TEST_F(InactivityTest, KeyStartsTheCountAgain) {
   ASSERT_EQ(warnedAt.size(), 1u);
   vs.link.QueueInput("k");
   PollKeys(door);
-  EXPECT_EQ(door.state.idleTicks, 0);
-  EXPECT_EQ(door.state.idleMark, 0);
+  EXPECT_EQ(door.keys.idleTicks, 0);
+  EXPECT_EQ(door.keys.idleMark, 0);
   GetKey(door);
 
   warnedAt.clear();
@@ -75,10 +75,10 @@ TEST_F(InactivityTest, KeyStartsTheCountAgain) {
 // A key left in a buffer counts as activity: the count does not run while
 // the door has a key it has not taken.
 TEST_F(InactivityTest, UnreadKeyHoldsTheCount) {
-  door.state.localKeys = "x";
+  door.keys.localKeys = "x";
   IdleFor(5 * 1093);
   EXPECT_TRUE(warnedAt.empty());
-  EXPECT_EQ(door.state.idleTicks, 0);
+  EXPECT_EQ(door.keys.idleTicks, 0);
 }
 
 std::vector<int> minutesSeen;
@@ -89,18 +89,18 @@ bool NeverDisconnect(Door&, std::uint16_t minutes) {
 
 TEST_F(InactivityTest, HookIsCalledOncePerIdleMinute) {
   minutesSeen.clear();
-  door.state.inactivityHook = NeverDisconnect;
+  door.keys.inactivityHook = NeverDisconnect;
   IdleFor(6 * 1093);
   EXPECT_EQ(minutesSeen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(InactivityTest, NoCountWhileInactivityIsNotCounted) {
   minutesSeen.clear();
-  door.state.inactivityHook = NeverDisconnect;
-  door.state.inactivityCounting = false;
+  door.keys.inactivityHook = NeverDisconnect;
+  door.keys.inactivityCounting = false;
   IdleFor(3 * 1093);
   EXPECT_TRUE(minutesSeen.empty());
-  EXPECT_EQ(door.state.idleTicks, 0);
+  EXPECT_EQ(door.keys.idleTicks, 0);
 }
 
 // The default hook by itself: which minutes write what, and its answer.
@@ -165,8 +165,8 @@ TEST_F(ControlTest, DoorDelayKeepsPolling) {
   vs.console.QueueKeys("a");
   vs.link.QueueInput("\x1b[C");
   DoorDelay(door, 200);
-  EXPECT_EQ(door.state.localKeys.str(), "a");
-  EXPECT_EQ(door.state.remoteKeys.str(), Ext(77));
+  EXPECT_EQ(door.keys.localKeys.str(), "a");
+  EXPECT_EQ(door.keys.remoteKeys.str(), Ext(77));
 
   vs.link.SetPollHook([&] { vs.link.SetCarrier(false); });
   EXPECT_EQ(EndsWith([&] { DoorDelay(door, 1000); }), 0);
@@ -182,7 +182,7 @@ TEST_F(ControlTest, DelayUntilKeyEndsWhenAKeyComesAndLeavesItWaiting) {
   });
   EXPECT_TRUE(DelayUntilKey(door, 1000));
   EXPECT_LE(vs.multitasker.calls(), 3u) << "the delay went on after the key came";
-  EXPECT_EQ(door.state.remoteKeys.str(), "x");
+  EXPECT_EQ(door.keys.remoteKeys.str(), "x");
 
   EXPECT_TRUE(DelayUntilKey(door, 1000)) << "a key already waiting ends it at once";
   EXPECT_LE(vs.multitasker.calls(), 3u);

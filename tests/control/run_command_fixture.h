@@ -75,7 +75,7 @@ class RunCommandTest : public ::testing::Test {
     inst.dir.Write("NODE1/EXITINFO.BBS", door_test::Bytes(record.bytes()));
   }
 
-  ExitInfoRecord& x() { return door.state.exitInfo; }
+  ExitInfoRecord& x() { return door.call.exitInfo; }
 
   door_test::Installation inst;
   ProgramProcess process{inst.NodeDir()};

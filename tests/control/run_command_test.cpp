@@ -24,11 +24,10 @@ using Words = std::vector<std::string>;
 class MetacharacterTest : public RunCommandTest {
  protected:
   MetacharacterTest() {
-    DoorState& s = door.state;
-    s.exitInfo = inst.exitInfo;
-    s.nodeNumber = 2;
-    s.comPort = 1;
-    s.ansiOn = true;
+    door.call.exitInfo = inst.exitInfo;
+    door.call.nodeNumber = 2;
+    door.call.comPort = 1;
+    door.call.ansiOn = true;
     process.SetEnv("COMSPEC", "C:\\COMMAND.COM");
   }
   Text Expand(const Text& line) { return ExpandMetacharacters(door, line, options); }
@@ -102,7 +101,7 @@ TEST_F(MetacharacterTest, ANegativeRecordNumberKeepsItsSign) {
 
 TEST_F(MetacharacterTest, ALocalCallHasSpeedAndPortZero) {
   x().set(exitinfo::baudRate, 0);
-  door.state.comPort = 0;
+  door.call.comPort = 0;
   EXPECT_EQ(Expand("*B *P").str(), "0 0");
 }
 
@@ -168,7 +167,7 @@ TEST_F(RunTest, TheProgramFindsTheDoorSuspended) {
     EXPECT_EQ(x().get(exitinfo::statusLine), 10);
     EXPECT_EQ(console.screen().RowText(24), std::string(80, ' '));
     EXPECT_TRUE(console.Suspended());
-    EXPECT_TRUE(door.state.timeFrozen);
+    EXPECT_TRUE(door.watch.timeFrozen);
     EXPECT_EQ(link.Log(), Words{"deinit"});
     checked = true;
     return 0;
@@ -177,7 +176,7 @@ TEST_F(RunTest, TheProgramFindsTheDoorSuspended) {
   EXPECT_TRUE(checked);
   EXPECT_FALSE(console.Suspended());
   EXPECT_EQ(console.Suspends(), 1);
-  EXPECT_FALSE(door.state.timeFrozen);
+  EXPECT_FALSE(door.watch.timeFrozen);
   EXPECT_EQ(link.Log(), (Words{"deinit", "init 0"}));
   EXPECT_EQ(x().get(exitinfo::statusLine), 1);
   EXPECT_EQ(console.screen().RowText(24).substr(0, 9), "Security:") << "page 1 drawn again";
@@ -205,9 +204,9 @@ TEST_F(RunTest, KeepingTheLineStillTakesItBackAfterwards) {
 }
 
 TEST_F(RunTest, AFrozenClockStaysFrozen) {
-  door.state.timeFrozen = true;
+  door.watch.timeFrozen = true;
   RunCommand(door, "prog");
-  EXPECT_TRUE(door.state.timeFrozen);
+  EXPECT_TRUE(door.watch.timeFrozen);
 }
 
 TEST_F(RunTest, WhatTheProgramChangesInTheRecordIsTakenOver) {
@@ -254,7 +253,7 @@ bool RecordIdle(Door&, std::uint16_t minutes) {
 
 TEST_F(RunTest, ATenMinuteProgramCostsNoTimeAndNoIdleness) {
   idleCalls.clear();
-  door.state.inactivityHook = RecordIdle;
+  door.keys.inactivityHook = RecordIdle;
   TimeWatch(door);
   process.program = [&](const Words&) {
     clock.AdvanceTicks(10 * kTicksPerMinute + 7);
@@ -265,7 +264,7 @@ TEST_F(RunTest, ATenMinuteProgramCostsNoTimeAndNoIdleness) {
   PollKeys(door);
   EXPECT_EQ(x().get(exitinfo::timeLimit), 60);
   EXPECT_EQ(x().get(exitinfo::user::elapsed), 5);
-  EXPECT_LT(door.state.minuteTicks, kTicksPerMinute);
+  EXPECT_LT(door.watch.minuteTicks, kTicksPerMinute);
   EXPECT_TRUE(idleCalls.empty());
   // The clock runs again afterwards.
   clock.AdvanceTicks(kTicksPerMinute);
@@ -300,8 +299,8 @@ TEST_F(RunTest, AProgramThatCannotStartIsPassedOver) {
 // runs and the door goes on, with EXITINFO.BBS neither written nor read.
 TEST_F(RunTest, ACallWithoutAnExitInfoRecordRunsTheProgramAndGoesOn) {
   const std::string before = inst.dir.Read("NODE1/EXITINFO.BBS");
-  door.state.exitInfoLoaded = false;
-  door.state.detectorIndex = 1;
+  door.call.exitInfoLoaded = false;
+  door.call.detectorIndex = 1;
   x().set(exitinfo::timeLimit, 44);
   RunCommand(door, "prog");
   EXPECT_EQ(process.runs().size(), 1u);
@@ -317,12 +316,12 @@ TEST_F(RunTest, ABlankLineRunsNothing) {
 
 std::vector<std::string> swapRuns;
 void RecordSwapRun(Door& door) {
-  swapRuns.push_back(door.state.swapRunProgram.str() + "|" + door.state.swapRunParameters.str());
+  swapRuns.push_back(door.programs.swapRunProgram.str() + "|" + door.programs.swapRunParameters.str());
 }
 
 TEST_F(RunTest, TheSwapHookRunsTheProgramWhenAsked) {
   swapRuns.clear();
-  door.state.swapRunHook = RecordSwapRun;
+  door.programs.swapRunHook = RecordSwapRun;
   RunCommand(door, "*M prog *B");
   EXPECT_EQ(swapRuns, Words{"prog|9600"});
   EXPECT_TRUE(process.runs().empty());
@@ -337,7 +336,7 @@ TEST_F(RunTest, WithoutASwapHookTheSwapRequestRunsPlainly) {
 }
 
 TEST_F(RunTest, ARecordNeverLoadedEndsTheDoorAndRunsNothing) {
-  door.state.exitInfoLoaded = false;
+  door.call.exitInfoLoaded = false;
   try {
     RunCommand(door, "prog");
     FAIL() << "the door went on";
@@ -349,7 +348,7 @@ TEST_F(RunTest, ARecordNeverLoadedEndsTheDoorAndRunsNothing) {
 }
 
 TEST_F(RunTest, AStartDirectoryThatHasGoneIsARunTimeError) {
-  door.state.startDirPlain = Text(inst.dir / "gone");
+  door.call.startDirPlain = Text(inst.dir / "gone");
   try {
     RunCommand(door, "prog");
     FAIL() << "the door went on";

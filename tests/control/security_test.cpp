@@ -40,7 +40,7 @@ class SecurityTest : public StatusTest {
     // Levels 10, 100 and 200, out of order, with a second record for 100.
     vs.dir.Write("LIMITS.RA", FileOf({Limits(100, 1), Limits(10, 2), Limits(200, 3), Limits(100, 4)}));
   }
-  ExitInfoRecord& x() { return door.state.exitInfo; }
+  ExitInfoRecord& x() { return door.call.exitInfo; }
   std::uint16_t Security() { return x().get(exitinfo::user::security); }
   std::uint16_t TimeLeft() { return x().get(exitinfo::timeLimit); }
   std::uint16_t DownloadLimit() { return x().get(exitinfo::downloadLimit); }
@@ -209,7 +209,7 @@ TEST_F(SecurityKeyTest, ReadsOnlyTheLocalKeyboard) {
 }
 
 TEST_F(SecurityKeyTest, DoesNothingWhileTheStatusLineIsFrozen) {
-  door.state.statusFrozen = true;
+  door.watch.statusFrozen = true;
   vs.console.QueueKeys("5\r");
   SecurityKey(door);
   EXPECT_EQ(Security(), 100);

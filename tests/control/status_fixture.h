@@ -55,7 +55,7 @@ class StatusTest : public ControlTest {
   void Draw(std::uint8_t page) { ShowStatusPage(door, static_cast<std::uint8_t>(page + kForcedRedraw)); }
   std::string Row(int row) const { return vs.console.screen().RowText(row); }
   std::uint8_t AttrAt(int column, int row) const { return vs.console.screen().at(column, row).attr; }
-  std::uint8_t Page() const { return door.state.exitInfo.get(exitinfo::statusLine); }
+  std::uint8_t Page() const { return door.call.exitInfo.get(exitinfo::statusLine); }
 };
 
 }  // namespace control_test

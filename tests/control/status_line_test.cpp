@@ -17,7 +17,7 @@ namespace {
 
 TEST_F(StatusTest, ThePageInUseIsNotDrawnAgainUnlessForced) {
   Draw(1);
-  door.state.exitInfo.set(exitinfo::user::name, "Someone Else");
+  door.call.exitInfo.set(exitinfo::user::name, "Someone Else");
   ShowStatusPage(door, 1);
   EXPECT_EQ(Row(23).substr(0, 7), "Ann Lee");
   ShowStatusPage(door, 11);
@@ -86,7 +86,7 @@ TEST_F(StatusTest, ColourAndCursorArePutBack) {
   ShowStatusPage(door, 10);
   vs.console.SetTextAttr(0x2F);
   vs.console.GotoXY(9, 12);
-  door.state.exitInfo.set(exitinfo::wantChat, true);
+  door.call.exitInfo.set(exitinfo::wantChat, true);
   ShowStatusPage(door, 1);
   EXPECT_EQ(vs.console.TextAttr(), 0x2F);
   EXPECT_EQ(vs.console.WhereX(), 9);
@@ -100,7 +100,7 @@ TEST_F(StatusTest, TheColoursComeFromTheConfiguration) {
 
 // The kit's function keys and timers reach the status line through the seam.
 TEST_F(StatusTest, ThePageSeamDrawsThePage) {
-  door.state.statusPageHook(door, 19);
+  door.watch.statusPageHook(door, 19);
   EXPECT_EQ(Page(), 9);
   EXPECT_EQ(Row(23).substr(0, 4), "ALT:");
 }
@@ -115,7 +115,7 @@ TEST_F(StatusInDoorTest, FunctionKeysSwitchPages) {
   Start();
   console.QueueKeys(std::string("\0<", 2));  // F2
   PollKeys(door);
-  EXPECT_EQ(door.state.exitInfo.get(exitinfo::statusLine), 2);
+  EXPECT_EQ(door.call.exitInfo.get(exitinfo::statusLine), 2);
   EXPECT_EQ(console.screen().RowText(23).substr(0, 7), "Voice#:");
   console.QueueKeys(std::string("\0D", 2));  // F10
   PollKeys(door);

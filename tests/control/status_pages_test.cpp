@@ -29,13 +29,13 @@ TEST_F(StatusTest, PageOneForAnOrdinaryCaller) {
 // A name, place and speed longer than 57 characters are cut so that the
 // paging field keeps its column.
 TEST_F(StatusTest, PageOneCutsALongFirstLineBeforeThePagingField) {
-  ExitInfoRecord& x = door.state.exitInfo;
+  ExitInfoRecord& x = door.call.exitInfo;
   x.set(exitinfo::user::name, "Bartholomew Featherstonehaugh");
   x.set(exitinfo::user::location, "Kirkby-in-Ashfield");
   x.set(exitinfo::baudRate, 38400);
   x.set(exitinfo::errorFreeConnect, true);
-  door.state.modemConfig.set(modem::errorFreeSuffix, "ARQ/V42BIS");
-  door.state.nodeNumber = 12;
+  door.call.modemConfig.set(modem::errorFreeSuffix, "ARQ/V42BIS");
+  door.call.nodeNumber = 12;
   SetPagingMode("2");
   Draw(1);
   EXPECT_EQ(Row(23), RowOf({{0, "Bartholomew Featherstonehaugh of Kirkby-in-Ashfield at 38"},
@@ -44,7 +44,7 @@ TEST_F(StatusTest, PageOneCutsALongFirstLineBeforeThePagingField) {
 }
 
 TEST_F(StatusTest, PageOneMarksAnEmsiCallBeforeThePagingField) {
-  ExitInfoRecord& x = door.state.exitInfo;
+  ExitInfoRecord& x = door.call.exitInfo;
   x.set(exitinfo::user::name, "Bartholomew Featherstonehaugh");
   x.set(exitinfo::user::location, "Kirkby-in-Ashfield");
   x.set(exitinfo::emsiCall, true);
@@ -64,8 +64,8 @@ void PrintTo(const SuffixCase& c, std::ostream* os) { *os << "suffix " << testin
 class ErrorFreeSuffixTest : public StatusTest, public ::testing::WithParamInterface<SuffixCase> {};
 
 TEST_P(ErrorFreeSuffixTest, JoinsTheSuffixWithOneSlash) {
-  door.state.exitInfo.set(exitinfo::errorFreeConnect, true);
-  door.state.modemConfig.set(modem::errorFreeSuffix, GetParam().suffix);
+  door.call.exitInfo.set(exitinfo::errorFreeConnect, true);
+  door.call.modemConfig.set(modem::errorFreeSuffix, GetParam().suffix);
   Draw(1);
   EXPECT_EQ(Row(23).substr(0, 58), RowOf({{0, std::string("Ann Lee of Leeds at ") + GetParam().speed}}).substr(0, 58));
 }
@@ -86,10 +86,10 @@ class EmulationTagTest : public StatusTest, public ::testing::WithParamInterface
 
 TEST_P(EmulationTagTest, ShowsTheTagsOfTheCallersTerminal) {
   const EmulationCase& c = GetParam();
-  door.state.exitInfo.set(exitinfo::ripMode, c.rip);
-  door.state.exitInfo.set(exitinfo::sysopNext, false);
-  door.state.ansiOn = c.ansi;
-  door.state.avatarOn = c.avatar;
+  door.call.exitInfo.set(exitinfo::ripMode, c.rip);
+  door.call.exitInfo.set(exitinfo::sysopNext, false);
+  door.call.ansiOn = c.ansi;
+  door.call.avatarOn = c.avatar;
   Draw(1);
   EXPECT_EQ(Row(24).substr(38, 31), c.tags);
   EXPECT_EQ(Row(24).substr(69), "[F9]=Help  ");
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatusTest, WantsChatBlinksInTheAlertColourOnPageOneOnly) {
-  door.state.exitInfo.set(exitinfo::wantChat, true);
+  door.call.exitInfo.set(exitinfo::wantChat, true);
   Draw(1);
   EXPECT_EQ(Row(24).substr(56, 12), "[WANTS CHAT]");
   for (int column = 0; column < 80; ++column) {
@@ -121,7 +121,7 @@ TEST_F(StatusTest, WantsChatBlinksInTheAlertColourOnPageOneOnly) {
 class DetailPageTest : public StatusTest {
  protected:
   DetailPageTest() {
-    ExitInfoRecord& x = door.state.exitInfo;
+    ExitInfoRecord& x = door.call.exitInfo;
     x.set(exitinfo::user::voicePhone, "0113-555-0199");
     x.set(exitinfo::user::dataPhone, "0113-555-0100");
     x.set(exitinfo::user::lastTime, "18:45");
@@ -148,7 +148,7 @@ class DetailPageTest : public StatusTest {
     x.set(exitinfo::user::group, 5);
     x.set(exitinfo::user::credit, 250);
     x.set(exitinfo::user::handle, "Annie");
-    door.state.languageRecord.set(languagera::name, "English");
+    door.language.languageRecord.set(languagera::name, "English");
   }
 };
 
@@ -163,7 +163,7 @@ TEST_F(DetailPageTest, PageTwoContactAndCallHistory) {
 }
 
 TEST_F(DetailPageTest, PageTwoShowsAnUnreadableDateAsInvalid) {
-  door.state.exitInfo.set(exitinfo::user::birthDate, "13-01-60");
+  door.call.exitInfo.set(exitinfo::user::birthDate, "13-01-60");
   Draw(2);
   EXPECT_EQ(Row(24).substr(47), RowOf({{0, "Age : 0"}, {11, "Birthdate : Invalid"}}).substr(0, 33));
 }
@@ -181,8 +181,8 @@ TEST_F(DetailPageTest, PageFourSystemWithEventAndComment) {
 }
 
 TEST_F(DetailPageTest, PageFourWithoutEventOrComment) {
-  door.state.exitInfo.set(exitinfo::eventStatus, 0);
-  door.state.exitInfo.set(exitinfo::user::comment, " \t ");
+  door.call.exitInfo.set(exitinfo::eventStatus, 0);
+  door.call.exitInfo.set(exitinfo::user::comment, " \t ");
   Draw(4);
   EXPECT_EQ(Row(24), RowOf({{0, "Next Event: none, errlvl: 0"}}));
 }
@@ -194,7 +194,7 @@ TEST_F(DetailPageTest, PageFiveMessagesAndIdentity) {
 }
 
 TEST_F(DetailPageTest, PageFiveEndsEveryLanguageNameAtColumn64) {
-  door.state.languageRecord.set(languagera::name, "Nederlands (Vlaams)");
+  door.language.languageRecord.set(languagera::name, "Nederlands (Vlaams)");
   Draw(5);
   EXPECT_EQ(Row(23).substr(46, 21), "Nederlands (Vlaams)  ");
 }
@@ -215,7 +215,7 @@ TEST_F(DetailPageTest, PageSixCentresBothLines) {
 }
 
 TEST_F(DetailPageTest, PageSevenSplitsTheEmsiSoftwareFromItsVersion) {
-  ExitInfoRecord& x = door.state.exitInfo;
+  ExitInfoRecord& x = door.call.exitInfo;
   x.set(exitinfo::emsiCall, true);
   x.set(exitinfo::emsiSoftware, "FrontDoor 2.26");
   x.set(exitinfo::emsiRequests, "PUA,NRQ");
@@ -253,7 +253,7 @@ TEST_F(DetailPageTest, PageNineNamesTheSysopKeys) {
 // Fields longer than their place push the rest along; the line never runs
 // past the screen's edge.
 TEST_F(DetailPageTest, OverlongFieldsAreCutAtTheScreenEdge) {
-  door.state.exitInfo.set(exitinfo::user::comment, Text(std::string(80, 'c')));
+  door.call.exitInfo.set(exitinfo::user::comment, Text(std::string(80, 'c')));
   Draw(4);
   EXPECT_EQ(Row(24), "Next Event: 03:00, errlvl: 99, Com: " + std::string(44, 'c'));
   EXPECT_EQ(Row(22), std::string(80, ' ')) << "nothing wrapped onto the row above";
@@ -270,7 +270,7 @@ class CallerAgeTest : public StatusTest, public ::testing::WithParamInterface<Ag
 
 TEST_P(CallerAgeTest, CountsWholeYears) {
   const AgeCase& c = GetParam();
-  door.state.exitInfo.set(exitinfo::user::birthDate, c.birth);
+  door.call.exitInfo.set(exitinfo::user::birthDate, c.birth);
   SetToday(c.year, c.month, c.day);
   EXPECT_EQ(CallerAge(door), c.age);
 }

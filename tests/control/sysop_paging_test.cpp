@@ -23,8 +23,8 @@ class SysopPagingTest : public StatusTest {
     for (int day = 0; day < 7; ++day) SetHours(day, "12:00", "12:01");
   }
   void SetHours(int day, const char* start, const char* end) {
-    door.state.bbsConfig.set(StringField{595 + 6 * static_cast<std::size_t>(day), 5}, start);
-    door.state.bbsConfig.set(StringField{637 + 6 * static_cast<std::size_t>(day), 5}, end);
+    door.call.bbsConfig.set(StringField{595 + 6 * static_cast<std::size_t>(day), 5}, start);
+    door.call.bbsConfig.set(StringField{637 + 6 * static_cast<std::size_t>(day), 5}, end);
   }
   std::string PageStat() const { return vs.dir.Read("PageStat.RA"); }
 };
@@ -63,7 +63,7 @@ TEST_F(SysopPagingTest, WriteReplacesTheFileWithOneLine) {
 }
 
 TEST_F(SysopPagingTest, AFileThatCannotBeWrittenIsARunTimeError) {
-  door.state.bbsDir = Text(vs.dir / "no-such-dir/");
+  door.call.bbsDir = Text(vs.dir / "no-such-dir/");
   try {
     WritePagingMode(door, 3);
     FAIL() << "the write went through";
@@ -197,7 +197,7 @@ TEST_F(PagingKeyTest, ReadsOnlyTheLocalKeyboard) {
 }
 
 TEST_F(PagingKeyTest, DoesNothingWhileTheStatusLineIsFrozen) {
-  door.state.statusFrozen = true;
+  door.watch.statusFrozen = true;
   SetPagingMode("3");
   vs.console.QueueKeys("o");
   PagingKey(door);

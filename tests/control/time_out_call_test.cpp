@@ -64,7 +64,7 @@ TEST_F(DoorFixture, CallEndsWhenTheCarrierIsLost) {
 
   EXPECT_NE(inst.Log().find("Carrier lost."), std::string::npos);
   EXPECT_EQ(ReadBack(inst).get(exitinfo::timeLimit), 60);
-  EXPECT_TRUE(door.state.exitInfoWritten);
+  EXPECT_TRUE(door.call.exitInfoWritten);
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ class WatchTest : public ControlTest {
     timeLeftCalls.clear();
     TimeWatch(door);  // the first watch only notes the tick count
   }
-  std::uint16_t TimeLeft() const { return door.state.exitInfo.get(exitinfo::timeLimit); }
-  std::int16_t Elapsed() const { return door.state.exitInfo.get(exitinfo::user::elapsed); }
-  void SetTimeLeft(std::uint16_t minutes) { door.state.exitInfo.set(exitinfo::timeLimit, minutes); }
-  void SetPage(std::uint8_t page) { door.state.exitInfo.set(exitinfo::statusLine, page); }
+  std::uint16_t TimeLeft() const { return door.call.exitInfo.get(exitinfo::timeLimit); }
+  std::int16_t Elapsed() const { return door.call.exitInfo.get(exitinfo::user::elapsed); }
+  void SetTimeLeft(std::uint16_t minutes) { door.call.exitInfo.set(exitinfo::timeLimit, minutes); }
+  void SetPage(std::uint8_t page) { door.call.exitInfo.set(exitinfo::statusLine, page); }
 
   // The characters and attributes of a stretch of a screen row.
   std::string RowText(int column, int row, int count) const {
@@ -55,7 +55,7 @@ TEST_P(MinuteTest, UsesWholeMinutesAndKeepsTheRest) {
   const int used = GetParam().minutesUsed;
   EXPECT_EQ(TimeLeft(), 60 - used);
   EXPECT_EQ(Elapsed(), 10 + used);
-  EXPECT_EQ(door.state.minuteTicks, GetParam().ticksKept);
+  EXPECT_EQ(door.watch.minuteTicks, GetParam().ticksKept);
   std::vector<int> expectedCalls, expectedPages;
   for (int i = 1; i <= used; ++i) {
     expectedCalls.push_back(60 - i);
@@ -79,49 +79,49 @@ TEST_F(WatchTest, PartMinutesAddUpAcrossWatches) {
     TimeWatch(door);
   }
   EXPECT_EQ(TimeLeft(), 59);
-  EXPECT_EQ(door.state.minuteTicks, 8);
+  EXPECT_EQ(door.watch.minuteTicks, 8);
 }
 
 // The very first watch, and one after the count went back, add nothing.
 TEST_F(ControlTest, FirstCountOnlyNotesTheTicks) {
   vs.clock.SetTicks(5000);
   CountTicks(door);
-  EXPECT_EQ(door.state.lastTick, 5000);
-  EXPECT_EQ(door.state.minuteTicks, 0);
-  EXPECT_EQ(door.state.idleTicks, 0);
+  EXPECT_EQ(door.watch.lastTick, 5000);
+  EXPECT_EQ(door.watch.minuteTicks, 0);
+  EXPECT_EQ(door.keys.idleTicks, 0);
   vs.clock.SetTicks(5100);
   CountTicks(door);
-  EXPECT_EQ(door.state.minuteTicks, 100);
-  EXPECT_EQ(door.state.idleTicks, 100);
+  EXPECT_EQ(door.watch.minuteTicks, 100);
+  EXPECT_EQ(door.keys.idleTicks, 100);
 }
 
 TEST_F(WatchTest, MidnightLosesOnlyTheIntervalThatWentBack) {
   vs.clock.SetTicks(BiosClock::kTicksPerDay - 10);
   TimeWatch(door);
-  const std::uint16_t before = door.state.minuteTicks;
+  const std::uint16_t before = door.watch.minuteTicks;
   vs.clock.AdvanceTicks(30);  // 20 ticks past midnight
   TimeWatch(door);
-  EXPECT_EQ(door.state.minuteTicks, before);
+  EXPECT_EQ(door.watch.minuteTicks, before);
   vs.clock.AdvanceTicks(40);
   TimeWatch(door);
-  EXPECT_EQ(door.state.minuteTicks, before + 40);
+  EXPECT_EQ(door.watch.minuteTicks, before + 40);
 }
 
 // While an external command runs no minute is used, however long it takes;
 // the idle count runs on (the runner resets it afterwards).
 TEST_F(WatchTest, NoMinuteWhileTimeIsFrozen) {
-  door.state.timeFrozen = true;
+  door.watch.timeFrozen = true;
   vs.clock.AdvanceTicks(30 * 1092);
   TimeWatch(door);
   EXPECT_EQ(TimeLeft(), 60);
-  EXPECT_EQ(door.state.minuteTicks, 0);
+  EXPECT_EQ(door.watch.minuteTicks, 0);
   EXPECT_TRUE(timeLeftCalls.empty());
-  EXPECT_EQ(door.state.idleTicks, 30 * 1092);
+  EXPECT_EQ(door.keys.idleTicks, 30 * 1092);
 }
 
 // Time left 1 and a minute used: the default hook says why, and the door ends.
 TEST_F(WatchTest, LastMinuteUsedEndsTheCall) {
-  door.state.timeLeftHook = DefaultTimeLeftHook;
+  door.watch.timeLeftHook = DefaultTimeLeftHook;
   SetTimeLeft(1);
   vs.clock.AdvanceTicks(1092);
   EXPECT_EQ(EndsWith([&] { TimeWatch(door); }), 0);
@@ -198,7 +198,7 @@ void PrintTo(const CarrierCase& c, std::ostream* os) { *os << c.name; }
 class CarrierTest : public ControlTest, public ::testing::WithParamInterface<CarrierCase> {};
 
 TEST_P(CarrierTest, EndsTheCallOnlyWhenTheCallerHasGone) {
-  door.state.localMode = GetParam().localMode;
+  door.call.localMode = GetParam().localMode;
   vs.link.SetCarrier(GetParam().carrier);
   vs.process.SetHangUpSignalled(GetParam().hangUpSignal);
   if (GetParam().ends) {
@@ -247,10 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
 class StatusRefreshTest : public WatchTest {
  protected:
   StatusRefreshTest() {
-    door.state.bbsConfig.set(config::statusForeground, 14);
-    door.state.bbsConfig.set(config::statusBackground, 1);
-    door.state.bbsConfig.set(config::alertForeground, 15);
-    door.state.bbsConfig.set(config::alertBackground, 4);
+    door.call.bbsConfig.set(config::statusForeground, 14);
+    door.call.bbsConfig.set(config::statusBackground, 1);
+    door.call.bbsConfig.set(config::alertForeground, 15);
+    door.call.bbsConfig.set(config::alertBackground, 4);
     vs.console.SetTextAttr(0x02);
   }
   static constexpr std::uint8_t kStatus = 0x1E, kAlertBlinking = 0xCF;
@@ -258,7 +258,7 @@ class StatusRefreshTest : public WatchTest {
 
 TEST_F(StatusRefreshTest, PageOneShowsTimeLeftAndWantsChat) {
   SetPage(1);
-  door.state.exitInfo.set(exitinfo::wantChat, true);
+  door.call.exitInfo.set(exitinfo::wantChat, true);
   TimeWatch(door);
   EXPECT_EQ(RowText(22, 24, 10), "60 mins   ");
   for (int column = 22; column < 32; ++column) EXPECT_EQ(AttrAt(column, 24), kStatus);
@@ -268,13 +268,13 @@ TEST_F(StatusRefreshTest, PageOneShowsTimeLeftAndWantsChat) {
   EXPECT_EQ(Sent(), "") << "the caller sees none of it";
 
   // Cleared, the flag leaves its marker to the next full drawing.
-  door.state.exitInfo.set(exitinfo::wantChat, false);
+  door.call.exitInfo.set(exitinfo::wantChat, false);
   SetTimeLeft(100);
   TimeWatch(door);
   EXPECT_EQ(RowText(22, 24, 10), "100 mins  ");
   EXPECT_EQ(RowText(56, 24, 12), "[WANTS CHAT]");
-  EXPECT_FALSE(door.state.shownWantChat);
-  EXPECT_EQ(door.state.shownTimeLeft, 100);
+  EXPECT_FALSE(door.watch.shownWantChat);
+  EXPECT_EQ(door.watch.shownTimeLeft, 100);
 }
 
 TEST_F(StatusRefreshTest, PageOneUnchangedIsNotRewritten) {
@@ -292,7 +292,7 @@ TEST_F(StatusRefreshTest, PageOneUnchangedIsNotRewritten) {
 // it was last drawn, or the count has gone back past midnight.
 TEST_F(StatusRefreshTest, PageFourClockOncePerMinute) {
   SetPage(4);
-  door.state.clockShownAt = vs.clock.Ticks();  // as the page's drawing left it
+  door.watch.clockShownAt = vs.clock.Ticks();  // as the page's drawing left it
   vs.clock.AdvanceTicks(1092);
   TimeWatch(door);
   EXPECT_EQ(RowText(67, 23, 12), std::string(12, ' ')) << "a minute exactly is not more";
@@ -301,7 +301,7 @@ TEST_F(StatusRefreshTest, PageFourClockOncePerMinute) {
   EXPECT_EQ(RowText(67, 23, 12), "[Time:12:01]");
   EXPECT_EQ(AttrAt(67, 23), kStatus);
   EXPECT_EQ(AttrAt(78, 23), kStatus);
-  EXPECT_EQ(door.state.clockShownAt, vs.clock.Ticks());
+  EXPECT_EQ(door.watch.clockShownAt, vs.clock.Ticks());
   EXPECT_EQ(vs.console.TextAttr(), 0x02);
   vs.console.screen().at(67, 23).ch = '#';
   vs.clock.AdvanceTicks(1000);

@@ -57,52 +57,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeadlineCase{"CallersNextMinute", Nothing, Deadline::CallersMinute, 1092, -1},
         DeadlineCase{"MinuteAlreadyPartUsed",
-                     [](Door& d, VirtualServices&) { d.state.minuteTicks = 1000; }, Deadline::CallersMinute, 92,
+                     [](Door& d, VirtualServices&) { d.watch.minuteTicks = 1000; }, Deadline::CallersMinute, 92,
                      -1},
-        DeadlineCase{"NothingWhileTimeIsFrozen", [](Door& d, VirtualServices&) { d.state.timeFrozen = true; },
+        DeadlineCase{"NothingWhileTimeIsFrozen", [](Door& d, VirtualServices&) { d.watch.timeFrozen = true; },
                      Deadline::None, -1, -1},
         DeadlineCase{"IdleMinuteBeforeTheCallersMinute",
                      [](Door& d, VirtualServices&) {
-                       d.state.inactivityHook = NeverDisconnect;
-                       d.state.idleTicks = 1000;
+                       d.keys.inactivityHook = NeverDisconnect;
+                       d.keys.idleTicks = 1000;
                      },
                      Deadline::Inactivity, 93, -1},
         DeadlineCase{"IdleMinuteOnlyWhileCounted",
                      [](Door& d, VirtualServices&) {
-                       d.state.inactivityHook = NeverDisconnect;
-                       d.state.inactivityCounting = false;
-                       d.state.idleTicks = 1000;
+                       d.keys.inactivityHook = NeverDisconnect;
+                       d.keys.inactivityCounting = false;
+                       d.keys.idleTicks = 1000;
                      },
                      Deadline::CallersMinute, 1092, -1},
         DeadlineCase{"NextIdleMinuteCountsFromItsMark",
                      [](Door& d, VirtualServices&) {
-                       d.state.inactivityHook = NeverDisconnect;
-                       d.state.idleTicks = 2 * 1093 + 10;
-                       d.state.idleMark = 2 * 1093;
-                       d.state.minuteTicks = 500;
+                       d.keys.inactivityHook = NeverDisconnect;
+                       d.keys.idleTicks = 2 * 1093 + 10;
+                       d.keys.idleMark = 2 * 1093;
+                       d.watch.minuteTicks = 500;
                      },
                      Deadline::CallersMinute, 592, -1},
         DeadlineCase{"ClockOnPageFour",
                      [](Door& d, VirtualServices&) {
-                       d.state.exitInfo.set(exitinfo::statusLine, 4);
-                       d.state.clockShownAt = d.state.lastTick - 1000;
+                       d.call.exitInfo.set(exitinfo::statusLine, 4);
+                       d.watch.clockShownAt = d.watch.lastTick - 1000;
                      },
                      Deadline::StatusClock, 93, -1},
         DeadlineCase{"NoClockOnOtherPages",
-                     [](Door& d, VirtualServices&) { d.state.clockShownAt = d.state.lastTick - 1000; },
+                     [](Door& d, VirtualServices&) { d.watch.clockShownAt = d.watch.lastTick - 1000; },
                      Deadline::CallersMinute, 1092, -1},
         DeadlineCase{"EndOfADelay",
-                     [](Door& d, VirtualServices& vs) { d.state.delayEndTick = vs.clock.Ticks() + 5; },
+                     [](Door& d, VirtualServices& vs) { d.keys.delayEndTick = vs.clock.Ticks() + 5; },
                      Deadline::DelayEnd, 5, -1},
         DeadlineCase{"UnfinishedKeySequence",
                      [](Door& d, VirtualServices& vs) {
-                       d.state.callerSequenceDue = vs.clock.Elapsed() + milliseconds(100);
+                       d.keys.callerSequenceDue = vs.clock.Elapsed() + milliseconds(100);
                      },
                      Deadline::CallerSequence, -1, 100},
         DeadlineCase{"KeySequenceOfALocalCallIgnored",
                      [](Door& d, VirtualServices& vs) {
-                       d.state.localMode = true;
-                       d.state.callerSequenceDue = vs.clock.Elapsed() + milliseconds(100);
+                       d.call.localMode = true;
+                       d.keys.callerSequenceDue = vs.clock.Elapsed() + milliseconds(100);
                      },
                      Deadline::CallersMinute, 1092, -1},
         DeadlineCase{"BytesStillToTranslate", [](Door&, VirtualServices& vs) { vs.link.QueueInput("ab"); },
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeadlineCase{"BytesWithNoRoomForThem",
                      [](Door& d, VirtualServices& vs) {
                        vs.link.QueueInput("ab");
-                       d.state.remoteKeys = Text(std::string(250, 'r'));
+                       d.keys.remoteKeys = Text(std::string(250, 'r'));
                      },
                      Deadline::CallersMinute, 1092, -1},
         DeadlineCase{"OutputHeldBackTriedAtTheNextTick",
@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Door&, VirtualServices& vs) { vs.link.SetModemLines(true); }, Deadline::CarrierLook, -1,
                      1000},
         DeadlineCase{"PassedDeadlineIsDueNow",
-                     [](Door& d, VirtualServices& vs) { d.state.delayEndTick = vs.clock.Ticks() - 3; },
+                     [](Door& d, VirtualServices& vs) { d.keys.delayEndTick = vs.clock.Ticks() - 3; },
                      Deadline::DelayEnd, 0, -1},
-        DeadlineCase{"NothingBeforeTheStart", [](Door& d, VirtualServices&) { d.state.started = false; },
+        DeadlineCase{"NothingBeforeTheStart", [](Door& d, VirtualServices&) { d.call.started = false; },
                      Deadline::None, -1, -1}),
     [](const ::testing::TestParamInfo<DeadlineCase>& info) { return info.param.name; });
 
@@ -139,7 +139,7 @@ TEST_F(ControlTest, TickDeadlinesCountFromWithinTheTick) {
 // The idle wait is told the first deadline.
 TEST_F(ControlTest, TheWaitSleepsUntilTheFirstDeadline) {
   PollKeys(door);
-  door.state.delayEndTick = vs.clock.Ticks() + 7;
+  door.keys.delayEndTick = vs.clock.Ticks() + 7;
   GiveTimeSlice(door);
   EXPECT_EQ(vs.multitasker.lastLongest(), nanoseconds(tick_rate::NanosecondsAt(7)));
 }
@@ -161,7 +161,7 @@ TEST_F(ControlTest, DelayEndIsADeadlineOnlyWhileTheDelayRuns) {
   DoorDelay(door, 550);
   EXPECT_EQ(vs.multitasker.lastLongest(), nanoseconds(tick_rate::NanosecondsAt(1)))
       << "the last slice of ten ticks";
-  EXPECT_FALSE(door.state.delayEndTick.has_value());
+  EXPECT_FALSE(door.keys.delayEndTick.has_value());
 }
 
 // A hot key's hook that waits for a key inside a delay's poll keeps its own
@@ -172,7 +172,7 @@ void HookThatLooks(Door& door) { seenInHook = FirstDeadline(door).kind; }
 TEST_F(ControlTest, WaitInsideADelaysPollDoesNotWakeForTheDelaysEnd) {
   PollKeys(door);
   seenInHook = Deadline::DelayEnd;
-  door.state.keyHooks[36] = HookThatLooks;
+  door.keys.keyHooks[36] = HookThatLooks;
   int polls = 0;
   vs.link.SetPollHook([&] {
     if (++polls == 3) vs.console.QueueKeys(Ext(36));

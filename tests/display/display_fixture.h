@@ -37,7 +37,7 @@ struct DisplayDoor : StartedDoor {
   explicit DisplayDoor(Emulation emulation = Emulation::Ansi) : StartedDoor(DisplayCall(emulation)) {}
   explicit DisplayDoor(const StartedDoorBuilder& options) : StartedDoor(options) {}
 
-  void SetScreenLength(std::uint16_t lines) { door.state.exitInfo.set(exitinfo::user::screenLength, lines); }
+  void SetScreenLength(std::uint16_t lines) { door.call.exitInfo.set(exitinfo::user::screenLength, lines); }
 
   std::uint8_t Show(std::string_view name, std::string_view stopKeys = "", std::uint8_t paging = 0) {
     return DisplayFile(door, Text(name), Text(stopKeys), paging);
@@ -54,7 +54,6 @@ class DisplayTest : public ::testing::Test {
  protected:
   DisplayDoor d;
   Door& door = d.door;
-  DoorState& state = d.door.state;
 };
 
 // Numbered lines "Line 01" to "Line <count>", each ended by CR LF.

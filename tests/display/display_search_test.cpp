@@ -35,17 +35,17 @@ class DisplaySearchTest : public ::testing::TestWithParam<SearchCase> {};
 TEST_P(DisplaySearchTest, ShowsTheRightFile) {
   const SearchCase& c = GetParam();
   DisplayDoor d;
-  d.door.state.ansiOn = c.caller.ansi;
-  d.door.state.avatarOn = c.caller.avatar;
-  d.door.state.exitInfo.set(exitinfo::ripMode, c.caller.rip);
-  if (c.emptyLanguageDir) d.door.state.languageRecord.set(languagera::textDir, "");
+  d.door.call.ansiOn = c.caller.ansi;
+  d.door.call.avatarOn = c.caller.avatar;
+  d.door.call.exitInfo.set(exitinfo::ripMode, c.caller.rip);
+  if (c.emptyLanguageDir) d.door.language.languageRecord.set(languagera::textDir, "");
   for (const std::string& file : c.files) d.dir.Write(file, file);
   const std::string asked = c.asked.starts_with("/") ? d.dir.path() + c.asked : c.asked;
 
   const std::uint8_t result = d.Show(asked);
   EXPECT_EQ(d.Sent(), c.shown);
   EXPECT_EQ(result, c.shown.empty() ? kDisplayNotFound : kDisplayShown);
-  EXPECT_FALSE(d.door.state.displayActive);
+  EXPECT_FALSE(d.door.display.displayActive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DisplayTest, DosPathOfTheBbsDisplayDirIsResolved) {
   d.vp.process().SetEnv("RA_DRIVE_C", d.dir.path());
-  state.bbsConfig.set(config::textFilesDir, "C:\\TXT");
+  door.call.bbsConfig.set(config::textFilesDir, "C:\\TXT");
   d.dir.Write("TXT/LOCKOUT.ASC", "locked");
   EXPECT_EQ(d.Show("LockOut"), kDisplayShown);
   EXPECT_EQ(d.Sent(), "locked");
@@ -94,8 +94,8 @@ TEST_F(DisplayTest, NotFoundLeavesStopKeysAndKeysAlone) {
   d.vp.link().QueueInput("k");
   DoorWrite(door, "");  // the poll after it takes the key
   EXPECT_EQ(d.Show("missing", "sS", 1), kDisplayNotFound);
-  EXPECT_EQ(state.remoteKeys, Text("k"));
-  EXPECT_FALSE(state.displayActive);
+  EXPECT_EQ(door.keys.remoteKeys, Text("k"));
+  EXPECT_FALSE(door.display.displayActive);
 }
 
 TEST_F(DisplayTest, AFileIsSentWholeThroughTheOutput) {

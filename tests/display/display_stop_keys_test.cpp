@@ -32,9 +32,9 @@ TEST_F(DisplayTest, StopKeyEndsTheDisplayWithThatKey) {
   const std::string sent = d.Sent();
   EXPECT_LT(sent.size(), 1000u);
   EXPECT_EQ(sent, LongText().substr(0, sent.size())) << "what was shown came in order";
-  EXPECT_EQ(state.stopKeys, Text());
-  EXPECT_FALSE(state.displayActive);
-  EXPECT_EQ(state.remoteKeys, Text()) << "the stop key was taken";
+  EXPECT_EQ(door.terminal.stopKeys, Text());
+  EXPECT_FALSE(door.display.displayActive);
+  EXPECT_EQ(door.keys.remoteKeys, Text()) << "the stop key was taken";
   const auto& log = d.vp.link().Log();
   EXPECT_NE(std::find(log.begin(), log.end(), "purge"), log.end()) << "what the line still held was dropped";
 }
@@ -66,7 +66,7 @@ TEST_F(DisplayTest, OtherKeysAreDroppedDuringAStoppableDisplay) {
   TypeAfterPolls(d, 40, "x");
   EXPECT_EQ(d.Show("long", "sS", 0), kDisplayShown);
   EXPECT_EQ(d.Sent(), LongText());
-  EXPECT_EQ(state.remoteKeys, Text());
+  EXPECT_EQ(door.keys.remoteKeys, Text());
 }
 
 TEST_F(DisplayTest, WithoutStopKeysTheKeyTypedEndsTheDisplayAfterTheWholeFile) {
@@ -74,14 +74,14 @@ TEST_F(DisplayTest, WithoutStopKeysTheKeyTypedEndsTheDisplayAfterTheWholeFile) {
   TypeAfterPolls(d, 5, "k");
   EXPECT_EQ(d.Show("long"), 'k');
   EXPECT_EQ(d.Sent(), LongText());
-  EXPECT_EQ(state.remoteKeys, Text());
+  EXPECT_EQ(door.keys.remoteKeys, Text());
 }
 
 TEST_F(DisplayTest, KeysLeftAfterTheDisplayAreFlushed) {
   d.dir.Write("PROG/X.ASC", "text");
   d.vp.link().QueueInput("k1");
   EXPECT_EQ(d.Show("x"), 'k');
-  EXPECT_EQ(state.remoteKeys, Text());
+  EXPECT_EQ(door.keys.remoteKeys, Text());
   EXPECT_EQ(d.vp.link().InputWaiting(), 0u);
 }
 
@@ -97,15 +97,15 @@ TEST_F(DisplayTest, NestedDisplayLeavesTheOuterOneAlone) {
   d.dir.Write("NODE1/INNER.TXT", "inner");
   std::vector<SeenState> seen;
   d.vp.link().SetPollHook([&] {
-    if (d.vp.link().Unflushed().find('B') != std::string::npos) seen.push_back({state.stopKeys, state.displayActive});
+    if (d.vp.link().Unflushed().find('B') != std::string::npos) seen.push_back({door.terminal.stopKeys, door.display.displayActive});
   });
   EXPECT_EQ(d.Show("outer", "sS", 1), kDisplayShown);
   EXPECT_EQ(d.Sent(), "AinnerB");
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.front().stopKeys, Text("sS"));
   EXPECT_TRUE(seen.front().displayActive);
-  EXPECT_FALSE(state.displayActive);
-  EXPECT_EQ(state.stopKeys, Text());
+  EXPECT_FALSE(door.display.displayActive);
+  EXPECT_EQ(door.terminal.stopKeys, Text());
 }
 
 TEST_F(DisplayTest, NestedDisplayPagesWithTheOuterOnesPaging) {
@@ -115,7 +115,7 @@ TEST_F(DisplayTest, NestedDisplayPagesWithTheOuterOnesPaging) {
   d.vp.console().QueueKeys("\r");
   d.Show("outer", "", 1);
   EXPECT_NE(d.Sent().find("Continue?"), std::string::npos) << "the nested display paged";
-  EXPECT_EQ(state.displayPaging, 1);
+  EXPECT_EQ(door.display.displayPaging, 1);
 }
 
 TEST_F(DisplayTest, NestedDisplayInAnUnpagedOneDoesNotPage) {
@@ -130,7 +130,7 @@ TEST_F(DisplayTest, NestedDisplayOfAMissingFileKeepsTheOuterGoing) {
   d.dir.Write("PROG/OUTER.ASC", "A\x0b!nothing.txt|B");
   EXPECT_EQ(d.Show("outer", "sS", 1), kDisplayShown);
   EXPECT_EQ(d.Sent(), "AB");
-  EXPECT_FALSE(state.displayActive);
+  EXPECT_FALSE(door.display.displayActive);
 }
 
 }  // namespace
@@ -155,8 +155,8 @@ TEST_P(DisplayNestingTest, NestsToAFixedDepthAndGoesOn) {
   for (const auto& [path, text] : GetParam().files) d.dir.Write(path, text);
   EXPECT_EQ(d.Show("self", "sS", 0), kDisplayShown);
   EXPECT_EQ(d.Sent(), GetParam().expected);
-  EXPECT_FALSE(d.door.state.displayActive);
-  EXPECT_EQ(d.door.state.displayDepth, 0);
+  EXPECT_FALSE(d.door.display.displayActive);
+  EXPECT_EQ(d.door.display.displayDepth, 0);
   const std::string log = d.dir.Read("RA/RA.LOG");
   const std::string line = "Display files nested too deep, not shown: ";
   ASSERT_NE(log.find(line), std::string::npos) << log;

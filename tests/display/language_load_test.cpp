@@ -42,8 +42,8 @@ TEST_F(LoadLanguageTest, CallersLanguageServesWithoutAWord) {
   EXPECT_EQ(Text1(), "two");
   EXPECT_EQ(Language(), 2);
   EXPECT_EQ(RecordName().str(), "Deutsch");
-  EXPECT_EQ(door.state.languageRecord.get(languagera::textDir).str(), dir / "TXT2");
-  EXPECT_EQ(door.state.textCount, 1);
+  EXPECT_EQ(door.language.languageRecord.get(languagera::textDir).str(), dir / "TXT2");
+  EXPECT_EQ(door.language.textCount, 1);
   EXPECT_EQ(ConsoleLines(), Lines{});
   EXPECT_EQ(PausedMilliseconds(), 0u);
   EXPECT_EQ(Log(), "");
@@ -120,8 +120,8 @@ TEST_F(LoadLanguageTest, EmptyRalNameIsUsableWithTheBuiltInTexts) {
   dir.Write("RA/LANGUAGE.RA", LanguageList({{"Builtin", "", dir / "TXT"}}));
   Load(1);
   EXPECT_EQ(ConsoleLines(), Lines{});
-  EXPECT_EQ(door.state.textCount, 0);
-  EXPECT_EQ(door.state.languageFile, nullptr);
+  EXPECT_EQ(door.language.textCount, 0);
+  EXPECT_EQ(door.language.languageFile, nullptr);
   EXPECT_EQ(RecordName().str(), "Builtin");
   EXPECT_EQ(Language(), 1);
   EXPECT_EQ(Text1(), "Y Yes");
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefaultFileServes,
 
 TEST_F(LoadLanguageTest, DefaultFileNameIsTrimmedBeforeUse) {
   WriteRal("NODE1/ENGLISH.RAL", "default");
-  door.state.defaultLanguageFile = "  ENGLISH.RAL ";
+  door.language.defaultLanguageFile = "  ENGLISH.RAL ";
   Load(1);
   EXPECT_EQ(ConsoleLines(), (Lines{kRequestedUnusable, "Unable to use language 1. Trying   ENGLISH.RAL"}));
   EXPECT_EQ(RecordRalFile().str(), "ENGLISH.RAL");
@@ -174,7 +174,7 @@ TEST_F(LoadLanguageTest, DefaultFileOfALongPathIsOpenedWhole) {
   const std::string deep = "NODE1/" + std::string(40, 'd') + "/" + std::string(40, 'e') + "/ENGLISH.RAL";
   const std::string path = WriteRal(deep, "deep default");
   ASSERT_GT(path.size(), 80u);
-  door.state.defaultLanguageFile = Text(path);
+  door.language.defaultLanguageFile = Text(path);
   Load(1);
   EXPECT_EQ(Language(), 0);
   EXPECT_EQ(Text1(), "deep default");
@@ -191,22 +191,22 @@ TEST_F(LoadLanguageTest, NoFileAtAllLeavesTheBuiltInTextsAndLogsIt) {
   EXPECT_TRUE(log.ends_with(" " + kNoFile + "\r\n")) << log;
   EXPECT_EQ(Language(), 0);
   EXPECT_EQ(RecordName().str(), "Default");
-  EXPECT_EQ(door.state.textCount, 0);
-  EXPECT_EQ(door.state.languageFile, nullptr);
+  EXPECT_EQ(door.language.textCount, 0);
+  EXPECT_EQ(door.language.languageFile, nullptr);
   EXPECT_EQ(Text1(), "Y Yes");
 }
 
 TEST_F(LoadLanguageTest, BlankDefaultFileNameCountsAsNoFile) {
   WriteRal("NODE1/ENGLISH.RAL", "default");
-  door.state.defaultLanguageFile = "   ";
+  door.language.defaultLanguageFile = "   ";
   Load(1);
   EXPECT_EQ(ConsoleLines(), (Lines{kRequestedUnusable, "Unable to use language 1. Trying", kNoFile}));
-  EXPECT_EQ(door.state.textCount, 0);
+  EXPECT_EQ(door.language.textCount, 0);
   EXPECT_EQ(Text1(), "Y Yes");
 }
 
 TEST_F(LoadLanguageTest, WithoutWarningsNothingIsShownPausedOrLogged) {
-  door.state.showLanguageWarnings = false;
+  door.language.showLanguageWarnings = false;
   Load(2);
   EXPECT_EQ(ConsoleLines(), Lines{});
   EXPECT_EQ(PausedMilliseconds(), 0u);
@@ -219,7 +219,7 @@ TEST_F(LoadLanguageTest, RalNameOfADirectoryNeverStopsTheDoor) {
   dir.MakeDir("RA/NOTAFILE.RAL");
   dir.Write("RA/LANGUAGE.RA", LanguageList({{"Odd", dir / "RA/NOTAFILE.RAL", ""}}));
   ASSERT_NO_THROW(Load(1));
-  EXPECT_EQ(door.state.textCount, 0);
+  EXPECT_EQ(door.language.textCount, 0);
   EXPECT_EQ(Text1(), "Y Yes");
 }
 
@@ -237,11 +237,11 @@ TEST_F(LoadLanguageTest, RalFileStaysOpenDenyingWritesUntilClosed) {
   EXPECT_EQ(Text1(), "one");
 
   CloseLanguage(door);
-  EXPECT_EQ(door.state.textCount, 0);
-  EXPECT_EQ(door.state.languageFile, nullptr);
+  EXPECT_EQ(door.language.textCount, 0);
+  EXPECT_EQ(door.language.languageFile, nullptr);
   EXPECT_EQ(Text1(), "Y Yes");
   CloseLanguage(door);
-  EXPECT_EQ(door.state.textCount, 0);
+  EXPECT_EQ(door.language.textCount, 0);
   EXPECT_EQ(door.platform.files.Open((dir / "RA/TWO.RAL"), Access::Write, Share::DenyNone,
                                      Disposition::OpenExisting, writer),
             dos_error::kNone);

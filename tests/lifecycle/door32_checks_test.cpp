@@ -145,7 +145,7 @@ TEST_F(Door32ChecksAtStart, MinutesBeyondADayAreLoggedOnceAndCapped) {
   EXPECT_EQ(Log(), "> 25-Dec 14:05:09 RA02 DOOR32.SYS gives 3600 minutes left, more than the 1440 a day has: the "
                    "call has 1440\r\n");
   EXPECT_TRUE(Warnings().empty());
-  EXPECT_EQ(offeredDoor.state.exitInfo.get(exitinfo::timeLimit), 1440);
+  EXPECT_EQ(offeredDoor.call.exitInfo.get(exitinfo::timeLimit), 1440);
 }
 
 }  // namespace

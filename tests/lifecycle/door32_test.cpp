@@ -25,7 +25,7 @@ void StartOnly(Door& door) { StartDoor(door); }
 class Door32Test : public DoorFixture {
  protected:
   void WriteDoor32(const Door32File& file) { inst.dir.Write("NODE1/DOOR32.SYS", file.Text()); }
-  const ExitInfoRecord& Record() const { return door.state.exitInfo; }
+  const ExitInfoRecord& Record() const { return door.call.exitInfo; }
 };
 
 // What the record holds after start-up for one file.
@@ -51,16 +51,16 @@ TEST_P(RecordTable, FillsTheCallersRecord) {
   const RecordRow& row = GetParam();
   WriteDoor32(row.file);
   ASSERT_EQ(Run(StartOnly), 0) << Messages();
-  ASSERT_EQ(door.state.detectorIndex, 1) << Messages();
+  ASSERT_EQ(door.call.detectorIndex, 1) << Messages();
   EXPECT_EQ(Record().get(exitinfo::user::name).str(), row.userName);
   EXPECT_EQ(Record().get(exitinfo::user::handle).str(), row.handle);
   EXPECT_EQ(Record().get(exitinfo::baudRate), row.baud);
   EXPECT_EQ(Record().get(exitinfo::user::security), row.security);
   EXPECT_EQ(Record().get(exitinfo::timeLimit), row.minutes);
-  EXPECT_EQ(door.state.ansiOn, row.ansi);
-  EXPECT_EQ(door.state.avatarOn, row.avatar);
+  EXPECT_EQ(door.call.ansiOn, row.ansi);
+  EXPECT_EQ(door.call.avatarOn, row.avatar);
   EXPECT_EQ(Record().get(exitinfo::ripMode), row.rip);
-  EXPECT_EQ(door.state.nodeNumber, row.node);
+  EXPECT_EQ(door.call.nodeNumber, row.node);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,11 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Door32Test, ShortFileTakesDefaultsForWhatIsMissing) {
   inst.dir.Write("NODE1/DOOR32.SYS", "2\n5\n19200\nShort BBS\n1\nJoe Caller\nJoe\n");
   ASSERT_EQ(Run(StartOnly), 0);
-  ASSERT_EQ(door.state.detectorIndex, 1);
+  ASSERT_EQ(door.call.detectorIndex, 1);
   EXPECT_EQ(Record().get(exitinfo::timeLimit), 1);
   EXPECT_EQ(Record().get(exitinfo::user::security), 0);
-  EXPECT_FALSE(door.state.ansiOn);
-  EXPECT_EQ(door.state.nodeNumber, 1);
+  EXPECT_FALSE(door.call.ansiOn);
+  EXPECT_EQ(door.call.nodeNumber, 1);
 }
 
 TEST_F(Door32Test, StartsAsTheFurtherDetectorWithTheKitsDefaults) {
@@ -130,14 +130,13 @@ TEST_F(Door32Test, StartsAsTheFurtherDetectorWithTheKitsDefaults) {
               WriteLogLine(d, "in the door");
             }),
             0);
-  const DoorState& s = door.state;
-  EXPECT_EQ(s.detectorCount, 1);
-  EXPECT_EQ(s.bbsKind, BbsKind::Other);
-  EXPECT_EQ(s.detectorIndex, 1);
-  EXPECT_EQ(s.bbsDetectors[1].name.str(), "Sample BBS v1.0");
-  EXPECT_EQ(s.bbsDetectors[1].exitRoutine, kNoHook);
-  EXPECT_EQ(s.bbsDir.str(), inst.NodeDir() + "/");
-  EXPECT_FALSE(s.localMode);
+  EXPECT_EQ(door.lifecycle.detectorCount, 1);
+  EXPECT_EQ(door.call.bbsKind, BbsKind::Other);
+  EXPECT_EQ(door.call.detectorIndex, 1);
+  EXPECT_EQ(door.lifecycle.bbsDetectors[1].name.str(), "Sample BBS v1.0");
+  EXPECT_EQ(door.lifecycle.bbsDetectors[1].exitRoutine, kNoHook);
+  EXPECT_EQ(door.call.bbsDir.str(), inst.NodeDir() + "/");
+  EXPECT_FALSE(door.call.localMode);
   EXPECT_EQ(Record().get(exitinfo::user::screenLength), 24);
   // The line is opened; which one the platform decides.
   EXPECT_EQ(vp.link().Log().front(), "init 65535");
@@ -172,8 +171,8 @@ TEST_F(Door32Test, RemoteAccessIsStillTriedFirst) {
   inst.WriteAll();
   WriteDoor32({});
   ASSERT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.state.bbsKind, BbsKind::RemoteAccess);
-  EXPECT_EQ(door.state.detectorIndex, 0);
+  EXPECT_EQ(door.call.bbsKind, BbsKind::RemoteAccess);
+  EXPECT_EQ(door.call.detectorIndex, 0);
   EXPECT_EQ(Record().get(exitinfo::timeLimit), 60);
   // The record goes back to the BBS as usual.
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
@@ -186,8 +185,8 @@ TEST_F(Door32Test, FileWithoutACallerIsNotRecognised) {
     f.alias = "";
   }));
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_FALSE(door.state.started);
-  EXPECT_EQ(door.state.detectorIndex, 0);
+  EXPECT_FALSE(door.call.started);
+  EXPECT_EQ(door.call.detectorIndex, 0);
   EXPECT_NE(Messages().find(" \xfe No BBS system detected, halting !"), std::string::npos);
 }
 
@@ -217,8 +216,8 @@ TEST_P(EnglishTextsTable, EnglishTextsBesideTheProgramAreUsed) {
             }),
             0);
   EXPECT_EQ(firstText.str(), "J Ja");
-  EXPECT_EQ(door.state.exitInfo.get(exitinfo::user::language), 0);
-  EXPECT_EQ(door.state.defaultLanguageFile.str(), ralPath);
+  EXPECT_EQ(door.call.exitInfo.get(exitinfo::user::language), 0);
+  EXPECT_EQ(door.language.defaultLanguageFile.str(), ralPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,7 +240,7 @@ TEST_F(OfferedLineTest, CallerOnTheLineOpensIt) {
   ASSERT_TRUE(link.offered);
   EXPECT_EQ(link.offered->kind, DropFileLine::Kind::Socket);
   EXPECT_EQ(link.offered->fd, 5);
-  EXPECT_FALSE(offeredDoor.state.localMode);
+  EXPECT_FALSE(offeredDoor.call.localMode);
   EXPECT_EQ(link.Log().front(), "init 65535");
 }
 
@@ -251,8 +250,8 @@ TEST_F(OfferedLineTest, NoCallerOnStandardStreamsIsALocalCall) {
   ASSERT_EQ(RunDoor(offeredDoor, StartOnly), 0);
   ASSERT_TRUE(link.offered);
   EXPECT_EQ(link.offered->kind, DropFileLine::Kind::Stdio);
-  EXPECT_TRUE(offeredDoor.state.localMode);
-  EXPECT_EQ(offeredDoor.state.exitInfo.get(exitinfo::baudRate), 0);
+  EXPECT_TRUE(offeredDoor.call.localMode);
+  EXPECT_EQ(offeredDoor.call.exitInfo.get(exitinfo::baudRate), 0);
   EXPECT_TRUE(link.Log().empty());
 }
 
@@ -278,7 +277,7 @@ TEST_P(UnusableCallTest, EndsAtStartAndSaysWhy) {
   file.handle = row.handle;
   WriteDoor32(file);
   EXPECT_EQ(RunDoor(offeredDoor, StartOnly), 0);
-  EXPECT_FALSE(offeredDoor.state.exitInfoLoaded && offeredDoor.state.started);
+  EXPECT_FALSE(offeredDoor.call.exitInfoLoaded && offeredDoor.call.started);
   const auto& told = offered.vp.process().startFailures();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], inst.NodeDir() + "/DOOR32.SYS describes no usable call: " + row.why);

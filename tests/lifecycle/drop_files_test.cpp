@@ -41,7 +41,7 @@ TEST_F(DropFilesTest, MissingExitInfoEndsTheDoorAndIsNotCreated) {
   inst.WriteModem();
   EXPECT_EQ(Run(StartOnly), 0);
   EXPECT_EQ(Messages(), "\xfe Error opening EXITINFO.BBS! (READ)\n");
-  EXPECT_FALSE(door.state.exitInfoLoaded);
+  EXPECT_FALSE(door.call.exitInfoLoaded);
   EXPECT_FALSE(inst.dir.Exists("NODE1/EXITINFO.BBS"));
   EXPECT_FALSE(inst.dir.Exists("RA/RA.LOG"));
 }
@@ -63,7 +63,7 @@ TEST_F(DropFilesTest, WriteBackChangesOnlyTimeOfCreationAndChangedFields) {
 
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
-              d.state.exitInfo.set(exitinfo::user::security, 250);
+              d.call.exitInfo.set(exitinfo::user::security, 250);
             }),
             0);
 
@@ -95,8 +95,8 @@ TEST_F(DropFilesTest, ShortExitInfoLeavesTheRestZero) {
   const std::string head = Bytes(inst.exitInfo.bytes()).substr(0, 300);
   inst.dir.Write("NODE1/EXITINFO.BBS", head);
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.state.exitInfo.get(exitinfo::user::name).str(), "Joe Caller");
-  EXPECT_EQ(door.state.exitInfo.get(exitinfo::timeLimit), 1);
+  EXPECT_EQ(door.call.exitInfo.get(exitinfo::user::name).str(), "Joe Caller");
+  EXPECT_EQ(door.call.exitInfo.get(exitinfo::timeLimit), 1);
   const std::string after = inst.dir.Read("NODE1/EXITINFO.BBS");
   ASSERT_EQ(after.size(), ExitInfoRecord::kSize);
   EXPECT_EQ(after.substr(0, 300), head);
@@ -107,8 +107,8 @@ TEST_F(DropFilesTest, GarbageExitInfoIsTakenAsItStands) {
   inst.WriteAll();
   inst.dir.Write("NODE1/EXITINFO.BBS", std::string(ExitInfoRecord::kSize, '\xff'));
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.state.exitInfo.get(exitinfo::user::name).length(), 35u);
-  EXPECT_FALSE(door.state.localMode);
+  EXPECT_EQ(door.call.exitInfo.get(exitinfo::user::name).length(), 35u);
+  EXPECT_FALSE(door.call.localMode);
 }
 
 // A record the BBS left empty or zeroed describes no call: the door does not
@@ -128,7 +128,7 @@ TEST_P(NoCallTest, EmptyOrZeroedExitInfoIsNoCall) {
   inst.WriteAll();
   inst.dir.Write("NODE1/EXITINFO.BBS", bytes);
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_FALSE(door.state.exitInfoLoaded);
+  EXPECT_FALSE(door.call.exitInfoLoaded);
   ASSERT_EQ(vp.process().startFailures().size(), 1u);
   EXPECT_EQ(vp.process().startFailures()[0], "EXITINFO.BBS is " + std::string(GetParam().what) +
                                                  ", which describes no call: " + inst.NodeDir() + "/EXITINFO.BBS");
@@ -145,7 +145,7 @@ TEST_F(DropFilesTest, WriteBackWhenTheFileIsGoneReportsAndCreatesNothing) {
   inst.WriteAll();
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
-              d.platform.files.Delete(d.state.exitInfoPath.view());
+              d.platform.files.Delete(d.call.exitInfoPath.view());
             }),
             2);
   EXPECT_EQ(Messages(), "Error while opening: " + inst.NodeDir() + "/EXITINFO.BBS (Write)\n" +
@@ -171,7 +171,7 @@ TEST_F(DropFilesTest, WriteBackFailureGoesWholeToTheConsoleOnly) {
   inst.WriteAll();
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
-              d.state.exitInfoPath = Text(kGone);
+              d.call.exitInfoPath = Text(kGone);
             }),
             3);
   EXPECT_EQ(vp.link().TakeSent().find("Error while opening"), std::string::npos);
@@ -197,7 +197,7 @@ TEST_F(DropFilesTest, WriteBackWhenAnotherProcessHoldsTheFile) {
     holder = fork();
     if (holder == 0) {
       std::unique_ptr<FileHandle> held;
-      char ok = d.platform.files.Open(d.state.exitInfoPath.view(), Access::Read, Share::DenyWrite,
+      char ok = d.platform.files.Open(d.call.exitInfoPath.view(), Access::Read, Share::DenyWrite,
                                       Disposition::OpenExisting, held) == 0
                     ? 'y'
                     : 'n';
@@ -223,7 +223,7 @@ TEST_F(DropFilesTest, WriteBackWhenAnotherProcessHoldsTheFile) {
 TEST_F(DropFilesTest, WriteExitInfoEndsWithoutWritingWhenNothingWasLoaded) {
   inst.WriteExitInfo();
   const std::string before = inst.dir.Read("NODE1/EXITINFO.BBS");
-  door.state.exitInfoPath = Text(inst.NodeDir() + "/EXITINFO.BBS");
+  door.call.exitInfoPath = Text(inst.NodeDir() + "/EXITINFO.BBS");
   try {
     WriteExitInfo(door);
     FAIL() << "WriteExitInfo returned";
@@ -232,7 +232,7 @@ TEST_F(DropFilesTest, WriteExitInfoEndsWithoutWritingWhenNothingWasLoaded) {
     EXPECT_FALSE(ending.isRunTimeError);
   }
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS"), before);
-  EXPECT_FALSE(door.state.exitInfoWritten);
+  EXPECT_FALSE(door.call.exitInfoWritten);
 }
 
 struct DorInfoCase {
@@ -251,7 +251,7 @@ TEST_P(DorInfoTest, ComPortFromLineFour) {
     ASSERT_EQ(vp.platform().files.Delete(inst.NodeDir() + "/DORINFO1.DEF"), 0);
   }
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.state.comPort, GetParam().comPort);
+  EXPECT_EQ(door.call.comPort, GetParam().comPort);
   EXPECT_EQ(Messages(), "");
 }
 
@@ -281,10 +281,10 @@ TEST_F(UserOnTest, LastMatchingRecordWinsAndCaseCounts) {
                     Installation::UserOn("JOE CALLER", 4), Installation::UserOn("Joe Caller", 5),
                     Installation::UserOn("joe caller", 6)});
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.state.nodeNumber, 5);
-  EXPECT_EQ(door.state.userOnIndex, 3);
-  EXPECT_TRUE(door.state.userOnFound);
-  EXPECT_EQ(door.state.userOn, Installation::UserOn("Joe Caller", 5));
+  EXPECT_EQ(door.call.nodeNumber, 5);
+  EXPECT_EQ(door.call.userOnIndex, 3);
+  EXPECT_TRUE(door.call.userOnFound);
+  EXPECT_EQ(door.call.userOn, Installation::UserOn("Joe Caller", 5));
 }
 
 TEST_F(UserOnTest, NoMatchMissingFileOrPartRecordLeavesNodeOne) {
@@ -299,8 +299,8 @@ TEST_F(UserOnTest, NoMatchMissingFileOrPartRecordLeavesNodeOne) {
     StartedDoor hereDoor{here.DoorBuilder()};
     Door& d = hereDoor.door;
     EXPECT_EQ(RunDoor(d, StartOnly), 0);
-    EXPECT_EQ(d.state.nodeNumber, 1);
-    EXPECT_FALSE(d.state.userOnFound);
+    EXPECT_EQ(d.call.nodeNumber, 1);
+    EXPECT_FALSE(d.call.userOnFound);
   }
 }
 
@@ -311,9 +311,9 @@ TEST_F(UserOnTest, RewriteRefreshesOnlyTheCallersOwnRecord) {
   const std::string before = inst.dir.Read("RA/USERON.BBS");
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
-              d.state.exitInfo.set(exitinfo::user::name, "Joe Renamed");
-              d.state.exitInfo.set(exitinfo::user::handle, "JR");
-              d.state.exitInfo.set(exitinfo::user::location, "York");
+              d.call.exitInfo.set(exitinfo::user::name, "Joe Renamed");
+              d.call.exitInfo.set(exitinfo::user::handle, "JR");
+              d.call.exitInfo.set(exitinfo::user::location, "York");
               RewriteUserOn(d);
             }),
             0);
@@ -345,8 +345,8 @@ TEST_F(UserOnTest, GarbageRecordsNeverMatchBeyondTheirWidth) {
   // Length bytes of 255 are read as the field's width (35).
   inst.dir.Write("RA/USERON.BBS", std::string(214 * 4, '\xff'));
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_FALSE(door.state.userOnFound);
-  EXPECT_EQ(door.state.nodeNumber, 1);
+  EXPECT_FALSE(door.call.userOnFound);
+  EXPECT_EQ(door.call.nodeNumber, 1);
 }
 
 }  // namespace
@@ -380,8 +380,8 @@ TEST(RandomDropFilesTest, NeverCrashAndNeverWriteTheTable) {
     StartedDoor hereDoor{here.DoorBuilder()};
     Door& d = hereDoor.door;
     EXPECT_EQ(RunDoor(d, [](Door& dd) { StartDoor(dd); }), 0);
-    EXPECT_TRUE(d.state.exitInfoLoaded);
-    EXPECT_LE(d.state.comPort, 9);
+    EXPECT_TRUE(d.call.exitInfoLoaded);
+    EXPECT_LE(d.call.comPort, 9);
     EXPECT_EQ(here.dir.Read("RA/USERON.BBS"), table);
   }
 }

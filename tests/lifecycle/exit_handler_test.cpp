@@ -25,7 +25,7 @@ void StartOnly(Door& door) { StartDoor(door); }
 void StartThenReadMissingListing(Door& door) {
   StartDoor(door);
   std::unique_ptr<FileHandle> file;
-  CheckIo(door.platform.files.Open((door.state.programDir + "TvProg.Dat").view(), Access::Read,
+  CheckIo(door.platform.files.Open((door.call.programDir + "TvProg.Dat").view(), Access::Read,
                                    Share::Compatibility, Disposition::OpenExisting, file));
 }
 
@@ -73,7 +73,7 @@ TEST_F(ExitHandlerTest, OrderlyEndsLogNothingAndExitWithZero) {
   const Way ways[] = {
       {"return", StartOnly},
       {"EndDoor", [](Door& d) { StartDoor(d); EndDoor(0); }},
-      {"QuitKey", [](Door& d) { StartDoor(d); d.state.keyHooks[16](d); }},
+      {"QuitKey", [](Door& d) { StartDoor(d); d.keys.keyHooks[16](d); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
@@ -85,7 +85,7 @@ TEST_F(ExitHandlerTest, OrderlyEndsLogNothingAndExitWithZero) {
     EXPECT_EQ(RunDoor(d, way.mainBlock), 0);
     EXPECT_EQ(here.Log(), "");
     EXPECT_EQ(here.dir.Read("NODE1/EXITINFO.BBS").size(), ExitInfoRecord::kSize);
-    EXPECT_TRUE(d.state.exitInfoWritten);
+    EXPECT_TRUE(d.call.exitInfoWritten);
     EXPECT_FALSE(here.dir.Exists("RA/SEMA/UserDoes.1"));
   }
 }
@@ -96,8 +96,8 @@ TEST_F(ExitHandlerTest, OrderlyEndsLogNothingAndExitWithZero) {
 TEST_F(ExitHandlerTest, FailedWriteBackAfterARunTimeErrorKeepsItsExitCode) {
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
-              d.platform.files.Delete(d.state.exitInfoPath.view());
-              d.platform.process.ChangeDir(d.state.programDir.view());
+              d.platform.files.Delete(d.call.exitInfoPath.view());
+              d.platform.process.ChangeDir(d.call.programDir.view());
               RunTimeError(5);
             }),
             5);
@@ -110,7 +110,7 @@ TEST_F(ExitHandlerTest, FailedWriteBackAfterARunTimeErrorKeepsItsExitCode) {
 TEST_F(ExitHandlerTest, ReturnsToTheStartDirectory) {
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
-              ASSERT_EQ(d.platform.process.ChangeDir(d.state.programDir.view()), 0);
+              ASSERT_EQ(d.platform.process.ChangeDir(d.call.programDir.view()), 0);
             }),
             0);
   EXPECT_EQ(vp.process().CurrentDir(), inst.NodeDir());
@@ -127,8 +127,8 @@ TEST_F(ExitHandlerTest, StartDirectoryGoneIsARunTimeErrorOfItsOwn) {
   inst.WriteExitInfo("RA");
   const int code = Run([](Door& d) {
     StartDoor(d);
-    ASSERT_EQ(d.platform.process.ChangeDir(d.state.programDir.view()), 0);
-    std::filesystem::rename(d.state.startDirPlain.str(), d.state.startDirPlain.str() + ".gone");
+    ASSERT_EQ(d.platform.process.ChangeDir(d.call.programDir.view()), 0);
+    std::filesystem::rename(d.call.startDirPlain.str(), d.call.startDirPlain.str() + ".gone");
   });
   EXPECT_GT(code, 0);
   EXPECT_EQ(code, vp.process().ChangeDir(inst.NodeDir()));
@@ -140,7 +140,7 @@ TEST_F(ExitHandlerTest, StartDirectoryGoneIsARunTimeErrorOfItsOwn) {
 TEST_F(ExitHandlerTest, StatusPageInUseGoesBack) {
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
-              d.state.exitInfo.set(exitinfo::statusLine, 2);
+              d.call.exitInfo.set(exitinfo::statusLine, 2);
             }),
             0);
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS")[2263], '\x02');
@@ -192,7 +192,7 @@ TEST_F(ExitHandlerTest, TerminationRequestDuringStartStillWritesBack) {
               CheckStopRequests(d);
             }),
             0);
-  EXPECT_TRUE(door.state.exitInfoLoaded);
+  EXPECT_TRUE(door.call.exitInfoLoaded);
   EXPECT_EQ(WrittenTime(), kTimeOfWriting);
 }
 
@@ -210,7 +210,7 @@ TEST_F(ExitHandlerTest, FailureBeforeStartOnlyRestoresTheDirectory) {
   std::filesystem::remove(inst.dir / "RA/CONFIG.RA");
   const std::string before = inst.dir.Read("NODE1/EXITINFO.BBS");
   EXPECT_EQ(Run([](Door& d) {
-              ASSERT_EQ(d.platform.process.ChangeDir(d.state.programDir.view()), 0);
+              ASSERT_EQ(d.platform.process.ChangeDir(d.call.programDir.view()), 0);
               RunTimeError(4);
             }),
             4);

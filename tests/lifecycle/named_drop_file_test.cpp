@@ -43,13 +43,13 @@ TEST_P(Door32Places, CallerComesFromTheNodesFile) {
   Name(named);
 
   ASSERT_EQ(Run(StartOnly), 0) << Messages() << Reports();
-  EXPECT_EQ(door.state.bbsKind, BbsKind::Other);
-  EXPECT_EQ(door.state.exitInfo.get(exitinfo::user::name).str(), "Joe Caller");
+  EXPECT_EQ(door.call.bbsKind, BbsKind::Other);
+  EXPECT_EQ(door.call.exitInfo.get(exitinfo::user::name).str(), "Joe Caller");
   // Relative paths are taken from the door's directory and kept as given.
-  EXPECT_TRUE(door.state.startDir.str().ends_with("/")) << door.state.startDir.str();
-  EXPECT_TRUE(std::filesystem::equivalent(door.state.startDir.str(), inst.NodeDir())) << door.state.startDir.str();
-  EXPECT_EQ(door.state.bbsDir, door.state.startDir);
-  EXPECT_EQ(door.state.startDirPlain.str(), inst.DoorDir());
+  EXPECT_TRUE(door.call.startDir.str().ends_with("/")) << door.call.startDir.str();
+  EXPECT_TRUE(std::filesystem::equivalent(door.call.startDir.str(), inst.NodeDir())) << door.call.startDir.str();
+  EXPECT_EQ(door.call.bbsDir, door.call.startDir);
+  EXPECT_EQ(door.call.startDirPlain.str(), inst.DoorDir());
   EXPECT_EQ(Reports(), "");
   // The door ends where it was started, and the BBS's file is as it was.
   EXPECT_EQ(vp.process().CurrentDir(), inst.DoorDir());
@@ -71,9 +71,9 @@ TEST_F(NamedDropFileTest, RemoteAccessDropFilesInTheNamedDirectory) {
   inst.WriteAll();
   Name(inst.NodeDir());
   ASSERT_EQ(Run(StartOnly), 0) << Messages() << Reports();
-  EXPECT_EQ(door.state.bbsKind, BbsKind::RemoteAccess);
-  EXPECT_EQ(door.state.exitInfoPath.str(), inst.NodeDir() + "/EXITINFO.BBS");
-  EXPECT_EQ(door.state.comPort, 1);
+  EXPECT_EQ(door.call.bbsKind, BbsKind::RemoteAccess);
+  EXPECT_EQ(door.call.exitInfoPath.str(), inst.NodeDir() + "/EXITINFO.BBS");
+  EXPECT_EQ(door.call.comPort, 1);
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
   EXPECT_EQ(vp.process().CurrentDir(), inst.DoorDir());
 }
@@ -86,8 +86,8 @@ TEST_F(NamedDropFileTest, NamedDoor32WinsOverRemoteAccess) {
   const std::string exitInfo = inst.dir.Read("NODE1/EXITINFO.BBS");
   Name(inst.NodeDir() + "/DOOR32.SYS");
   ASSERT_EQ(Run(StartOnly), 0) << Messages() << Reports();
-  EXPECT_EQ(door.state.bbsKind, BbsKind::Other);
-  EXPECT_EQ(door.state.exitInfo.get(exitinfo::timeLimit), 45);
+  EXPECT_EQ(door.call.bbsKind, BbsKind::Other);
+  EXPECT_EQ(door.call.exitInfo.get(exitinfo::timeLimit), 45);
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS"), exitInfo);
 }
 
@@ -108,7 +108,7 @@ TEST_P(NamedDropFileFailures, EndTheDoorAndSayWhere) {
   const FailureRow& row = GetParam();
   Name(inst.dir / row.named);
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_FALSE(door.state.started);
+  EXPECT_FALSE(door.call.started);
   EXPECT_EQ(Messages(), row.consoleMessage);
   ASSERT_EQ(vp.process().startFailures().size(), 1u) << Reports();
   EXPECT_NE(Reports().find(row.reported), std::string::npos) << Reports();

@@ -37,7 +37,7 @@ TEST_P(StartFailureTest, EndsWithMessageAndWritesNothing) {
   EXPECT_EQ(Run(StartOnly), 0);
 
   EXPECT_EQ(Messages(), GetParam().messages);
-  EXPECT_FALSE(door.state.started);
+  EXPECT_FALSE(door.call.started);
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS"), exitInfoBefore);
   EXPECT_FALSE(inst.dir.Exists("RA/RA.LOG"));
   EXPECT_FALSE(inst.dir.Exists("DOOR/KEMO.LOG"));
@@ -76,37 +76,36 @@ TEST_F(StartDoorTest, OldVersionLeavesModemUnread) {
   inst.WriteConfig();
   inst.WriteModem();
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.state.modemConfig, ModemImage{});
-  EXPECT_EQ(door.state.bbsKind, BbsKind::None);
+  EXPECT_EQ(door.call.modemConfig, ModemImage{});
+  EXPECT_EQ(door.call.bbsKind, BbsKind::None);
 }
 
 TEST_F(StartDoorTest, KitInitialiseSetsDirectoriesHooksAndFlags) {
   KitInitialise(door);
-  const DoorState& s = door.state;
-  EXPECT_EQ(s.programDir.str(), inst.DoorDir() + "/");
-  EXPECT_EQ(s.startDirPlain.str(), inst.NodeDir());
-  EXPECT_EQ(s.startDir.str(), inst.NodeDir() + "/");
-  EXPECT_TRUE(s.hotKeysEnabled);
-  EXPECT_TRUE(s.inactivityCounting);
-  EXPECT_FALSE(s.timeFrozen);
-  EXPECT_EQ(s.bbsDetectors[0].name.str(), "RA v2.00");
-  EXPECT_EQ(s.bbsDetectors[0].exitRoutine, kNoHook);
-  EXPECT_EQ(s.nodeNumber, 1);
-  EXPECT_EQ(s.comPort, 0);
+  EXPECT_EQ(door.call.programDir.str(), inst.DoorDir() + "/");
+  EXPECT_EQ(door.call.startDirPlain.str(), inst.NodeDir());
+  EXPECT_EQ(door.call.startDir.str(), inst.NodeDir() + "/");
+  EXPECT_TRUE(door.keys.hotKeysEnabled);
+  EXPECT_TRUE(door.keys.inactivityCounting);
+  EXPECT_FALSE(door.watch.timeFrozen);
+  EXPECT_EQ(door.lifecycle.bbsDetectors[0].name.str(), "RA v2.00");
+  EXPECT_EQ(door.lifecycle.bbsDetectors[0].exitRoutine, kNoHook);
+  EXPECT_EQ(door.call.nodeNumber, 1);
+  EXPECT_EQ(door.call.comPort, 0);
   // The default table: named routines, ten distinct sysop-command keys on
   // Alt-F1 to Alt-F10, and nothing anywhere else.
   const std::map<int, Hook> named = {{16, QuitKey},   {24, PagingKey}, {31, SecurityKey}, {34, NoiseKey},
                                      {35, HangUpKey}, {36, ShellKey},  {38, LockOutKey},  {49, NextOnKey},
                                      {72, MoreTimeKey}, {80, LessTimeKey}};
   std::set<Hook> sysopCommands;
-  for (int code = 0; code < DoorState::kKeyHookCount; ++code) {
+  for (int code = 0; code < KeyInputState::kKeyHookCount; ++code) {
     if (named.count(code)) {
-      EXPECT_EQ(s.keyHooks[code], named.at(code)) << "key " << code;
+      EXPECT_EQ(door.keys.keyHooks[code], named.at(code)) << "key " << code;
     } else if (code >= 104 && code <= 113) {
-      EXPECT_NE(s.keyHooks[code], kNoHook) << "key " << code;
-      sysopCommands.insert(s.keyHooks[code]);
+      EXPECT_NE(door.keys.keyHooks[code], kNoHook) << "key " << code;
+      sysopCommands.insert(door.keys.keyHooks[code]);
     } else {
-      EXPECT_EQ(s.keyHooks[code], kNoHook) << "key " << code;
+      EXPECT_EQ(door.keys.keyHooks[code], kNoHook) << "key " << code;
     }
   }
   EXPECT_EQ(sysopCommands.size(), 10u);
@@ -117,7 +116,7 @@ TEST_F(StartDoorTest, LongStartDirectoryIsKeptWhole) {
   std::string deep = inst.dir.MakeDir(std::string(40, 'a') + "/" + std::string(40, 'b') + "/NODE1");
   vp.process().SetCurrentDir(deep);
   KitInitialise(door);
-  EXPECT_EQ(door.state.startDirPlain.str(), deep);
+  EXPECT_EQ(door.call.startDirPlain.str(), deep);
 }
 
 TEST_F(StartDoorTest, ConfigOnlyInRaDirectoryIsReadAndNamesTheSystemDirectory) {
@@ -132,11 +131,11 @@ TEST_F(StartDoorTest, ConfigOnlyInRaDirectoryIsReadAndNamesTheSystemDirectory) {
 
   EXPECT_EQ(Run(StartOnly), 0);
   EXPECT_EQ(Messages(), "");
-  EXPECT_EQ(door.state.bbsKind, BbsKind::RemoteAccess);
-  EXPECT_TRUE(door.state.configLoaded);
-  EXPECT_EQ(door.state.bbsDir.str(), inst.dir / "SYS" + "/");
-  EXPECT_TRUE(door.state.bbsConfig.get(config::shortLogStyle));
-  EXPECT_EQ(door.state.modemConfig, inst.modem);
+  EXPECT_EQ(door.call.bbsKind, BbsKind::RemoteAccess);
+  EXPECT_TRUE(door.call.configLoaded);
+  EXPECT_EQ(door.call.bbsDir.str(), inst.dir / "SYS" + "/");
+  EXPECT_TRUE(door.call.bbsConfig.get(config::shortLogStyle));
+  EXPECT_EQ(door.call.modemConfig, inst.modem);
 }
 
 TEST_F(StartDoorTest, StartDirectoryCopyOfConfigComesFirst) {
@@ -148,8 +147,8 @@ TEST_F(StartDoorTest, StartDirectoryCopyOfConfigComesFirst) {
   inst.WriteExitInfo();
 
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_TRUE(door.state.bbsConfig.get(config::shortLogStyle));
-  EXPECT_EQ(door.state.bbsDir.str(), inst.RaDir() + "/");
+  EXPECT_TRUE(door.call.bbsConfig.get(config::shortLogStyle));
+  EXPECT_EQ(door.call.bbsDir.str(), inst.RaDir() + "/");
 }
 
 TEST_F(StartDoorTest, MissingModemIsReportedAndStartGoesOn) {
@@ -158,8 +157,8 @@ TEST_F(StartDoorTest, MissingModemIsReportedAndStartGoesOn) {
   inst.WriteExitInfo();
   EXPECT_EQ(Run(StartOnly), 0);
   EXPECT_EQ(Messages(), "\xfe Error opening MODEM.RA\n");
-  EXPECT_TRUE(door.state.started);
-  EXPECT_TRUE(door.state.exitInfoLoaded);
+  EXPECT_TRUE(door.call.started);
+  EXPECT_TRUE(door.call.exitInfoLoaded);
 }
 
 // The multi-line flag chooses where EXITINFO.BBS and DORINFO1.DEF are.
@@ -180,8 +179,8 @@ TEST_F(StartDoorTest, MultiLineFlagChoosesTheDropFileDirectory) {
     StartedDoor hereDoor{here.DoorBuilder()};
     Door& d = hereDoor.door;
     EXPECT_EQ(RunDoor(d, StartOnly), 0);
-    EXPECT_EQ(d.state.exitInfo.get(exitinfo::user::name).str(), multiLine ? "In Node" : "In Ra");
-    EXPECT_EQ(d.state.comPort, multiLine ? 3 : 5);
+    EXPECT_EQ(d.call.exitInfo.get(exitinfo::user::name).str(), multiLine ? "In Node" : "In Ra");
+    EXPECT_EQ(d.call.comPort, multiLine ? 3 : 5);
   }
 }
 
@@ -197,15 +196,15 @@ TEST_F(StartDoorTest, ShortOrGarbageConfigDoesNotCrash) {
     StartedDoor hereDoor{here.DoorBuilder()};
     Door& d = hereDoor.door;
     EXPECT_EQ(RunDoor(d, StartOnly), 0);
-    EXPECT_TRUE(d.state.configLoaded);
-    EXPECT_TRUE(d.state.exitInfoLoaded);
+    EXPECT_TRUE(d.call.configLoaded);
+    EXPECT_TRUE(d.call.exitInfoLoaded);
   }
 }
 
 TEST_F(StartDoorTest, LocalCallOpensNoLine) {
   inst.WriteAll();
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_TRUE(door.state.localMode);
+  EXPECT_TRUE(door.call.localMode);
   EXPECT_TRUE(vp.link().Log().empty());
 }
 
@@ -246,9 +245,9 @@ TEST_F(StartDoorTest, TimeLimitZeroGivesOneMinuteAndEmulationComesFromTheRecord)
   inst.exitInfo.set(exitinfo::user::attribute2, 0x02);
   inst.WriteAll();
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.state.exitInfo.get(exitinfo::timeLimit), 1);
-  EXPECT_TRUE(door.state.ansiOn);
-  EXPECT_TRUE(door.state.avatarOn);
+  EXPECT_EQ(door.call.exitInfo.get(exitinfo::timeLimit), 1);
+  EXPECT_TRUE(door.call.ansiOn);
+  EXPECT_TRUE(door.call.avatarOn);
 }
 
 TEST_F(StartDoorTest, PlainCallerHasNeitherEmulation) {
@@ -256,8 +255,8 @@ TEST_F(StartDoorTest, PlainCallerHasNeitherEmulation) {
   inst.exitInfo.set(exitinfo::user::attribute2, 0xFD);
   inst.WriteAll();
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_FALSE(door.state.ansiOn);
-  EXPECT_FALSE(door.state.avatarOn);
+  EXPECT_FALSE(door.call.ansiOn);
+  EXPECT_FALSE(door.call.avatarOn);
 }
 
 struct SerialStart {
@@ -277,7 +276,7 @@ TEST_P(SerialStartTest, OpensTheLineOnlyForARemoteNamedCaller) {
   inst.WriteAll();
   inst.WriteDorInfo(GetParam().dorInfoLine);
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.state.localMode, GetParam().baud == 0);
+  EXPECT_EQ(door.call.localMode, GetParam().baud == 0);
   std::vector<std::string> opened;
   for (const std::string& op : vp.link().Log()) {
     if (op.starts_with("init")) opened.push_back(op);
@@ -298,7 +297,7 @@ TEST_F(StartDoorTest, LineThatCannotBeOpenedEndsTheDoorAfterStart) {
   inst.WriteAll();
   vp.link().SetInitResult(false);
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_TRUE(door.state.started);
+  EXPECT_TRUE(door.call.started);
   EXPECT_NE(Messages().find("Unable to initialize fossil driver!!"), std::string::npos);
   // The record was loaded, so it goes back to the BBS.
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
@@ -310,15 +309,15 @@ TEST_F(StartDoorTest, FurtherDetectorIsAskedWhenRemoteAccessIsNotFound) {
   inst.WriteExitInfo();
   const std::string before = inst.dir.Read("NODE1/EXITINFO.BBS");
   EXPECT_EQ(Run([](Door& d) {
-              d.state.detectorCount = 2;
-              d.state.bbsDetectors[1] = {[](Door&) { return false; }, kNoHook, "first"};
-              d.state.bbsDetectors[2] = {[](Door&) { return true; }, [](Door&) { ++exitRoutineRuns; },
+              d.lifecycle.detectorCount = 2;
+              d.lifecycle.bbsDetectors[1] = {[](Door&) { return false; }, kNoHook, "first"};
+              d.lifecycle.bbsDetectors[2] = {[](Door&) { return true; }, [](Door&) { ++exitRoutineRuns; },
                                          "second"};
               StartDoor(d);
             }),
             0);
-  EXPECT_EQ(door.state.bbsKind, BbsKind::Other);
-  EXPECT_EQ(door.state.detectorIndex, 2);
+  EXPECT_EQ(door.call.bbsKind, BbsKind::Other);
+  EXPECT_EQ(door.call.detectorIndex, 2);
   EXPECT_EQ(Messages().find("BBS system detected"), std::string::npos);
   // Its exit routine takes the place of the write-back.
   EXPECT_EQ(exitRoutineRuns, 1);

@@ -22,8 +22,8 @@
 // The caller's terminal as the BBS has it: AVATAR and ANSI are two flags of
 // the caller's record, of which a test names one (or neither).
 inline void UseEmulation(Door& door, Emulation emulation) {
-  door.state.ansiOn = emulation == Emulation::Ansi;
-  door.state.avatarOn = emulation == Emulation::Avatar;
+  door.call.ansiOn = emulation == Emulation::Ansi;
+  door.call.avatarOn = emulation == Emulation::Avatar;
 }
 
 // Options of a test's door. Directories are named relative to the door's own
@@ -242,31 +242,30 @@ class StartedDoorBuilder {
   // `base`.
   void Start(Door& door, const std::string& base = "/") const {
     SetInstallation(door, base);
-    DoorState& s = door.state;
-    s.started = true;
+    door.call.started = true;
     // The calls up the kit's start-up installs: key input, the display and
     // external programs, which the output device and inline codes reach.
     InstallUpwardCalls(door);
-    s.fossilPort = 0;
-    s.exitInfo.set(exitinfo::statusLine, statusLine_);
-    s.exitInfo.set(exitinfo::timeLimit, timeLimit_);
-    if (elapsed_) s.exitInfo.set(exitinfo::user::elapsed, *elapsed_);
-    if (baud_) s.exitInfo.set(exitinfo::baudRate, *baud_);
-    if (screenLength_) s.exitInfo.set(exitinfo::user::screenLength, *screenLength_);
-    if (callerName_) s.exitInfo.set(exitinfo::user::name, Text(*callerName_));
-    if (callerLocation_) s.exitInfo.set(exitinfo::user::location, Text(*callerLocation_));
-    if (security_) s.exitInfo.set(exitinfo::user::security, *security_);
-    if (sysopNext_) s.exitInfo.set(exitinfo::sysopNext, true);
-    if (node_) s.nodeNumber = *node_;
+    door.call.fossilPort = 0;
+    door.call.exitInfo.set(exitinfo::statusLine, statusLine_);
+    door.call.exitInfo.set(exitinfo::timeLimit, timeLimit_);
+    if (elapsed_) door.call.exitInfo.set(exitinfo::user::elapsed, *elapsed_);
+    if (baud_) door.call.exitInfo.set(exitinfo::baudRate, *baud_);
+    if (screenLength_) door.call.exitInfo.set(exitinfo::user::screenLength, *screenLength_);
+    if (callerName_) door.call.exitInfo.set(exitinfo::user::name, Text(*callerName_));
+    if (callerLocation_) door.call.exitInfo.set(exitinfo::user::location, Text(*callerLocation_));
+    if (security_) door.call.exitInfo.set(exitinfo::user::security, *security_);
+    if (sysopNext_) door.call.exitInfo.set(exitinfo::sysopNext, true);
+    if (node_) door.call.nodeNumber = *node_;
     if (watched_) {
-      s.hotKeysEnabled = true;
-      s.inactivityCounting = true;
+      door.keys.hotKeysEnabled = true;
+      door.keys.inactivityCounting = true;
     }
-    s.statusPageHook = statusPages_;
-    s.timeLeftHook = timeLeftHook_;
-    s.inactivityHook = inactivityHook_;
+    door.watch.statusPageHook = statusPages_;
+    door.watch.timeLeftHook = timeLeftHook_;
+    door.keys.inactivityHook = inactivityHook_;
     UseEmulation(door, emulation_);
-    if (ansiAndAvatar_) s.ansiOn = s.avatarOn = true;
+    if (ansiAndAvatar_) door.call.ansiOn = door.call.avatarOn = true;
     if (outputDevice_) InstallDoorDevice(door);
     if (lineOpen_) door.platform.link.Init(0);
   }
@@ -278,24 +277,23 @@ class StartedDoorBuilder {
   // colours), as a door that has found it holds them: a door before its
   // start gets these alone.
   void SetInstallation(Door& door, const std::string& base = "/") const {
-    DoorState& s = door.state;
-    if (startDir_) s.startDir = AddBackslash(Text(Place(base, *startDir_)));
-    if (bbsDir_) s.bbsDir = AddBackslash(Text(Place(base, *bbsDir_)));
-    if (programDir_) s.programDir = AddBackslash(Text(Place(base, *programDir_)));
-    if (logFile_) s.bbsConfig.set(config::logPath, Text(Place(base, *logFile_)));
-    if (messageBaseDir_) s.bbsConfig.set(config::msgBaseDir, Text(Place(base, *messageBaseDir_)));
+    if (startDir_) door.call.startDir = AddBackslash(Text(Place(base, *startDir_)));
+    if (bbsDir_) door.call.bbsDir = AddBackslash(Text(Place(base, *bbsDir_)));
+    if (programDir_) door.call.programDir = AddBackslash(Text(Place(base, *programDir_)));
+    if (logFile_) door.call.bbsConfig.set(config::logPath, Text(Place(base, *logFile_)));
+    if (messageBaseDir_) door.call.bbsConfig.set(config::msgBaseDir, Text(Place(base, *messageBaseDir_)));
     if (statusColours_) {
-      s.bbsConfig.set(config::statusForeground, (*statusColours_)[0]);
-      s.bbsConfig.set(config::statusBackground, (*statusColours_)[1]);
-      s.bbsConfig.set(config::alertForeground, (*statusColours_)[2]);
-      s.bbsConfig.set(config::alertBackground, (*statusColours_)[3]);
+      door.call.bbsConfig.set(config::statusForeground, (*statusColours_)[0]);
+      door.call.bbsConfig.set(config::statusBackground, (*statusColours_)[1]);
+      door.call.bbsConfig.set(config::alertForeground, (*statusColours_)[2]);
+      door.call.bbsConfig.set(config::alertBackground, (*statusColours_)[3]);
     }
     if (semaphoreDir_) {
-      s.bbsConfig.set(config::multiLine, true);
-      s.bbsConfig.set(config::semaphoreDir, Text(Place(base, *semaphoreDir_)));
+      door.call.bbsConfig.set(config::multiLine, true);
+      door.call.bbsConfig.set(config::semaphoreDir, Text(Place(base, *semaphoreDir_)));
     }
-    if (textFilesDir_) s.bbsConfig.set(config::textFilesDir, Text(Place(base, *textFilesDir_)));
-    if (languageTextDir_) s.languageRecord.set(languagera::textDir, Text(Place(base, *languageTextDir_)));
+    if (textFilesDir_) door.call.bbsConfig.set(config::textFilesDir, Text(Place(base, *textFilesDir_)));
+    if (languageTextDir_) door.language.languageRecord.set(languagera::textDir, Text(Place(base, *languageTextDir_)));
   }
   // A directory option as a path on the host.
   static std::string Place(const std::string& base, const std::string& path) {

@@ -58,7 +58,7 @@ class CallerLineTest : public ::testing::Test {
     SetFossilPort(door, port);
     link.ClearLog();
   }
-  void BreakOnPurge(bool on) { door.state.modemConfig.set(modem::breakOnPurge, on); }
+  void BreakOnPurge(bool on) { door.call.modemConfig.set(modem::breakOnPurge, on); }
 
   VirtualLink link;
   RecordingClock clock{link};
@@ -70,7 +70,7 @@ class CallerLineTest : public ::testing::Test {
 };
 
 TEST_F(CallerLineTest, WithoutAPortNothingReachesTheLine) {
-  ASSERT_EQ(door.state.fossilPort, kNoFossilPort) << "no port until the start sets one";
+  ASSERT_EQ(door.call.fossilPort, kNoFossilPort) << "no port until the start sets one";
   BreakOnPurge(true);
   link.QueueInput("x");
   InitFossil(door);
@@ -109,7 +109,7 @@ TEST_F(CallerLineTest, SendsInOrderOnlyWithCarrierAndNotInLocalMode) {
   EXPECT_EQ(link.TakeSent(), "");
 
   link.SetCarrier(true);
-  door.state.localMode = true;
+  door.call.localMode = true;
   SendByte(door, 'x');
   SendText(door, "yz");
   EXPECT_EQ(link.TakeSent(), "") << "local mode drops bytes whatever the port";
@@ -265,9 +265,9 @@ class StalledDrainTest : public CallerLineTest, public ::testing::WithParamInter
 TEST_P(StalledDrainTest, GivesUpInBoundedTime) {
   const StalledDrainCase& c = GetParam();
   UsePort(0);
-  door.state.exitInfo.set(exitinfo::timeLimit, c.minutesLeft);
-  door.state.minuteTicks = c.minuteTicks;
-  door.state.timeFrozen = c.timeFrozen;
+  door.call.exitInfo.set(exitinfo::timeLimit, c.minutesLeft);
+  door.watch.minuteTicks = c.minuteTicks;
+  door.watch.timeFrozen = c.timeFrozen;
   link.SetDrains(false);
   std::size_t queued = 1000;
   link.SetOutputQueued(queued);

@@ -36,7 +36,7 @@ class BackquoteCodeTest : public ::testing::TestWithParam<BackquoteCase> {
   static void Prepare(InlineDoor& d) {
     d.vp.console().GotoXY(kColumn, kRow);
     d.vp.console().SetTextAttr(GetParam().startAttr);
-    d.door.state.remoteAttr = GetParam().startAttr;
+    d.door.terminal.remoteAttr = GetParam().startAttr;
   }
   static void Check(InlineDoor& d, const std::string& sent, const char* how) {
     const BackquoteCase& c = GetParam();
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InlineTest, ClearScreenCodeClearsBothScreens) {
-  state.exitInfo.set(exitinfo::user::attribute, 0x02 | 0x08);  // clear screens, ANSI
+  door.call.exitInfo.set(exitinfo::user::attribute, 0x02 | 0x08);  // clear screens, ANSI
   d.Write({"old text"});
   const std::string sent = d.Write({"`S:new"});
   EXPECT_NE(sent.find("\x1b[2J"), std::string::npos) << sent;
@@ -136,7 +136,7 @@ TEST_P(BackquoteEmulationTest, ColourCodes) {
   EXPECT_EQ(d.Write({"`A30:"}), GetParam().attributeSent);
   EXPECT_EQ(d.textAttr(), GetParam().attributeAttr);
   d.vp.console().SetTextAttr(0x07);
-  d.door.state.remoteAttr = 0x07;
+  d.door.terminal.remoteAttr = 0x07;
   EXPECT_EQ(d.Write({"`F12:"}), GetParam().foregroundSent);
   EXPECT_EQ(d.textAttr(), 0x0C) << "the foreground code colours the local screen for every caller";
 }

@@ -71,9 +71,9 @@ class CallerFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(CallerFieldTest, ShowsTheField) {
   InlineDoor d;
-  FillCaller(d.door.state.exitInfo);
-  if (GetParam().change) GetParam().change(d.door.state.exitInfo);
-  d.door.state.languageRecord.set(languagera::name, "English");
+  FillCaller(d.door.call.exitInfo);
+  if (GetParam().change) GetParam().change(d.door.call.exitInfo);
+  d.door.language.languageRecord.set(languagera::name, "English");
   const std::string code = "\x06"s + GetParam().selector;
   EXPECT_EQ(d.Write({"<" + code + ">"}), "<" + GetParam().shown + ">");
   EXPECT_EQ(d.Write({"<\x06", std::string(1, GetParam().selector), ">"}), "<" + GetParam().shown + ">")
@@ -156,7 +156,7 @@ TEST_P(GroupNameTest, FileGroup) {
   const GroupCase& c = GetParam();
   if (!c.startDirFile.empty()) d.dir.Write("NODE1/fgroups.ra", c.startDirFile);
   if (!c.systemDirFile.empty()) d.dir.Write("RA/FGROUPS.RA", c.systemDirFile);
-  d.door.state.exitInfo.set(u::fileGroup, c.group);
+  d.door.call.exitInfo.set(u::fileGroup, c.group);
   EXPECT_EQ(d.Write({"<\x06#>"}), "<" + c.shown + ">");
 }
 
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InlineTest, MessageGroupNameComesFromMGroups) {
   d.dir.Write("RA/MGROUPS.RA", GroupFile({"Local Areas", "Network Echoes"}));
   d.dir.Write("RA/FGROUPS.RA", GroupFile({"Files"}));
-  state.exitInfo.set(u::msgGroup, 2);
+  door.call.exitInfo.set(u::msgGroup, 2);
   EXPECT_EQ(d.Write({"\x06)"}), "Network Echoes");
 }
 
@@ -191,7 +191,7 @@ TEST_F(CallerFieldLanguageTest, ColouredYesNoTextShowsInItsColour) {
   texts[116] = {14, "Yes"};
   texts[117] = {0, ""};  // empty without colour: the built-in word
   UseTexts(texts);
-  door.state.exitInfo.set(u::attribute, 0x08);
+  door.call.exitInfo.set(u::attribute, 0x08);
   DoorWrite(door, "\x06X");
   EXPECT_EQ(Sent(), AnsiAttributeSequence(0x07, 0x0E).str() + "Yes");
   EXPECT_EQ(vp.console().TextAttr(), 0x0E);
@@ -203,7 +203,7 @@ TEST_F(CallerFieldLanguageTest, EmptyColouredTextShowsOnlyItsColour) {
   std::vector<language_test::RalEntry> texts(118);
   texts[116] = {9, ""};
   UseTexts(texts);
-  door.state.exitInfo.set(u::attribute, 0x08);
+  door.call.exitInfo.set(u::attribute, 0x08);
   DoorWrite(door, "<\x06X>");
   EXPECT_EQ(Sent(), "<" + AnsiAttributeSequence(0x07, 0x09).str() + ">");
 }
@@ -212,7 +212,7 @@ TEST_F(CallerFieldLanguageTest, KeyedTextKeepsItsKeysAndShowsNoCode) {
   std::vector<language_test::RalEntry> texts(118);
   texts[116] = {14, "Y Yes\xFF"};
   UseTexts(texts);
-  door.state.exitInfo.set(u::attribute, 0x08);
+  door.call.exitInfo.set(u::attribute, 0x08);
   DoorWrite(door, "\x06X");
   EXPECT_EQ(Sent(), AnsiAttributeSequence(0x07, 0x0E).str() + "Y Yes");
 }

@@ -12,7 +12,7 @@ namespace {
 TEST_F(InlineTest, WaitForEnterTakesKeysUntilEnter) {
   d.vp.link().QueueInput("xy\rz");
   EXPECT_EQ(d.Write({"a\x01" "b"}), "ab");
-  EXPECT_EQ(state.remoteKeys, Text("z")) << "keys up to Enter were taken, the rest stays";
+  EXPECT_EQ(door.keys.remoteKeys, Text("z")) << "keys up to Enter were taken, the rest stays";
 }
 
 TEST_F(InlineTest, NoFieldAfter06hShowsNothingAndTakesBoth) {
@@ -29,7 +29,7 @@ TEST_F(InlineTest, BellRingsOnlyForTheCaller) {
 // In the output and where the expander is fed directly (the centring
 // measurement) alike.
 TEST_F(InlineTest, FormFeedClearsTheScreen) {
-  state.exitInfo.set(exitinfo::user::attribute, 0x02 | 0x08);
+  door.call.exitInfo.set(exitinfo::user::attribute, 0x02 | 0x08);
   d.Write({"old"});
   d.Write({"\x0cnew"});
   EXPECT_EQ(d.RowTrimmed(1), "new");
@@ -55,7 +55,7 @@ TEST_F(InlineTest, OtherControlCharactersPassThrough) {
 }
 
 TEST_F(InlineTest, CommandCodeForbiddenShowsTheCommandAsText) {
-  state.bbsConfig.set(config::inlineCommandsAllowed, false);
+  door.call.bbsConfig.set(config::inlineCommandsAllowed, false);
   EXPECT_EQ(d.Write({"\x18" "prog a|"}), "prog a|");
   EXPECT_TRUE(d.vp.process().runs().empty());
   EXPECT_FALSE(door.road.expander.state().commandCollect.open);
@@ -66,11 +66,11 @@ TEST_F(InlineTest, CommandCodeForbiddenShowsTheCommandAsText) {
 class InlineCommandTest : public InlineTest {
  protected:
   InlineCommandTest() {
-    state.bbsConfig.set(config::inlineCommandsAllowed, true);
-    state.bbsKind = BbsKind::RemoteAccess;
-    state.exitInfoLoaded = true;
-    state.exitInfoPath = Text(d.dir / "NODE1/EXITINFO.BBS");
-    state.startDirPlain = Text(d.dir / "NODE1");
+    door.call.bbsConfig.set(config::inlineCommandsAllowed, true);
+    door.call.bbsKind = BbsKind::RemoteAccess;
+    door.call.exitInfoLoaded = true;
+    door.call.exitInfoPath = Text(d.dir / "NODE1/EXITINFO.BBS");
+    door.call.startDirPlain = Text(d.dir / "NODE1");
     d.dir.Write("NODE1/EXITINFO.BBS", std::string(ExitInfoRecord::kSize, '\0'));
   }
 };
@@ -114,7 +114,7 @@ TEST_F(InlineCommandTest, AnotherNodesMessageShowsNoFile) {
 }
 
 TEST_F(InlineCommandTest, AnotherNodesMessageKeepsItsOtherCodes) {
-  state.nodeNumber = 4;
+  door.call.nodeNumber = 4;
   const ForeignTextScope foreign(door);
   EXPECT_EQ(d.Write({"`F14:hi \x0bW"}), AnsiAttributeSequence(0x07, 0x0E).str() + "hi 04");
   EXPECT_EQ(d.Write({"\x0b[1F"}), AnsiAttributeSequence(0x0E, 0x1F).str());

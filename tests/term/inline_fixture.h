@@ -33,7 +33,6 @@ class InlineTest : public ::testing::Test {
  protected:
   InlineDoor d;
   Door& door = d.door;
-  DoorState& state = d.door.state;
 };
 
 }  // namespace inline_test

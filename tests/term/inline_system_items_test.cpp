@@ -53,15 +53,15 @@ TEST_P(SystemItemTest, ShowsItsValue) {
 INSTANTIATE_TEST_SUITE_P(
     Items, SystemItemTest,
     ::testing::Values(
-        ItemCase{"MessageArea", '1', [](InlineDoor& d) { d.door.state.exitInfo.set(exitinfo::user::msgArea, 12); },
+        ItemCase{"MessageArea", '1', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::user::msgArea, 12); },
                  "12"},
-        ItemCase{"FileArea", '2', [](InlineDoor& d) { d.door.state.exitInfo.set(exitinfo::user::fileArea, 7); }, "7"},
-        ItemCase{"SystemCalls", 'A', [](InlineDoor& d) { d.door.state.exitInfo.set(exitinfo::systemCalls, 123456); },
+        ItemCase{"FileArea", '2', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::user::fileArea, 7); }, "7"},
+        ItemCase{"SystemCalls", 'A', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::systemCalls, 123456); },
                  "123456"},
         ItemCase{"SystemCallsLowerCase", 'a',
-                 [](InlineDoor& d) { d.door.state.exitInfo.set(exitinfo::systemCalls, 99); }, "99"},
+                 [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::systemCalls, 99); }, "99"},
         ItemCase{"LastCaller", 'B',
-                 [](InlineDoor& d) { d.door.state.exitInfo.set(exitinfo::lastCallerName, "Jo Smith"); }, "Jo Smith"},
+                 [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::lastCallerName, "Jo Smith"); }, "Jo Smith"},
         ItemCase{"MsgInfoOffset4", 'C', [](InlineDoor& d) { WriteMsgInfo(d, 10, 20, 30); }, "30"},
         ItemCase{"MsgInfoOffset0", 'D', [](InlineDoor& d) { WriteMsgInfo(d, 10, 20, 30); }, "10"},
         ItemCase{"MsgInfoOffset2", 'E', [](InlineDoor& d) { WriteMsgInfo(d, 10, 20, 65535); }, "20"},
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"MsgInfoMissingE", 'E', nullptr, "0"},
         ItemCase{"MsgInfoFoundWhateverItsCase", 'D',
                  [](InlineDoor& d) { d.dir.Write("RA/MSGBASE/msginfo.bbs", "\x05\0\0\0\0\0"s); }, "5"},
-        ItemCase{"Pages", 'F', [](InlineDoor& d) { d.door.state.exitInfo.set(exitinfo::numberPages, 3); }, "3"},
+        ItemCase{"Pages", 'F', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::numberPages, 3); }, "3"},
         ItemCase{"WeekdayMonday", 'G', [](InlineDoor& d) { SetNow(d, 2024, 1, 1, 12, 0); }, "Monday"},
         ItemCase{"WeekdaySunday", 'G', [](InlineDoor& d) { SetNow(d, 2024, 1, 7, 12, 0); }, "Sunday"},
         ItemCase{"WeekdaySaturday", 'G', [](InlineDoor& d) { SetNow(d, 2024, 1, 6, 12, 0); }, "Saturday"},
@@ -84,28 +84,28 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"TodayInCallersFormat", 'J',
                  [](InlineDoor& d) {
                    SetNow(d, 2024, 3, 7, 9, 5);
-                   d.door.state.exitInfo.set(exitinfo::user::dateFormat, 1);
+                   d.door.call.exitInfo.set(exitinfo::user::dateFormat, 1);
                  },
                  "07-03-24 "},
         ItemCase{"TodayWithMonthName", 'J',
                  [](InlineDoor& d) {
                    SetNow(d, 2024, 3, 7, 9, 5);
-                   d.door.state.exitInfo.set(exitinfo::user::dateFormat, 4);
+                   d.door.call.exitInfo.set(exitinfo::user::dateFormat, 4);
                  },
                  "07-Mar-24"},
-        ItemCase{"ElapsedNegative", 'M', [](InlineDoor& d) { d.door.state.exitInfo.set(exitinfo::user::elapsed, -5); },
+        ItemCase{"ElapsedNegative", 'M', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::user::elapsed, -5); },
                  "-5"},
-        ItemCase{"Elapsed", 'M', [](InlineDoor& d) { d.door.state.exitInfo.set(exitinfo::user::elapsed, 17); }, "17"},
+        ItemCase{"Elapsed", 'M', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::user::elapsed, 17); }, "17"},
         ItemCase{"N", 'N', nullptr, "00"},
         ItemCase{"P", 'P', nullptr, "00"},
-        ItemCase{"TimeLimit", 'O', [](InlineDoor& d) { d.door.state.exitInfo.set(exitinfo::timeLimit, 45); }, "45"},
-        ItemCase{"BaudRate", 'R', [](InlineDoor& d) { d.door.state.exitInfo.set(exitinfo::baudRate, 38400); },
+        ItemCase{"TimeLimit", 'O', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::timeLimit, 45); }, "45"},
+        ItemCase{"BaudRate", 'R', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::baudRate, 38400); },
                  "38400"},
         ItemCase{"EventStart", 'V',
-                 [](InlineDoor& d) { d.door.state.exitInfo.set(exitinfo::eventStartTime, "01:30"); }, "01:30"},
-        ItemCase{"NodeThree", 'W', [](InlineDoor& d) { d.door.state.nodeNumber = 3; }, "03"},
-        ItemCase{"NodeTwelve", 'W', [](InlineDoor& d) { d.door.state.nodeNumber = 12; }, "12"},
-        ItemCase{"NodeOfThreeDigits", 'w', [](InlineDoor& d) { d.door.state.nodeNumber = 123; }, "123"},
+                 [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::eventStartTime, "01:30"); }, "01:30"},
+        ItemCase{"NodeThree", 'W', [](InlineDoor& d) { d.door.call.nodeNumber = 3; }, "03"},
+        ItemCase{"NodeTwelve", 'W', [](InlineDoor& d) { d.door.call.nodeNumber = 12; }, "12"},
+        ItemCase{"NodeOfThreeDigits", 'w', [](InlineDoor& d) { d.door.call.nodeNumber = 123; }, "123"},
         ItemCase{"NoItem", 'Z', nullptr, ""},
         ItemCase{"NoItemDigit", '7', nullptr, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -130,7 +130,7 @@ TEST_F(InlineTest, HangUpLowersDtrOnARemoteCall) {
 }
 
 TEST_F(InlineTest, HangUpDoesNothingInLocalMode) {
-  state.localMode = true;
+  door.call.localMode = true;
   d.Write({"\x0bX"});
   const auto& log = d.vp.link().Log();
   EXPECT_EQ(std::find(log.begin(), log.end(), "dtr 0"), log.end());
@@ -176,7 +176,7 @@ TEST_F(InlineTest, FileItemShowsTheNamedFile) {
   d.dir.Write("NODE1/NOTE.TXT", "the note");
   EXPECT_EQ(d.Write({"[\x0b!note.t", "xt|]"}), "[the note]");
   EXPECT_FALSE(door.road.expander.state().fileNameCollect.open);
-  EXPECT_FALSE(state.displayActive);
+  EXPECT_FALSE(door.display.displayActive);
 }
 
 TEST_F(InlineTest, FileItemForAMissingFileShowsNothing) {

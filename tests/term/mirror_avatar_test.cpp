@@ -195,7 +195,7 @@ class FormFeedTest : public ::testing::TestWithParam<FormFeedCase> {};
 TEST_P(FormFeedTest, ClearsAsTheClearScreenOperationDoes) {
   const FormFeedCase& c = GetParam();
   OutputDoor d(c.emulation);
-  if (c.clearFlag) d.door.state.exitInfo.set(exitinfo::user::attribute, 0x02);
+  if (c.clearFlag) d.door.call.exitInfo.set(exitinfo::user::attribute, 0x02);
   DoorWrite(d.door, "old");
   d.Sent();
   DoorWrite(d.door, "\x0cnew");
@@ -241,7 +241,7 @@ TEST_F(OutputTest, ScrollingByNothingClearsTheAreaAndZeroesCountAsOne) {
 // Scrolling by more lines than the area holds ends as scrolling by its
 // height: the area blank, the rest untouched.
 TEST_F(OutputTest, ScrollingByMoreThanTheAreaHoldsBlanksOnlyTheArea) {
-  door.state.exitInfo.set(exitinfo::user::attribute, 0x02);  // the form feed clears
+  door.call.exitInfo.set(exitinfo::user::attribute, 0x02);  // the form feed clears
   for (const char direction : {'\x0a', '\x0b'}) {
     SCOPED_TRACE(static_cast<int>(direction));
     DoorWrite(door, "\x0c");

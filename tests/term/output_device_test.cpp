@@ -68,8 +68,8 @@ TEST_F(OutputTest, KeysAreReadWhileWriting) {
   d.console().QueueKeys("k");
   d.vp.link().QueueInput("r");
   DoorWrite(door, "x");
-  EXPECT_EQ(door.state.localKeys, Text("k"));
-  EXPECT_EQ(door.state.remoteKeys, Text("r"));
+  EXPECT_EQ(door.keys.localKeys, Text("k"));
+  EXPECT_EQ(door.keys.remoteKeys, Text("r"));
 }
 
 struct CentringCase {
@@ -143,7 +143,7 @@ TEST_F(StopKeysTest, AStopKeyShowsTheCurrentByteDropsTheRestAndIsReadNext) {
   EXPECT_EQ(d.RowTrimmed(1), "abcd");
   EXPECT_TRUE(StopKeyPressed(door));
   EXPECT_EQ(WaitForStopKey(door), 'S');
-  EXPECT_EQ(door.state.stopKeys, Text());
+  EXPECT_EQ(door.terminal.stopKeys, Text());
   EXPECT_EQ(d.vp.link().Log().back(), "purge");
   DoorWrite(door, "on again");
   EXPECT_EQ(d.Sent(), "on again");
@@ -152,7 +152,7 @@ TEST_F(StopKeysTest, AStopKeyShowsTheCurrentByteDropsTheRestAndIsReadNext) {
 // The clear screen's own write sees the stop key; the rest of the outer
 // write is dropped from the next character on.
 TEST_F(StopKeysTest, AStopSeenInANestedWriteEndsTheOuterOne) {
-  door.state.exitInfo.set(exitinfo::user::attribute, 0x02);
+  door.call.exitInfo.set(exitinfo::user::attribute, 0x02);
   VirtualLink& link = d.vp.link();
   link.SetPollHook([&link, queued = false]() mutable {
     if (queued || link.Unflushed().find('x') == std::string::npos) return;
@@ -209,8 +209,8 @@ TEST_F(StopKeysTest, ALocalStopKeyGoesBackToTheLocalBuffer) {
   d.console().QueueKeys("s");
   DoorWrite(door, "xyz");
   EXPECT_EQ(d.Sent(), "x");
-  EXPECT_EQ(door.state.localKeys, Text("s"));
-  EXPECT_EQ(door.state.remoteKeys, Text());
+  EXPECT_EQ(door.keys.localKeys, Text("s"));
+  EXPECT_EQ(door.keys.remoteKeys, Text());
   EXPECT_EQ(GetKey(door), 's');
 }
 
@@ -228,8 +228,8 @@ TEST_F(StopKeysTest, StopKeyPressedTakesOnlyStopKeys) {
   EXPECT_FALSE(PollKeys(door));  // the q is gone
   d.vp.link().QueueInput("s");
   EXPECT_TRUE(StopKeyPressed(door));
-  EXPECT_EQ(door.state.remoteKeys, Text("s"));
-  EXPECT_EQ(door.state.stopKeys, Text("Ss"));  // a test, not a stop
+  EXPECT_EQ(door.keys.remoteKeys, Text("s"));
+  EXPECT_EQ(door.terminal.stopKeys, Text("Ss"));  // a test, not a stop
 }
 
 TEST_F(OutputTest, WithoutStopKeysAnyWaitingKeyCountsAndStays) {
@@ -249,11 +249,11 @@ TEST_F(OutputTest, SettingStopKeysWaitsForTheCallersOutputToDrain) {
   });
   SetStopKeys(door, "S");
   EXPECT_FALSE(link.Carrier());
-  EXPECT_EQ(door.state.stopKeys, Text("S"));
+  EXPECT_EQ(door.terminal.stopKeys, Text("S"));
 }
 
 TEST_F(OutputTest, InLocalModeStopKeysNeitherWaitNorPurge) {
-  door.state.localMode = true;
+  door.call.localMode = true;
   VirtualLink& link = d.vp.link();
   link.SetDrains(false);
   const int pollsBefore = link.StatusPolls();

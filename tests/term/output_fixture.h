@@ -40,12 +40,12 @@ struct OutputDoor : StartedDoor {
   explicit OutputDoor(const StartedDoorBuilder& options) : StartedDoor(options) {}
 
   // The status line on one of its pages: the door has rows 1 to 23.
-  void StatusLineOn() { door.state.exitInfo.set(exitinfo::statusLine, 2); }
+  void StatusLineOn() { door.call.exitInfo.set(exitinfo::statusLine, 2); }
 
   VirtualConsole& console() { return vp.console(); }
   const Screen& screen() { return vp.console().screen(); }
   std::uint8_t textAttr() { return vp.console().TextAttr(); }
-  std::uint8_t remoteAttr() const { return door.state.remoteAttr; }
+  std::uint8_t remoteAttr() const { return door.terminal.remoteAttr; }
   std::string Row(int row) { return screen().RowText(row - 1); }
   // The row's text without its trailing blanks.
   std::string RowTrimmed(int row) {

@@ -24,8 +24,8 @@ class ScreenAreaTest : public OutputTest {
       d.console().Write(std::string(row == 25 ? 79 : 80, static_cast<char>('A' + row)));
     }
     d.console().GotoXY(12, 7);
-    door.state.remoteAttr = 0x1E;
-    door.state.exitInfo.set(exitinfo::statusLine, 4);
+    door.terminal.remoteAttr = 0x1E;
+    door.call.exitInfo.set(exitinfo::statusLine, 4);
     d.Sent();
   }
 
@@ -34,8 +34,8 @@ class ScreenAreaTest : public OutputTest {
     d.console().SetTextAttr(0x4F);
     d.console().ClrScr();
     d.console().Write("shell");
-    door.state.remoteAttr = 0x4F;
-    door.state.exitInfo.set(exitinfo::statusLine, 10);
+    door.terminal.remoteAttr = 0x4F;
+    door.call.exitInfo.set(exitinfo::statusLine, 10);
   }
 };
 
@@ -82,7 +82,7 @@ TEST_F(ScreenAreaTest, AnAreaPastTheEdgeKeepsOnlyWhatIsOnTheScreen) {
 }
 
 TEST_F(ScreenAreaTest, WithoutAStatusLineTheRestoreStillWorks) {
-  door.state.statusPageHook = nullptr;
+  door.watch.statusPageHook = nullptr;
   const Screen before = d.screen();
   ScreenAreaBlock block = SaveScreenArea(door, 1, 1, 80, 25);
   Scribble();

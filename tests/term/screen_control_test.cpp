@@ -24,15 +24,15 @@ class SendAttributeTest : public ::testing::TestWithParam<AttributeCase> {};
 TEST_P(SendAttributeTest, SendsTheChangeAndRemembersIt) {
   const AttributeCase& c = GetParam();
   OutputDoor d(c.emulation);
-  d.door.state.remoteAttr = c.from;
-  d.door.state.avatarInsert = true;
+  d.door.terminal.remoteAttr = c.from;
+  d.door.terminal.avatarInsert = true;
   d.console().SetTextAttr(c.to);
   SendAttribute(d.door);
   EXPECT_EQ(d.Sent(), c.sent);
   EXPECT_EQ(d.remoteAttr(), c.remoteAfter);
   EXPECT_EQ(d.textAttr(), c.to);
   // Only an AVATAR code that was sent ends the insert mode.
-  EXPECT_EQ(d.door.state.avatarInsert, c.emulation != Emulation::Avatar || c.sent.empty());
+  EXPECT_EQ(d.door.terminal.avatarInsert, c.emulation != Emulation::Avatar || c.sent.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +70,7 @@ TEST_P(ColourOperationTest, ChangesTheConsoleAttributeAndTellsTheCaller) {
   const ColourCase& c = GetParam();
   OutputDoor d(Emulation::Avatar);
   d.console().SetTextAttr(c.before);
-  d.door.state.remoteAttr = c.before;
+  d.door.terminal.remoteAttr = c.before;
   c.operation(d.door);
   EXPECT_EQ(d.textAttr(), c.after);
   EXPECT_EQ(d.remoteAttr(), c.after);
@@ -106,7 +106,7 @@ TEST_F(OutputTest, ColourForAPlainCallerIsLocalOnly) {
 }
 
 TEST_F(OutputTest, ColourBeforeTheStartIsLocalOnly) {
-  door.state.started = false;
+  door.call.started = false;
   SetBackground(door, 1);
   SendAttribute(door);
   EXPECT_EQ(d.textAttr(), 0x17);
@@ -125,8 +125,8 @@ TEST(CurrentEmulationTest, AvatarWinsOverAnsi) {
                {false, true, Emulation::Avatar},
                {true, true, Emulation::Avatar}};
   for (const auto& c : cases) {
-    door.state.ansiOn = c.ansi;
-    door.state.avatarOn = c.avatar;
+    door.call.ansiOn = c.ansi;
+    door.call.avatarOn = c.avatar;
     EXPECT_EQ(CurrentEmulation(door), c.expected) << c.ansi << c.avatar;
   }
 }
@@ -191,7 +191,7 @@ TEST_F(OutputTest, GotoXYStaysAboveTheStatusLine) {
 }
 
 TEST_F(OutputTest, GotoXYBeforeTheStartMovesOnlyTheLocalCursor) {
-  door.state.started = false;
+  door.call.started = false;
   GotoXY(door, 12, 7);
   EXPECT_EQ(d.Cursor(), std::make_pair(12, 7));
   EXPECT_EQ(d.Sent(), "");
@@ -201,7 +201,7 @@ TEST_F(OutputTest, GotoXYBeforeTheStartMovesOnlyTheLocalCursor) {
 // nothing moves, and the operation must still come back.
 TEST_F(OutputTest, PlainGotoXYWithOutputStoppedReturns) {
   d.UseEmulation(Emulation::Plain);
-  door.state.stopKeys = "\0S"s;
+  door.terminal.stopKeys = "\0S"s;
   GotoXY(door, 10, 5);
   GotoXY(door, 0, 1);
   EXPECT_EQ(d.Cursor(), std::make_pair(1, 1));
@@ -219,14 +219,14 @@ TEST_F(OutputTest, PlainGotoXYToColumnZeroBacksUpToTheEdge) {
 class ClearScreenTest : public ::testing::TestWithParam<Emulation> {
  protected:
   OutputDoor d{GetParam()};
-  void SetClearScreenFlag(bool on) { d.door.state.exitInfo.set(exitinfo::user::attribute, on ? 0x0A : 0x08); }
+  void SetClearScreenFlag(bool on) { d.door.call.exitInfo.set(exitinfo::user::attribute, on ? 0x0A : 0x08); }
 };
 
 TEST_P(ClearScreenTest, WithTheFlagClearsBothScreensInCyan) {
   SetClearScreenFlag(true);
   DoorWrite(d.door, "some text");
   d.Sent();
-  d.door.state.avatarInsert = true;
+  d.door.terminal.avatarInsert = true;
   ClearScreen(d.door);
   const std::string expected = GetParam() == Emulation::Ansi ? ":\b \b\x1b[0;36m\x1b[2J\x1b[H"
                                : GetParam() == Emulation::Avatar ? ":\b \b\x16\x01\x03\x0c"
@@ -243,7 +243,7 @@ TEST_P(ClearScreenTest, WithTheFlagClearsBothScreensInCyan) {
   EXPECT_EQ(d.textAttr(), 0x03);
   EXPECT_EQ(d.remoteAttr(), 0x03);
   EXPECT_EQ(d.Cursor(), std::make_pair(1, 1));
-  EXPECT_EQ(d.door.state.avatarInsert, GetParam() != Emulation::Avatar);
+  EXPECT_EQ(d.door.terminal.avatarInsert, GetParam() != Emulation::Avatar);
 }
 
 TEST_P(ClearScreenTest, WithoutTheFlagClearsNeitherScreen) {
@@ -257,7 +257,7 @@ TEST_P(ClearScreenTest, WithoutTheFlagClearsNeitherScreen) {
 
 TEST_P(ClearScreenTest, BeforeTheStartClearsOnlyTheLocalScreen) {
   SetClearScreenFlag(true);
-  d.door.state.started = false;
+  d.door.call.started = false;
   d.console().Write("local");
   ClearScreen(d.door);
   EXPECT_EQ(d.Sent(), "");
@@ -267,7 +267,7 @@ TEST_P(ClearScreenTest, BeforeTheStartClearsOnlyTheLocalScreen) {
 TEST_P(ClearScreenTest, ClearToEolClearsTheRestOfTheLine) {
   d.console().Write(std::string(80, 'x'));
   d.console().GotoXY(75, 1);
-  d.door.state.avatarInsert = true;
+  d.door.terminal.avatarInsert = true;
   ClearToEol(d.door);
   const std::string expected = GetParam() == Emulation::Ansi     ? "\x1b[K"
                                : GetParam() == Emulation::Avatar ? "\x16\x07"
@@ -275,7 +275,7 @@ TEST_P(ClearScreenTest, ClearToEolClearsTheRestOfTheLine) {
   EXPECT_EQ(d.Sent(), expected);
   EXPECT_EQ(d.Row(1), std::string(74, 'x') + std::string(6, ' '));
   EXPECT_EQ(d.Cursor(), std::make_pair(GetParam() == Emulation::Plain ? 80 : 75, 1));
-  EXPECT_EQ(d.door.state.avatarInsert, GetParam() != Emulation::Avatar);
+  EXPECT_EQ(d.door.terminal.avatarInsert, GetParam() != Emulation::Avatar);
 }
 
 TEST_P(ClearScreenTest, ClearToEolAtColumn80SendsOnlyTheCode) {
@@ -289,7 +289,7 @@ TEST_P(ClearScreenTest, ClearToEolAtColumn80SendsOnlyTheCode) {
 }
 
 TEST_P(ClearScreenTest, ClearToEolBeforeTheStartIsLocalOnly) {
-  d.door.state.started = false;
+  d.door.call.started = false;
   d.console().Write("abcdef");
   d.console().GotoXY(3, 1);
   ClearToEol(d.door);

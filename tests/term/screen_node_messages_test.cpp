@@ -70,7 +70,7 @@ TEST_F(NodeMessagesTest, ShownThroughTheDeviceThenDeleted) {
 }
 
 TEST_F(NodeMessagesTest, TheSecondClearScreenClearsAgainAfterTheMessages) {
-  door.state.exitInfo.set(exitinfo::user::attribute, 0x02);
+  door.call.exitInfo.set(exitinfo::user::attribute, 0x02);
   WriteMessages("Hi\r\n");
   ClearScreen(door);
   const std::string clear = ":\b \b\x1b[0;36m\x1b[2J\x1b[H";
@@ -79,7 +79,7 @@ TEST_F(NodeMessagesTest, TheSecondClearScreenClearsAgainAfterTheMessages) {
 }
 
 TEST_F(NodeMessagesTest, WithoutTheSemaphoreDirectoryTheSystemDirectoryIsUsed) {
-  door.state.bbsConfig.set(config::semaphoreDir, Text());
+  door.call.bbsConfig.set(config::semaphoreDir, Text());
   WriteMessages("From the system directory\r\n", "RA");
   ClearScreen(door);
   EXPECT_EQ(d.Sent(), "From the system directory\r\n");
@@ -87,7 +87,7 @@ TEST_F(NodeMessagesTest, WithoutTheSemaphoreDirectoryTheSystemDirectoryIsUsed) {
 }
 
 TEST_F(NodeMessagesTest, OnlyOnAMultiLineSystem) {
-  door.state.bbsConfig.set(config::multiLine, false);
+  door.call.bbsConfig.set(config::multiLine, false);
   WriteMessages("Not for a single line\r\n");
   ClearScreen(door);
   EXPECT_EQ(d.Sent(), "");
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Clearing is what a message may do; the clear shows no messages again, so a
 // message that clears is shown once, not again from inside itself.
 TEST_F(NodeMessagesTest, AMessageThatClearsTheScreenIsShownOnce) {
-  door.state.exitInfo.set(exitinfo::user::attribute, 0x02);
+  door.call.exitInfo.set(exitinfo::user::attribute, 0x02);
   WriteMessages("`S:one\r\n\x0ctwo\r\n");
   ClearScreen(door);
   const std::string clear = ":\b \b\x1b[0;36m\x1b[2J\x1b[H";

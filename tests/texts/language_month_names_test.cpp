@@ -48,9 +48,9 @@ TEST_F(LanguageFixture, LogDateCarriesNoColourCode) {
 
 TEST_F(LanguageFixture, CallersOwnFormatIsTheDefault) {
   UseTexts(GermanMonths());
-  door.state.exitInfo.set(exitinfo::user::dateFormat, kDayMonthYear);
+  door.call.exitInfo.set(exitinfo::user::dateFormat, kDayMonthYear);
   EXPECT_EQ(FormatDateInLanguage(door, "05-09-97", kCallersOwnFormat).str(), "09-05-97 ");
-  door.state.exitInfo.set(exitinfo::user::dateFormat, 0);
+  door.call.exitInfo.set(exitinfo::user::dateFormat, 0);
   EXPECT_EQ(FormatDateInLanguage(door, "05-09-97", kCallersOwnFormat).str(), "09-Mai-97");
 }
 

@@ -74,10 +74,10 @@ class LanguageFixture : public ::testing::Test, protected StartedDoor {
   LanguageFixture()
       : StartedDoor(StartedDoorBuilder().BeforeStart().StartIn("NODE1").BbsDir("RA").LogFile("RA/RA.LOG")) {}
 
-  void SetLanguage(std::uint8_t language) { door.state.exitInfo.set(exitinfo::user::language, language); }
-  std::uint8_t Language() const { return door.state.exitInfo.get(exitinfo::user::language); }
-  Text RecordName() const { return door.state.languageRecord.get(languagera::name); }
-  Text RecordRalFile() const { return door.state.languageRecord.get(languagera::ralFile); }
+  void SetLanguage(std::uint8_t language) { door.call.exitInfo.set(exitinfo::user::language, language); }
+  std::uint8_t Language() const { return door.call.exitInfo.get(exitinfo::user::language); }
+  Text RecordName() const { return door.language.languageRecord.get(languagera::name); }
+  Text RecordRalFile() const { return door.language.languageRecord.get(languagera::ralFile); }
 
   // A .RAL file in the BBS directory used as language 1; returns the door
   // after LoadLanguage, with no warning shown.

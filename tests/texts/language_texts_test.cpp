@@ -94,7 +94,7 @@ TEST_F(LanguageFixture, IndexWordIsTurnedIntoAPositionByTakingOffItsHighByte) {
 }
 
 TEST_F(LanguageFixture, ColoursCanBeLeftOut) {
-  door.state.useTextColours = false;
+  door.language.useTextColours = false;
   UseTexts({{14, "Y Yes\xFF"s}, {14, ""}});
   EXPECT_EQ(Got(door, 1), "Y Yes");
   EXPECT_EQ(Got(door, 2), "N No") << "an empty text without its code is the built-in one";
@@ -158,7 +158,7 @@ TEST_F(LanguageFixture, DamageToOneTextLeavesTheOthersReadable) {
 
 TEST_F(LanguageFixture, FileTooShortForItsCountGivesTheBuiltInTexts) {
   UseRal("\x05"s);
-  EXPECT_EQ(door.state.textCount, 0);
+  EXPECT_EQ(door.language.textCount, 0);
   EXPECT_EQ(Got(door, 1), "Y Yes");
 }
 
@@ -181,7 +181,7 @@ TEST_F(LanguageFixture, ArbitraryBytesNeverStopTheDoor) {
     dir.Write("RA/LANGUAGE.RA", LanguageList({{"Random", dir / "RA/RANDOM.RAL", ""}}));
     SetLanguage(1);
     ASSERT_NO_THROW(LoadLanguage(door)) << "file " << file;
-    for (int n = 0; n <= door.state.textCount + 1; ++n) ASSERT_NO_THROW(GetText(door, n)) << "file " << file;
+    for (int n = 0; n <= door.language.textCount + 1; ++n) ASSERT_NO_THROW(GetText(door, n)) << "file " << file;
   }
 }
 
@@ -216,7 +216,7 @@ TEST_F(LanguageFixture, BuiltInTextsWithoutALanguageFile) {
       {473, ""},
       {654, ""},
   };
-  ASSERT_EQ(door.state.textCount, 0);
+  ASSERT_EQ(door.language.textCount, 0);
   for (const Expected& e : expected) EXPECT_EQ(Got(door, e.number), e.text) << "text " << e.number;
 }
 

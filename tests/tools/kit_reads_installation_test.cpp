@@ -32,9 +32,9 @@ class KitOnInstallation : protected Installation {
   // The door started in the node directory, as StartDoor prepares its state.
   void StartIn(const std::string& nodeDir) {
     process.SetCurrentDir(nodeDir);
-    door.state.startDirPlain = Text(nodeDir);
-    door.state.startDir = Text(nodeDir + "/");
-    door.state.exitInfoPath = door.state.startDir + "EXITINFO.BBS";
+    door.call.startDirPlain = Text(nodeDir);
+    door.call.startDir = Text(nodeDir + "/");
+    door.call.exitInfoPath = door.call.startDir + "EXITINFO.BBS";
   }
 
   StartedDoor started{StartedDoorBuilder().BeforeStart()};
@@ -66,22 +66,21 @@ TEST_P(KitReadsInstallationTest, FindsTheBbsAndTheCaller) {
   } catch (const DoorEnded& ended) {
     FAIL() << "the door ended with code " << ended.exitCode << ": " << console.StandardError();
   }
-  const DoorState& s = door.state;
-  EXPECT_EQ(s.bbsKind, BbsKind::RemoteAccess);
-  EXPECT_TRUE(s.configLoaded);
+  EXPECT_EQ(door.call.bbsKind, BbsKind::RemoteAccess);
+  EXPECT_TRUE(door.call.configLoaded);
   // The system directory as the kit holds it (perhaps with a separator of its
   // own added) names the installation's RA directory.
-  EXPECT_TRUE(s.bbsDir.startsWith(Text(c.dosPaths ? "C:\\RA\\" : root + "/RA/"))) << s.bbsDir.str();
+  EXPECT_TRUE(door.call.bbsDir.startsWith(Text(c.dosPaths ? "C:\\RA\\" : root + "/RA/"))) << door.call.bbsDir.str();
   std::error_code ec;
-  EXPECT_TRUE(std::filesystem::equivalent(files.Resolve(s.bbsDir.view()), root + "/RA", ec))
-      << files.Resolve(s.bbsDir.view());
-  EXPECT_TRUE(s.exitInfoLoaded);
-  EXPECT_EQ(s.exitInfo.get(exitinfo::user::name).str(), "Joe Caller");
-  EXPECT_EQ(s.exitInfo.get(exitinfo::baudRate), 2400);
-  EXPECT_EQ(s.comPort, 2);
-  EXPECT_EQ(s.nodeNumber, c.node);
-  EXPECT_TRUE(s.userOnFound);
-  EXPECT_EQ(s.modemConfig.get(modem::errorFreeSuffix).str(), "/ARQ");
+  EXPECT_TRUE(std::filesystem::equivalent(files.Resolve(door.call.bbsDir.view()), root + "/RA", ec))
+      << files.Resolve(door.call.bbsDir.view());
+  EXPECT_TRUE(door.call.exitInfoLoaded);
+  EXPECT_EQ(door.call.exitInfo.get(exitinfo::user::name).str(), "Joe Caller");
+  EXPECT_EQ(door.call.exitInfo.get(exitinfo::baudRate), 2400);
+  EXPECT_EQ(door.call.comPort, 2);
+  EXPECT_EQ(door.call.nodeNumber, c.node);
+  EXPECT_TRUE(door.call.userOnFound);
+  EXPECT_EQ(door.call.modemConfig.get(modem::errorFreeSuffix).str(), "/ARQ");
   EXPECT_EQ(console.StandardError(), "") << "start-up complained";
 }
 
@@ -119,7 +118,7 @@ class KitReadsLanguageTest : public ::testing::Test, protected KitOnInstallation
     } catch (const DoorEnded& ended) {
       FAIL() << "the door ended with code " << ended.exitCode << ": " << console.StandardError();
     }
-    ASSERT_NE(door.state.textCount, 0) << "no .RAL file open: " << console.StandardError();
+    ASSERT_NE(door.language.textCount, 0) << "no .RAL file open: " << console.StandardError();
   }
 };
 
@@ -128,7 +127,7 @@ class KitReadsLanguageTest : public ::testing::Test, protected KitOnInstallation
 TEST_F(KitReadsLanguageTest, EveryBuiltInTextComesFromTheFileWithTheSameWords) {
   LoadFrom({"--ral-colour", "14"});
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(door.state.languageRecord.get(languagera::name).str(), "English");
+  EXPECT_EQ(door.language.languageRecord.get(languagera::name).str(), "English");
   const std::string code = "`A14:";
   for (const BuiltInText& builtIn : BuiltInTexts()) {
     std::string text = GetText(door, builtIn.number).str();
