@@ -3,16 +3,16 @@
 // why the door stopped.
 #include "call/console_message.h"
 
-#include "lifecycle/door.h"
+#include "call/door_call.h"
 
-void WriteConsole(Door& door, std::string_view bytes) { door.platform.console.Write(bytes); }
+void WriteConsole(DoorCall& door, std::string_view bytes) { door.platform.console.Write(bytes); }
 
-void WriteConsoleLine(Door& door, std::string_view bytes) {
+void WriteConsoleLine(DoorCall& door, std::string_view bytes) {
   door.platform.console.Write(bytes);
   door.platform.console.Write("\r\n");
 }
 
-void WriteFinalMessage(Door& door, std::string_view bytes) {
+void WriteFinalMessage(DoorCall& door, std::string_view bytes) {
   door.platform.console.SetMessagesToStandardError(true);
   WriteConsole(door, bytes);
 }

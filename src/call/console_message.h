@@ -5,14 +5,14 @@
 
 #include <string_view>
 
-class Door;
+class DoorCall;
 
 // The text as it stands (bells and all), no line end.
-void WriteConsole(Door& door, std::string_view bytes);
+void WriteConsole(DoorCall& door, std::string_view bytes);
 // The text and a line end (CR LF).
-void WriteConsoleLine(Door& door, std::string_view bytes);
+void WriteConsoleLine(DoorCall& door, std::string_view bytes);
 // A message the door ends with right after it, for the sysop and the BBS's
 // log: whole to the local console, and copied to standard error by a
 // headless console. Never through the caller's line, which the exit handler
 // has released by then.
-void WriteFinalMessage(Door& door, std::string_view bytes);
+void WriteFinalMessage(DoorCall& door, std::string_view bytes);

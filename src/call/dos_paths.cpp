@@ -1,7 +1,7 @@
 // Path operations of the kit: program directory and full-path expansion.
 #include "call/dos_paths.h"
 
-#include "lifecycle/door.h"
+#include "call/door_call.h"
 
 namespace {
 bool IsSeparator(std::uint8_t ch) { return ch == '\\' || ch == '/'; }
@@ -20,7 +20,7 @@ bool IsAbsolutePath(const Text& path) {
   return path.length() >= 2 && IsLetter(path[0]) && path[1] == ':';
 }
 
-Text ExpandPath(Door& door, const Text& path) {
+Text ExpandPath(DoorCall& door, const Text& path) {
   if (IsAbsolutePath(path)) return path;
   Text full(door.platform.process.CurrentDir());
   full += '/';

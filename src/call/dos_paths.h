@@ -6,7 +6,7 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorCall;
 
 // The path cut back to end with its last separator (backslash or slash), or
 // empty when it holds none.
@@ -15,4 +15,4 @@ Text DirectoryOf(const Text& path);
 // a drive letter and colon.
 bool IsAbsolutePath(const Text& path);
 // An absolute path as it stands; a relative one joined to the current directory.
-Text ExpandPath(Door& door, const Text& path);
+Text ExpandPath(DoorCall& door, const Text& path);

@@ -10,7 +10,7 @@
 
 #include "call/clock_text.h"
 #include "call/console_message.h"
-#include "lifecycle/door.h"
+#include "call/door_call.h"
 #include "call/exit_info_io.h"
 #include "call/record_file.h"
 #include "util/text_ops.h"
@@ -22,7 +22,7 @@ bool DescribesNoCall(std::span<const std::uint8_t> read) {
 }
 }  // namespace
 
-void ReadExitInfo(Door& door) {
+void ReadExitInfo(DoorCall& door) {
   if (door.call.bbsKind != BbsKind::RemoteAccess && !door.call.exitInfoWritten) return;
   std::unique_ptr<FileHandle> file;
   if (OpenFirstForReading(door, {door.call.exitInfoPath}, Share::DenyWrite, file) != dos_error::kNone) {
@@ -49,7 +49,7 @@ void ReadExitInfo(Door& door) {
   door.call.exitInfoLoaded = true;
 }
 
-void WriteExitInfo(Door& door) {
+void WriteExitInfo(DoorCall& door) {
   if (!door.call.exitInfoLoaded) EndDoor(0);
   std::unique_ptr<FileHandle> file;
   const int error = door.platform.files.Open(door.call.exitInfoPath.view(), Access::ReadWrite, Share::DenyAll,

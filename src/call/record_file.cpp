@@ -1,10 +1,10 @@
 // Opening and reading the BBS's record files.
 #include "call/record_file.h"
 
-#include "lifecycle/door.h"
+#include "call/door_call.h"
 #include "util/unwind_to_exit.h"
 
-int OpenFirstForReading(Door& door, std::initializer_list<Text> paths, Share share,
+int OpenFirstForReading(DoorCall& door, std::initializer_list<Text> paths, Share share,
                         std::unique_ptr<FileHandle>& out) {
   int error = dos_error::kFileNotFound;
   for (const Text& path : paths) {

@@ -13,11 +13,11 @@
 #include "platform/files/files.h"
 #include "util/text.h"
 
-class Door;
+class DoorCall;
 
 // Opens the first of the paths that opens for reading with the given sharing
 // mode; the DOS error of the last attempt when none does (0 on success).
-int OpenFirstForReading(Door& door, std::initializer_list<Text> paths, Share share,
+int OpenFirstForReading(DoorCall& door, std::initializer_list<Text> paths, Share share,
                         std::unique_ptr<FileHandle>& out);
 
 // Reads until `into` is full or the file ends; returns how many bytes came.

@@ -3,8 +3,8 @@
 // through the exit handler, so the caller's record is always written back.
 #pragma once
 
-class Door;
+class DoorCall;
 
 // Ends the door with exit code 0 when termination was requested. Every wait
 // for input calls it on each poll.
-void CheckStopRequests(Door& door);
+void CheckStopRequests(DoorCall& door);

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "lifecycle/door.h"
+#include "call/door_call.h"
 #include "call/record_file.h"
 #include "util/unwind_to_exit.h"
 
 namespace {
-Text UserOnPath(const Door& door) { return door.call.bbsDir + "UserOn.BBS"; }
+Text UserOnPath(const DoorCall& door) { return door.call.bbsDir + "UserOn.BBS"; }
 }  // namespace
 
-void FindUserOnEntry(Door& door) {
+void FindUserOnEntry(DoorCall& door) {
   std::unique_ptr<FileHandle> file;
   if (OpenFirstForReading(door, {UserOnPath(door)}, Share::DenyNone, file) != dos_error::kNone) return;
 
@@ -28,7 +28,7 @@ void FindUserOnEntry(Door& door) {
   }
 }
 
-void RewriteUserOn(Door& door) {
+void RewriteUserOn(DoorCall& door) {
   door.call.userOn.set(useron::name, door.call.exitInfo.get(exitinfo::user::name));
   door.call.userOn.set(useron::handle, door.call.exitInfo.get(exitinfo::user::handle));
   door.call.userOn.set(useron::location, door.call.exitInfo.get(exitinfo::user::location));

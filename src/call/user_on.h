@@ -3,11 +3,11 @@
 // sharing restriction.
 #pragma once
 
-class Door;
+class DoorCall;
 
 // Finds the caller's record by name (exact, letter case counted; the last
 // match wins) and takes its node number; a missing file is skipped.
-void FindUserOnEntry(Door& door);
+void FindUserOnEntry(DoorCall& door);
 // Writes the caller's USERON.BBS record back in place with the caller's name,
 // alias and location; writes nothing when the caller had no record there.
-void RewriteUserOn(Door& door);
+void RewriteUserOn(DoorCall& door);

@@ -5,6 +5,7 @@
 #include "term/inline_language_text.h"
 
 #include "term/inline_backquote.h"
+#include "lifecycle/door.h"
 #include "texts/language.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "lifecycle/door.h"
+#include "texts/door_texts.h"
 #include "call/record_file.h"
 #include "call/record_image.h"
 #include "util/pad_trim.h"
@@ -18,11 +18,11 @@ using GroupRecord = RecordImage<kGroupRecordSize>;
 // length is taken, up to the end of the record.
 constexpr StringField kGroupName{2, kGroupRecordSize - 3};
 
-Text MessageBaseFile(Door& door, const char* name) {
+Text MessageBaseFile(DoorTexts& door, const char* name) {
   return AddBackslash(door.call.bbsConfig.get(config::msgBaseDir)) + name;
 }
 
-std::unique_ptr<FileHandle> OpenForReading(Door& door, std::initializer_list<Text> paths) {
+std::unique_ptr<FileHandle> OpenForReading(DoorTexts& door, std::initializer_list<Text> paths) {
   std::unique_ptr<FileHandle> file;
   if (OpenFirstForReading(door, paths, Share::DenyWrite, file) != dos_error::kNone) return nullptr;
   return file;
@@ -30,7 +30,7 @@ std::unique_ptr<FileHandle> OpenForReading(Door& door, std::initializer_list<Tex
 
 }  // namespace
 
-std::optional<MsgInfoWords> ReadMsgInfo(Door& door) {
+std::optional<MsgInfoWords> ReadMsgInfo(DoorTexts& door) {
   const auto file = OpenForReading(door, {MessageBaseFile(door, "MsgInfo.Bbs")});
   if (!file) return std::nullopt;
   RecordImage<kMsgInfoRecordSize> record;
@@ -42,7 +42,7 @@ std::optional<MsgInfoWords> ReadMsgInfo(Door& door) {
   return info;
 }
 
-std::optional<std::uint32_t> CountUserRecords(Door& door) {
+std::optional<std::uint32_t> CountUserRecords(DoorTexts& door) {
   const auto file = OpenForReading(door, {MessageBaseFile(door, "Users.Bbs")});
   if (!file) return std::nullopt;
   std::uint64_t size = 0;
@@ -50,7 +50,7 @@ std::optional<std::uint32_t> CountUserRecords(Door& door) {
   return static_cast<std::uint32_t>(size / kUsersRecordSize);
 }
 
-Text ReadGroupName(Door& door, GroupKind kind, std::uint16_t group) {
+Text ReadGroupName(DoorTexts& door, GroupKind kind, std::uint16_t group) {
   const Text name = Text::OfChar(static_cast<char>(kind)) + "GROUPS.RA";
   const auto file = OpenForReading(door, {door.call.startDir + name, door.call.bbsDir + name});
   if (!file || group == 0) return {};

@@ -9,7 +9,7 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorTexts;
 
 inline constexpr std::size_t kMsgInfoRecordSize = 6;
 inline constexpr std::size_t kUsersRecordSize = 1016;
@@ -23,14 +23,14 @@ struct MsgInfoWords {
 
 // Nothing when MSGINFO.BBS cannot be opened; a file that opens but cannot be
 // read (too short, say) is a run-time error.
-std::optional<MsgInfoWords> ReadMsgInfo(Door& door);
+std::optional<MsgInfoWords> ReadMsgInfo(DoorTexts& door);
 
 // The number of whole records in USERS.BBS; nothing when it cannot be opened.
-std::optional<std::uint32_t> CountUserRecords(Door& door);
+std::optional<std::uint32_t> CountUserRecords(DoorTexts& door);
 
 enum class GroupKind : char { File = 'F', Message = 'M' };
 
 // The name of group `group` (record group - 1) of FGROUPS.RA or MGROUPS.RA;
 // empty when neither directory has the file or the record cannot be read
 // (group 0, or beyond the end).
-Text ReadGroupName(Door& door, GroupKind kind, std::uint16_t group);
+Text ReadGroupName(DoorTexts& door, GroupKind kind, std::uint16_t group);

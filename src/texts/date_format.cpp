@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "lifecycle/door.h"
+#include "texts/door_texts.h"
 #include "call/exit_info.h"
 #include "util/number_text.h"
 #include "util/pad_trim.h"
@@ -69,7 +69,7 @@ Text FormatDate(const Text& storedDate, std::uint8_t format, std::uint8_t ownFor
   }
 }
 
-Text FormatDate(Door& door, const Text& storedDate, std::uint8_t format, const TextLookup& monthNames) {
+Text FormatDate(DoorTexts& door, const Text& storedDate, std::uint8_t format, const TextLookup& monthNames) {
   return FormatDate(storedDate, format, door.call.exitInfo.get(exitinfo::user::dateFormat), monthNames);
 }
 

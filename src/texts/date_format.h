@@ -9,7 +9,7 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorTexts;
 
 // A language text by its number; FormatDate asks it for the month names.
 using TextLookup = std::function<Text(int textNumber)>;
@@ -38,7 +38,7 @@ Text FormatDate(const Text& storedDate, std::uint8_t format, std::uint8_t ownFor
                 const TextLookup& monthNames = BuiltInMonthName);
 
 // The same with the caller's own format taken from the caller's record.
-Text FormatDate(Door& door, const Text& storedDate, std::uint8_t format,
+Text FormatDate(DoorTexts& door, const Text& storedDate, std::uint8_t format,
                 const TextLookup& monthNames = BuiltInMonthName);
 
 // Flag 1 (the lowest bit) to flag 8 as "X" when set and "-" when clear.

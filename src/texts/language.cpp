@@ -1,12 +1,12 @@
 // Reading texts from the open .RAL file with the built-in texts behind it.
 #include "texts/language.h"
 
-#include "lifecycle/door.h"
+#include "texts/door_texts.h"
 #include "texts/builtin_texts.h"
 #include "texts/language_colour.h"
 #include "texts/language_file.h"
 
-Text GetText(Door& door, int number) {
+Text GetText(DoorTexts& door, int number) {
   // Text numbers are 16-bit.
   const auto n = static_cast<std::uint16_t>(number);
   Text text;
@@ -19,7 +19,7 @@ Text GetText(Door& door, int number) {
   return text;
 }
 
-void CloseLanguage(Door& door) {
+void CloseLanguage(DoorTexts& door) {
   door.language.languageFile.reset();
   door.language.textCount = 0;
 }

@@ -4,11 +4,11 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorTexts;
 
 // Text `number` of the caller's language, carrying its colour as an attribute
 // code; the built-in text where the file gives an empty uncoloured one or
 // none; empty when neither has it or the file could not be read.
-Text GetText(Door& door, int number);
+Text GetText(DoorTexts& door, int number);
 // Closes the .RAL file; harmless when none is open.
-void CloseLanguage(Door& door);
+void CloseLanguage(DoorTexts& door);

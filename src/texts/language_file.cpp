@@ -6,7 +6,7 @@
 #include <array>
 #include <span>
 
-#include "lifecycle/door.h"
+#include "texts/door_texts.h"
 #include "texts/language_record.h"
 #include "util/unwind_to_exit.h"
 
@@ -42,7 +42,7 @@ bool EntryEnd(FileHandle& file, std::uint16_t count, std::uint16_t number, std::
 
 bool IsTrailingFill(char ch) { return ch == '\0' || ch == '\xFF'; }
 
-bool OpenLanguageList(Door& door, std::unique_ptr<FileHandle>& list) {
+bool OpenLanguageList(DoorTexts& door, std::unique_ptr<FileHandle>& list) {
   for (const Text& dir : {door.call.startDir, door.call.bbsDir}) {
     if (OpenLanguageFile(door, dir + "Language.Ra", list) == dos_error::kNone) return true;
   }
@@ -51,12 +51,12 @@ bool OpenLanguageList(Door& door, std::unique_ptr<FileHandle>& list) {
 
 }  // namespace
 
-int OpenLanguageFile(Door& door, const Text& path, std::unique_ptr<FileHandle>& file) {
+int OpenLanguageFile(DoorTexts& door, const Text& path, std::unique_ptr<FileHandle>& file) {
   return door.platform.files.Open(path.view(), Access::Read, Share::DenyWrite, Disposition::OpenExisting,
                                   file);
 }
 
-bool ReadLanguageRecord(Door& door, std::uint8_t language) {
+bool ReadLanguageRecord(DoorTexts& door, std::uint8_t language) {
   std::unique_ptr<FileHandle> list;
   if (!OpenLanguageList(door, list)) return false;
   std::uint64_t size = 0;

@@ -9,18 +9,18 @@
 #include "platform/files/files.h"
 #include "util/text.h"
 
-class Door;
+class DoorTexts;
 
 // Opens a language file for reading only, denying other openers write
 // access; returns the DOS error number.
-int OpenLanguageFile(Door& door, const Text& path, std::unique_ptr<FileHandle>& file);
+int OpenLanguageFile(DoorTexts& door, const Text& path, std::unique_ptr<FileHandle>& file);
 
 // Fills door.language.languageRecord from record `language` of LANGUAGE.RA
 // (the start directory's, else the BBS directory's) and tells whether that
 // language's .RAL file can be opened; an empty .RAL name counts as usable.
 // False, with the record left as it was, when LANGUAGE.RA cannot be opened
 // or has no such record.
-bool ReadLanguageRecord(Door& door, std::uint8_t language);
+bool ReadLanguageRecord(DoorTexts& door, std::uint8_t language);
 
 // N, the number of texts, from the first word of a .RAL file; false when
 // the file is too short to hold it.

@@ -3,10 +3,10 @@
 
 #include "texts/language.h"
 
-TextLookup LanguageTexts(Door& door) {
+TextLookup LanguageTexts(DoorTexts& door) {
   return [&door](int textNumber) { return GetText(door, textNumber); };
 }
 
-Text FormatDateInLanguage(Door& door, const Text& storedDate, std::uint8_t format) {
+Text FormatDateInLanguage(DoorTexts& door, const Text& storedDate, std::uint8_t format) {
   return FormatDate(door, storedDate, format, LanguageTexts(door));
 }

@@ -6,11 +6,11 @@
 
 #include "texts/date_format.h"
 
-class Door;
+class DoorTexts;
 
 // A lookup of language texts by number, for FormatDate's month names.
-TextLookup LanguageTexts(Door& door);
+TextLookup LanguageTexts(DoorTexts& door);
 
 // FormatDate of the caller (format 0 is the caller's own) with month names
 // from the language; a name that carries a colour code keeps it.
-Text FormatDateInLanguage(Door& door, const Text& storedDate, std::uint8_t format);
+Text FormatDateInLanguage(DoorTexts& door, const Text& storedDate, std::uint8_t format);
