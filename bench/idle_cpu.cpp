@@ -15,7 +15,6 @@
 
 #include "control/key_input.h"
 #include "lifecycle/door.h"
-#include "lifecycle/kit_init.h"
 #include "platform/linux_platform.h"
 #include "term/caller_line.h"
 #include "util/unwind_to_exit.h"
@@ -39,7 +38,6 @@ long WakeUps() {
 // the kit's start-up would have brought it.
 void StartCall(Door& door) {
   door.call.started = true;
-  InstallUpwardCalls(door);
   door.call.localMode = false;
   door.keys.inactivityCounting = true;
   door.call.exitInfo.set(exitinfo::baudRate, 19200);

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "lifecycle/door.h"
-#include "lifecycle/kit_init.h"
 #include "platform/console/headless_terminal.h"
 #include "platform/files/linux_files.h"
 #include "platform/line/link_factory.h"
@@ -86,7 +85,6 @@ Run ThroughTheDoor(const std::vector<std::string>& lines, const char* argv0) {
     Platform platform{clock, files, process, multitasker, console, *link};
     Door door(platform);
     door.call.started = true;
-    InstallUpwardCalls(door);
     door.call.ansiOn = true;
     door.call.exitInfo.set(exitinfo::timeLimit, 1000);
     door.call.exitInfo.set(exitinfo::statusLine, 10);

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "lifecycle/door.h"
 #include "control/key_input.h"
 #include "lifecycle/start_door.h"
 #include "fuzz_bbs.h"

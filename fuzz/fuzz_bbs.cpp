@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 
+#include "lifecycle/door.h"
 #include "lifecycle/run_door.h"
 
 namespace fuzz {

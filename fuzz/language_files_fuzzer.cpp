@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "lifecycle/door.h"
 #include "call/exit_info.h"
 #include "lifecycle/start_door.h"
 #include "fuzz_bbs.h"

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "lifecycle/door.h"
 #include "control/security.h"
 #include "control/sysop_paging.h"
 #include "lifecycle/start_door.h"

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "lifecycle/door.h"
 #include "lifecycle/start_door.h"
 #include "fuzz_bbs.h"
 #include "term/door_output.h"

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "lifecycle/door.h"
 #include "call/exit_info.h"
 #include "lifecycle/start_door.h"
 #include "fuzz_bbs.h"

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "lifecycle/door.h"
 #include "app/listings_draw.h"
 #include "app/listings_menu.h"
 #include "control/key_input.h"

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <span>
 
+#include "lifecycle/door.h"
 #include "app/listings.h"
 
 class Door;

@@ -1,6 +1,7 @@
 // The closing screen. Screen columns and rows count from 1.
 #include "app/closing_screen.h"
 
+#include "lifecycle/door.h"
 #include "app/closing_logo.h"
 #include "app/listings_draw.h"
 #include "control/activity_log.h"

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "lifecycle/door.h"
 #include "app/channel_lists.h"
 #include "app/listings_draw.h"
 #include "app/listings_files.h"

@@ -2,6 +2,7 @@
 // channel lists, day and time, and drop or save. Each returns the next state.
 #pragma once
 
+#include "lifecycle/door.h"
 #include "app/listings_session.h"
 
 class Door;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "lifecycle/door.h"
 #include "app/closing_screen.h"
 #include "app/listings_draw.h"
 #include "app/listings_files.h"

@@ -3,6 +3,7 @@
 // line scrolling. Each returns the next state.
 #pragma once
 
+#include "lifecycle/door.h"
 #include "app/listings_session.h"
 
 class Door;

@@ -1,6 +1,7 @@
 // Drawing helpers of the listings screens.
 #include "app/listings_draw.h"
 
+#include "lifecycle/door.h"
 #include "term/door_output.h"
 #include "term/screen_control.h"
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "lifecycle/door.h"
 #include "app/listings.h"
 #include "util/text.h"
 

@@ -1,6 +1,7 @@
 // The welcome line's scrolling.
 #include "app/listings_marquee.h"
 
+#include "lifecycle/door.h"
 #include "app/listings_draw.h"
 #include "control/key_input.h"
 #include "term/door_output.h"

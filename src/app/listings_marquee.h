@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "lifecycle/door.h"
 #include "util/text.h"
 
 class Door;

@@ -1,6 +1,7 @@
 // The two-word menus and their positions on the screens.
 #include "app/listings_menu.h"
 
+#include "lifecycle/door.h"
 #include "app/listings_draw.h"
 #include "control/key_input.h"
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "lifecycle/door.h"
 #include "app/entry_form.h"
 #include "app/listing_screen.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "call/clock_text.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "platform/files/files.h"
 #include "term/inline_backquote.h"
 #include "texts/month_names.h"
@@ -22,14 +22,14 @@ constexpr std::size_t kActivityLength = 70;
 // language file is open), without the colour code the language may give it:
 // the log is read as plain text, and a code would push the name out of the
 // six characters kept.
-Text LogDate(Door& door) {
+Text LogDate(DoorControl& door) {
   const TextLookup language = LanguageTexts(door);
   const TextLookup plainNames = [&language](int number) { return StripBackquoteCodes(language(number)); };
   return FormatDate(door, DateText(door.platform.clock), kDayMonthNameYear, plainNames).substr(0, kLogDateLength);
 }
 
 // Writes the line and its end in one write; errors are ignored by design.
-void WriteFile(Door& door, const Text& path, Disposition disposition, std::string_view line) {
+void WriteFile(DoorControl& door, const Text& path, Disposition disposition, std::string_view line) {
   std::unique_ptr<FileHandle> file;
   if (door.platform.files.Open(path.view(), Access::Write, Share::Compatibility, disposition, file) !=
       dos_error::kNone) {
@@ -40,7 +40,7 @@ void WriteFile(Door& door, const Text& path, Disposition disposition, std::strin
 }
 }  // namespace
 
-Text LogFilePath(const Door& door) {
+Text LogFilePath(const DoorControl& door) {
   Text path = door.call.bbsConfig.get(config::logPath);
   // Still the door's own default (no CONFIG.RA replaced it): the whole of it.
   if (path == door.call.defaultLogPath.substr(0, config::logPath.width)) path = door.call.defaultLogPath;
@@ -53,13 +53,13 @@ Text LogFilePath(const Door& door) {
   return path;
 }
 
-Text ActivityFilePath(const Door& door) {
+Text ActivityFilePath(const DoorControl& door) {
   Text dir = AddBackslash(door.call.bbsConfig.get(config::semaphoreDir));
   if (dir.empty()) dir = door.call.bbsDir;
   return dir + "UserDoes." + NumberText(door.call.nodeNumber);
 }
 
-std::string LogLineText(Door& door, const Text& text) {
+std::string LogLineText(DoorControl& door, const Text& text) {
   const bool shortStyle = door.call.bbsConfig.get(config::shortLogStyle);
   std::string line = "> ";
   if (!shortStyle) line += LogDate(door).str() + " ";
@@ -68,14 +68,14 @@ std::string LogLineText(Door& door, const Text& text) {
   return line + text.str();
 }
 
-void WriteLogLine(Door& door, const Text& text) {
+void WriteLogLine(DoorControl& door, const Text& text) {
   WriteFile(door, LogFilePath(door), Disposition::AppendOrCreate, LogLineText(door, text));
 }
 
-void WriteActivity(Door& door, const Text& text) {
+void WriteActivity(DoorControl& door, const Text& text) {
   if (!door.call.bbsConfig.get(config::multiLine)) return;
   WriteFile(door, ActivityFilePath(door), Disposition::CreateOrTruncate,
             text.substr(0, kActivityLength).view());
 }
 
-void RemoveActivity(Door& door) { door.platform.files.Delete(ActivityFilePath(door).view()); }
+void RemoveActivity(DoorControl& door) { door.platform.files.Delete(ActivityFilePath(door).view()); }

@@ -7,21 +7,21 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorControl;
 
 // The log path of the configuration (or the door's whole default while it
 // stands there) as spelt there, its first "*N" (or "*n") replaced by the
 // node number, so one configured path can name one log per node.
-Text LogFilePath(const Door& door);
+Text LogFilePath(const DoorControl& door);
 // "UserDoes.<node>" in the semaphore directory, or in bbsDir without one.
-Text ActivityFilePath(const Door& door);
+Text ActivityFilePath(const DoorControl& door);
 // The whole line, without its line end: "> ", date, time, node tag, text
 // (longer than a Text can be when the text itself is long).
-std::string LogLineText(Door& door, const Text& text);
+std::string LogLineText(DoorControl& door, const Text& text);
 
-void WriteLogLine(Door& door, const Text& text);
+void WriteLogLine(DoorControl& door, const Text& text);
 // On a multi-line system only: the activity file holds the first 70
 // characters of the text.
-void WriteActivity(Door& door, const Text& text);
+void WriteActivity(DoorControl& door, const Text& text);
 // Deletes the activity file whatever the multi-line flag says.
-void RemoveActivity(Door& door);
+void RemoveActivity(DoorControl& door);

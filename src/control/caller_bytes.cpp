@@ -3,7 +3,7 @@
 #include "control/caller_bytes.h"
 
 #include "control/charset_probe.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "platform/line/caller_charset.h"
 #include "term/caller_line.h"
 
@@ -13,7 +13,7 @@ using Phase = CharsetProbeState::Phase;
 // No byte waits. A part character the line holds is given up once its wait,
 // counted from the poll that first found no byte behind it, is over; true
 // when its bytes are ready now.
-bool PartCharacterGivenUp(Door& door) {
+bool PartCharacterGivenUp(DoorControl& door) {
   PartCharacterWait& wait = door.keys.partCharacter;
   if (!wait.line) wait.line = dynamic_cast<PartCharacterLine*>(&door.platform.link);
   if (*wait.line == nullptr || !(*wait.line)->PartCharacterHeld()) {
@@ -29,7 +29,7 @@ bool PartCharacterGivenUp(Door& door) {
 }
 }  // namespace
 
-std::optional<std::uint8_t> NextCallerByte(Door& door) {
+std::optional<std::uint8_t> NextCallerByte(DoorControl& door) {
   CharsetProbeState& probe = door.keys.charsetProbe;
   if (probe.phase == Phase::Late && door.platform.clock.Elapsed() >= probe.due) {
     probe.phase = Phase::Off;

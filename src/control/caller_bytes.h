@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-class Door;
+class DoorControl;
 class PartCharacterLine;
 
 // The wait for the rest of a UTF-8 character the line holds. The line's
@@ -28,4 +28,4 @@ inline constexpr std::chrono::milliseconds kPartCharacterWait{100};
 // The next byte for the translator; nothing when none is waiting. Never
 // waits itself: a part character held keeps its deadline in the key input's state
 // (partCharacter).
-std::optional<std::uint8_t> NextCallerByte(Door& door);
+std::optional<std::uint8_t> NextCallerByte(DoorControl& door);

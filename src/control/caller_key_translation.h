@@ -13,15 +13,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "term/key_codes.h"
 #include "util/text.h"
-
-// Extended key codes that caller sequences and control keys stand for.
-namespace keycode {
-inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77;
-inline constexpr std::uint8_t kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
-inline constexpr std::uint8_t kF1 = 59, kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68;
-inline constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116;
-}  // namespace keycode
 
 // What the translator has seen of a sequence that is not complete yet.
 enum class CallerSequence : std::uint8_t {

@@ -8,7 +8,7 @@
 #include "control/activity_log.h"
 #include "control/key_input.h"
 #include "control/multitasker_support.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "platform/line/caller_charset.h"
 #include "term/caller_line.h"
 #include "term/screen_control.h"
@@ -38,7 +38,7 @@ Text ChoiceText(const CharsetProbeState& probe, Charset charset) {
 
 }  // namespace
 
-void ProbeCallerCharset(Door& door) {
+void ProbeCallerCharset(DoorControl& door) {
   if (door.call.localMode || door.call.fossilPort == kNoFossilPort || !LineAsksCharset(door.platform.link)) return;
   if (CurrentEmulation(door) == Emulation::Plain) {
     // A plain-text terminal would show the question as text.
@@ -69,7 +69,7 @@ void ProbeCallerCharset(Door& door) {
   WriteLogLine(door, ChoiceText(probe, charset));
 }
 
-void TakeCharsetAnswer(Door& door, int column) {
+void TakeCharsetAnswer(DoorControl& door, int column) {
   CharsetProbeState& probe = door.keys.charsetProbe;
   if (probe.phase == Phase::Late) {
     // ESC "[" went on to the key translator as it came; the rest is gone,

@@ -7,15 +7,15 @@
 // watched as in any wait; keys the caller types around it stay keys.
 #pragma once
 
-class Door;
+class DoorControl;
 
 // Runs once at start-up, after the line is open and the caller's emulation
 // is known and before the first screen: asks (an ANSI or AVATAR caller
 // only), tells the line the answer, wipes the question off the caller's
 // screen and logs the choice. Nothing happens on a line that was not told
 // to ask.
-void ProbeCallerCharset(Door& door);
+void ProbeCallerCharset(DoorControl& door);
 
 // A cursor position report taken out of the caller's bytes (caller_bytes):
 // the answer while it is waited for, dropped when it comes late.
-void TakeCharsetAnswer(Door& door, int column);
+void TakeCharsetAnswer(DoorControl& door, int column);

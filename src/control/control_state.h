@@ -13,13 +13,14 @@
 #include "control/cursor_report_catcher.h"
 #include "util/text.h"
 
-class Door;
+class DoorControl;
 
-// A procedure variable: empty (kNoHook) or a routine of the kit or the application.
-using Hook = void (*)(Door&);
-using TimeLeftHook = void (*)(Door&, std::uint16_t minutesLeft);
+// A procedure variable: empty (kNoHook) or a routine of the kit or the
+// application, called by the control layer with its context.
+using Hook = void (*)(DoorControl&);
+using TimeLeftHook = void (*)(DoorControl&, std::uint16_t minutesLeft);
 // Called with the idle minutes; true disconnects the caller.
-using InactivityHook = bool (*)(Door&, std::uint16_t idleMinutes);
+using InactivityHook = bool (*)(DoorControl&, std::uint16_t idleMinutes);
 inline constexpr Hook kNoHook = nullptr;
 
 struct KeyInputState {
@@ -67,7 +68,7 @@ struct WatchState {
   TimeLeftHook timeLeftHook = nullptr;
   // Draws status-line page p (1 to 10; 11 to 20 forced) for the watch and
   // the function keys; empty until the status line is installed.
-  void (*statusPageHook)(Door&, std::uint8_t page) = nullptr;
+  void (*statusPageHook)(DoorControl&, std::uint8_t page) = nullptr;
   // Multitasker: set once by DetectMultitasker. There is none on Linux, so
   // the local console's direct-video setting is never overridden by it.
   bool desqviewPresent = false;

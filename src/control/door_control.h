@@ -2,6 +2,7 @@
 // input, the watch and the status line, and external programs.
 #pragma once
 
+#include "control/control_above.h"
 #include "control/control_state.h"
 #include "term/door_terminal.h"
 
@@ -12,4 +13,6 @@ class DoorControl : public DoorTerminal {
   KeyInputState keys;
   WatchState watch;
   ProgramsState programs;
+  // The display layer's operations, as it registered them.
+  ControlAbove controlAbove;
 };

@@ -14,7 +14,7 @@
 #include "control/status_line.h"
 #include "control/sysop_paging_key.h"
 #include "control/time_watch.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "term/caller_line.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
@@ -34,7 +34,7 @@ struct DefaultKeyHook {
 };
 
 template <int N>
-void SysopCommandKeyOf(Door& door) {
+void SysopCommandKeyOf(DoorControl& door) {
   SysopCommandKey(door, N);
 }
 
@@ -78,20 +78,20 @@ std::uint8_t NoiseCharacter(std::minstd_rand& random) {
   return static_cast<std::uint8_t>(c);
 }
 
-void RedrawPageOne(Door& door, std::uint8_t page) {
+void RedrawPageOne(DoorControl& door, std::uint8_t page) {
   if (!door.watch.statusFrozen) ShowStatusPage(door, page);
 }
 }  // namespace
 
-void QuitKey(Door&) { EndDoor(0); }
+void QuitKey(DoorControl&) { EndDoor(0); }
 
-void HangUpKey(Door& door) {
+void HangUpKey(DoorControl& door) {
   if (door.call.localMode) EndDoor(0);
   // The carrier watch ends the call once the modem has dropped the line.
   SetDtr(door, false);
 }
 
-void NoiseKey(Door& door) {
+void NoiseKey(DoorControl& door) {
   std::minstd_rand random(static_cast<std::uint32_t>(door.platform.clock.Ticks()));
   for (int written = 0; written < kNoiseCharacters;) {
     const std::uint8_t c = NoiseCharacter(random);
@@ -102,30 +102,30 @@ void NoiseKey(Door& door) {
   }
 }
 
-void NextOnKey(Door& door) {
+void NextOnKey(DoorControl& door) {
   ExitInfoRecord& x = door.call.exitInfo;
   x.set(exitinfo::sysopNext, !x.get(exitinfo::sysopNext));
   RedrawPageOne(door, 1 + kForcedRedraw);
 }
 
-void MoreTimeKey(Door& door) {
+void MoreTimeKey(DoorControl& door) {
   AdjustTime(door, 1);
   RedrawPageOne(door, 1);
 }
 
-void LessTimeKey(Door& door) {
+void LessTimeKey(DoorControl& door) {
   door.watch.minuteTicks = kTicksPerMinute;
   RedrawPageOne(door, 1);
   TimeWatch(door);
 }
 
-void LockOutKey(Door& door) {
+void LockOutKey(DoorControl& door) {
   door.call.exitInfo.set(exitinfo::user::security, 0);
   if (!door.call.localMode) PurgeOutput(door);
   SetStopKeys(door, "");
   DoorWrite(door, "`a255:`a7:");
   ClearScreen(door);
-  if (door.above.displayFile(door, "LockOut", "", 0) != 0) {
+  if (door.controlAbove.DisplayFile("LockOut", "", 0) != 0) {
     DoorWriteLine(door, GetText(door, kTextLockedOut).view());
   }
   WriteLogLine(door, "User disconnected after lockout message.");
@@ -138,7 +138,7 @@ void LockOutKey(Door& door) {
   EndDoor(0);
 }
 
-void ShellKey(Door& door) {
+void ShellKey(DoorControl& door) {
   DoorWrite(door, door.programs.shellEnterText.view());
   ScreenAreaBlock screen = SaveScreenArea(door, 1, 1, Screen::kColumns, Screen::kRows);
   ShowStatusPage(door, kNoStatusPage);
@@ -148,11 +148,11 @@ void ShellKey(Door& door) {
   DoorWrite(door, door.programs.shellLeaveText.view());
 }
 
-void SysopCommandKey(Door& door, int n) {
+void SysopCommandKey(DoorControl& door, int n) {
   const Text command = Trim(door.call.bbsConfig.get(config::sysopCommand(n)));
   if (command.empty() || command[0] == '?') return;
   if (command[0] == '#') {
-    door.above.displayFile(door, command.substr(1), "sS", 1);
+    door.controlAbove.DisplayFile(command.substr(1), "sS", 1);
     return;
   }
   ClearScreen(door);
@@ -160,6 +160,6 @@ void SysopCommandKey(Door& door, int n) {
   RunCommand(door, command);
 }
 
-void InstallDefaultKeyHooks(Door& door) {
+void InstallDefaultKeyHooks(DoorControl& door) {
   for (const DefaultKeyHook& entry : kDefaultKeyHooks) door.keys.keyHooks[entry.extendedCode] = entry.routine;
 }

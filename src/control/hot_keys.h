@@ -2,24 +2,24 @@
 // indexed by the extended key code (the second byte of a two-byte local key).
 #pragma once
 
-class Door;
+class DoorControl;
 
 // End the door with exit code 0; the exit handler writes the record back.
-void QuitKey(Door& door);
+void QuitKey(DoorControl& door);
 // The other default routines; each arrives with the part of the kit it needs
 // (paging, security limits, the output device, the watch, external programs)
 // and is then entered in the default table in hot_keys.cpp.
-void PagingKey(Door& door);
-void SecurityKey(Door& door);
-void NoiseKey(Door& door);
-void HangUpKey(Door& door);
-void ShellKey(Door& door);
-void LockOutKey(Door& door);
-void NextOnKey(Door& door);
-void MoreTimeKey(Door& door);
-void LessTimeKey(Door& door);
+void PagingKey(DoorControl& door);
+void SecurityKey(DoorControl& door);
+void NoiseKey(DoorControl& door);
+void HangUpKey(DoorControl& door);
+void ShellKey(DoorControl& door);
+void LockOutKey(DoorControl& door);
+void NextOnKey(DoorControl& door);
+void MoreTimeKey(DoorControl& door);
+void LessTimeKey(DoorControl& door);
 // Sysop function-key command n (1 to 10) of the configuration, on Alt-F<n>.
-void SysopCommandKey(Door& door, int n);
+void SysopCommandKey(DoorControl& door, int n);
 
 // Puts the default routines into keyHooks; entries without one stay empty.
-void InstallDefaultKeyHooks(Door& door);
+void InstallDefaultKeyHooks(DoorControl& door);

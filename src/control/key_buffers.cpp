@@ -19,3 +19,8 @@ std::uint8_t TakeKey(KeyInputState& s) {
   s.lastKeyLocal = true;
   return TakeFirst(s.localKeys);
 }
+
+void PutKeyBack(KeyInputState& s, std::uint8_t key) {
+  Text& buffer = s.lastKeyLocal ? s.localKeys : s.remoteKeys;
+  buffer.insert(0, Text::OfChar(static_cast<char>(key)));
+}

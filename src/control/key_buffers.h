@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lifecycle/door.h"
+#include "control/control_state.h"
 #include "util/text.h"
 
 // A source is read only below this, so that a translated sequence of up to
@@ -21,3 +21,6 @@ inline bool KeysWaiting(const KeyInputState& s) { return !s.localKeys.empty() ||
 // came from (lastKeyLocal), so a stop key can be put back there.
 // At least one buffer must hold a key.
 std::uint8_t TakeKey(KeyInputState& s);
+// Puts a key back in front of the buffer the last key taken came from, so it
+// is the next one read (the stop key that ended an output).
+void PutKeyBack(KeyInputState& s, std::uint8_t key);

@@ -10,7 +10,7 @@
 #include "control/key_buffers.h"
 #include "control/multitasker_support.h"
 #include "control/time_watch.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "call/stop_requests.h"
 #include "term/caller_line.h"
 #include "term/door_output.h"
@@ -37,7 +37,7 @@ Text ExtendedKey(std::uint8_t code) {
 
 // The watch of every poll: the time, the line, and a request from outside to
 // stop.
-void WatchCall(Door& door) {
+void WatchCall(DoorControl& door) {
   TimeWatch(door);
   CheckStopRequests(door);
 }
@@ -58,14 +58,14 @@ class SetAside {
 
 // Waits for any key; both the pause key and the key that ends the pause are
 // dropped. An extended key ends it through its code byte.
-void Pause(Door& door) {
+void Pause(DoorControl& door) {
   SetAside pauseKeys(door.keys.pauseKeys);
   while (GetKey(door) == 0) {
   }
 }
 
 // Hooks do not nest: while one runs, hot keys are buffered as plain keys.
-void RunKeyHook(Door& door, Hook hook) {
+void RunKeyHook(DoorControl& door, Hook hook) {
   door.keys.hotKeysEnabled = false;
   {
     SetAside stopKeys(door.terminal.stopKeys);
@@ -78,7 +78,7 @@ bool IsFunctionKey(std::uint8_t code) { return code >= keycode::kF1 && code <= k
 
 // F1 to F7 and F10 only switch pages; F8 and F9 may carry a hook as well
 // but never reach the application.
-void LocalExtendedKey(Door& door, std::uint8_t code) {
+void LocalExtendedKey(DoorControl& door, std::uint8_t code) {
   const bool pageOnly = IsFunctionKey(code) && code != keycode::kF8 && code != keycode::kF9;
   if (!pageOnly) {
     const Hook hook = code < KeyInputState::kKeyHookCount ? door.keys.keyHooks[code] : kNoHook;
@@ -93,7 +93,7 @@ void LocalExtendedKey(Door& door, std::uint8_t code) {
   }
 }
 
-void ReadLocalKey(Door& door) {
+void ReadLocalKey(DoorControl& door) {
   Console& console = door.platform.console;
   if (!HasRoomForKeys(door.keys.localKeys) || !console.KeyPressed()) return;
   const std::uint8_t key = console.ReadKey();
@@ -106,7 +106,7 @@ void ReadLocalKey(Door& door) {
   }
 }
 
-void TakeCallerKeys(Door& door, const CallerKeys& got) {
+void TakeCallerKeys(DoorControl& door, const CallerKeys& got) {
   if (got.plain && door.keys.pauseKeys.contains(static_cast<char>(got.keys[0]))) {
     Pause(door);
   } else {
@@ -118,7 +118,7 @@ void TakeCallerKeys(Door& door, const CallerKeys& got) {
 // key is complete. A sequence they leave unfinished stays open with its
 // deadline, and the next poll goes on with it (or takes it as it stands once
 // the deadline has passed): nothing here waits.
-void ReadCallerKey(Door& door) {
+void ReadCallerKey(DoorControl& door) {
   if (door.call.localMode || !HasRoomForKeys(door.keys.remoteKeys)) return;
   CallerKeyTranslator& translator = door.keys.callerKeys;
   Clock& clock = door.platform.clock;
@@ -139,7 +139,7 @@ void ReadCallerKey(Door& door) {
   }
 }
 
-void CheckInactivity(Door& door) {
+void CheckInactivity(DoorControl& door) {
   if (static_cast<std::uint16_t>(door.keys.idleTicks - door.keys.idleMark) <= kTicksPerMinute) return;
   door.keys.idleMark = door.keys.idleTicks;
   if (door.keys.inactivityHook == nullptr) return;
@@ -160,7 +160,7 @@ std::uint32_t TicksBetween(std::int32_t before, std::int32_t after) {
 }
 }  // namespace
 
-bool PollKeys(Door& door) {
+bool PollKeys(DoorControl& door) {
   if (!door.call.started) return door.platform.console.KeyPressed();
   WatchCall(door);
   ReadLocalKey(door);
@@ -174,7 +174,7 @@ bool PollKeys(Door& door) {
   return waiting;
 }
 
-std::uint8_t GetKey(Door& door) {
+std::uint8_t GetKey(DoorControl& door) {
   if (!door.call.started) {
     Console& console = door.platform.console;
     while (!console.KeyPressed()) WaitForLocalInput(door);
@@ -185,11 +185,11 @@ std::uint8_t GetKey(Door& door) {
   return TakeKey(door.keys);
 }
 
-void FlushKeys(Door& door) {
+void FlushKeys(DoorControl& door) {
   while (PollKeys(door)) GetKey(door);
 }
 
-std::uint8_t GetKeyFrom(Door& door, const Text& keys) {
+std::uint8_t GetKeyFrom(DoorControl& door, const Text& keys) {
   for (;;) {
     const std::uint8_t key = GetKey(door);
     if (key == 0) GetKey(door);  // an extended key counts as NUL, its code is dropped
@@ -201,7 +201,7 @@ namespace {
 enum class OnKey { Wait, End };
 
 // The delay of DoorDelay and DelayUntilKey: true when it ended on a key.
-bool Delay(Door& door, std::uint16_t milliseconds, OnKey onKey) {
+bool Delay(DoorControl& door, std::uint16_t milliseconds, OnKey onKey) {
   Clock& clock = door.platform.clock;
   if (!door.call.started) {
     clock.Delay(milliseconds);
@@ -228,11 +228,11 @@ bool Delay(Door& door, std::uint16_t milliseconds, OnKey onKey) {
 }
 }  // namespace
 
-void DoorDelay(Door& door, std::uint16_t milliseconds) { Delay(door, milliseconds, OnKey::Wait); }
+void DoorDelay(DoorControl& door, std::uint16_t milliseconds) { Delay(door, milliseconds, OnKey::Wait); }
 
-bool DelayUntilKey(Door& door, std::uint16_t milliseconds) { return Delay(door, milliseconds, OnKey::End); }
+bool DelayUntilKey(DoorControl& door, std::uint16_t milliseconds) { return Delay(door, milliseconds, OnKey::End); }
 
-bool DefaultInactivityHook(Door& door, std::uint16_t idleMinutes) {
+bool DefaultInactivityHook(DoorControl& door, std::uint16_t idleMinutes) {
   if (idleMinutes == 3) {
     DoorWriteLine(door, (GetText(door, kTextInactivityWarning) + Text::OfChar(kBell)).view());
   } else if (idleMinutes == 4) {

@@ -2,10 +2,10 @@
 #include "control/multitasker_support.h"
 
 #include "control/wait_deadlines.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 
-void DetectMultitasker(Door& door) { door.watch.desqviewPresent = false; }
+void DetectMultitasker(DoorControl& door) { door.watch.desqviewPresent = false; }
 
-void GiveTimeSlice(Door& door) { door.platform.multitasker.IdleFor(FirstDeadline(door).in); }
+void GiveTimeSlice(DoorControl& door) { door.platform.multitasker.IdleFor(FirstDeadline(door).in); }
 
-void WaitForLocalInput(Door& door) { door.platform.multitasker.IdleFor(Multitasker::kNoDeadline); }
+void WaitForLocalInput(DoorControl& door) { door.platform.multitasker.IdleFor(Multitasker::kNoDeadline); }

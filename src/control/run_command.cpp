@@ -7,7 +7,7 @@
 
 #include "control/status_line.h"
 #include "control/time_watch.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "call/exit_info_io.h"
 #include "call/user_on.h"
 #include "term/caller_line.h"
@@ -21,44 +21,44 @@ enum class Effect { None, KeepPort, Swap, ClearWantChat };
 
 struct Metacharacter {
   char letter;  // upper case
-  Text (*value)(Door&);
+  Text (*value)(DoorControl&);
   Effect effect;
 };
 
-Text Nothing(Door&) { return {}; }
+Text Nothing(DoorControl&) { return {}; }
 
-Text CallerName(Door& door) { return door.call.exitInfo.get(exitinfo::user::name); }
+Text CallerName(DoorControl& door) { return door.call.exitInfo.get(exitinfo::user::name); }
 
 // The whole name when it has no blank, for both halves.
-Text FirstName(Door& door) {
+Text FirstName(DoorControl& door) {
   const Text name = CallerName(door);
   const std::size_t blank = name.find(' ');
   return blank == Text::npos ? name : name.substr(0, blank);
 }
-Text LastName(Door& door) {
+Text LastName(DoorControl& door) {
   const Text name = CallerName(door);
   const std::size_t blank = name.find(' ');
   return blank == Text::npos ? name : name.substr(blank + 1);
 }
 
 // COMSPEC names the command interpreter as on DOS; a Linux host sets SHELL.
-Text CommandInterpreter(Door& door) {
+Text CommandInterpreter(DoorControl& door) {
   Process& process = door.platform.process;
   for (const char* name : {"COMSPEC", "SHELL"})
     if (auto value = process.GetEnv(name); value && !value->empty()) return Text(*value);
   return "/bin/sh";
 }
 
-Text BaudRate(Door& door) { return NumberText(door.call.exitInfo.get(exitinfo::baudRate)); }
-Text AnsiFlag(Door& door) { return door.call.ansiOn ? "1" : "0"; }
-Text NodeNumber(Door& door) { return NumberText(door.call.nodeNumber); }
-Text ComPort(Door& door) { return NumberText(door.call.comPort); }
+Text BaudRate(DoorControl& door) { return NumberText(door.call.exitInfo.get(exitinfo::baudRate)); }
+Text AnsiFlag(DoorControl& door) { return door.call.ansiOn ? "1" : "0"; }
+Text NodeNumber(DoorControl& door) { return NumberText(door.call.nodeNumber); }
+Text ComPort(DoorControl& door) { return NumberText(door.call.comPort); }
 // Signed: a negative record number reads as "-n", not as "0".
-Text UserRecord(Door& door) {
+Text UserRecord(DoorControl& door) {
   const std::int16_t record = door.call.exitInfo.get(exitinfo::userRecord);
   return record < 0 ? "-" + NumberText(-static_cast<std::int32_t>(record)) : NumberText(record);
 }
-Text TimeLeft(Door& door) { return NumberText(door.call.exitInfo.get(exitinfo::timeLimit)); }
+Text TimeLeft(DoorControl& door) { return NumberText(door.call.exitInfo.get(exitinfo::timeLimit)); }
 
 constexpr std::array<Metacharacter, 17> kMetacharacters = {{
     {'B', BaudRate, Effect::None},      {'C', CommandInterpreter, Effect::None},
@@ -91,7 +91,7 @@ void Apply(Effect effect, CommandOptions& options) {
 // A program named by a DOS path (a drive letter or backslashes, as a BBS set
 // up under DOS stores it) is found through the kit's path resolution; any
 // other name is the host's, looked up on PATH when it has no slash.
-std::vector<std::string> ProgramArguments(Door& door, const CommandParts& parts) {
+std::vector<std::string> ProgramArguments(DoorControl& door, const CommandParts& parts) {
   std::vector<std::string> argv = CommandArguments(parts);
   const Text& program = parts.program;
   const bool dosPath = program.contains('\\') || (program.length() >= 2 && program[1] == ':');
@@ -102,7 +102,7 @@ std::vector<std::string> ProgramArguments(Door& door, const CommandParts& parts)
   return argv;
 }
 
-void RunProgram(Door& door, const CommandParts& parts, const CommandOptions& options) {
+void RunProgram(DoorControl& door, const CommandParts& parts, const CommandOptions& options) {
   // The sysop's terminal belongs to the program while it runs, as a normal
   // terminal; taking it back redraws the whole local screen.
   door.platform.console.Suspend();
@@ -116,14 +116,14 @@ void RunProgram(Door& door, const CommandParts& parts, const CommandOptions& opt
   door.platform.console.Resume();
 }
 
-void RestartLine(Door& door) {
+void RestartLine(DoorControl& door) {
   if (door.call.localMode || door.call.exitInfo.get(exitinfo::user::name).empty()) return;
   SetFossilPort(door, static_cast<std::uint16_t>(door.call.comPort - 1));
   InitFossil(door);
 }
 }  // namespace
 
-Text ExpandMetacharacters(Door& door, const Text& line, CommandOptions& options) {
+Text ExpandMetacharacters(DoorControl& door, const Text& line, CommandOptions& options) {
   Text expanded = line;
   std::size_t i = 0;
   while (i + 1 < expanded.length()) {
@@ -165,7 +165,7 @@ std::vector<std::string> CommandArguments(const CommandParts& parts) {
   return words;
 }
 
-void RunCommand(Door& door, const Text& line) {
+void RunCommand(DoorControl& door, const Text& line) {
   Process& process = door.platform.process;
   CommandOptions options;
   const Text expanded = ExpandMetacharacters(door, line, options);

@@ -9,7 +9,7 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorControl;
 
 // What the metacharacters of a command line ask for besides their text.
 struct CommandOptions {
@@ -21,7 +21,7 @@ struct CommandOptions {
 // The line with each metacharacter replaced by its text (cut to 40
 // characters and not scanned again); an asterisk before any other character,
 // or at the end of the line, stays. Letters count in either case.
-Text ExpandMetacharacters(Door& door, const Text& line, CommandOptions& options);
+Text ExpandMetacharacters(DoorControl& door, const Text& line, CommandOptions& options);
 
 // The expanded line as the program and its parameter line: leading blanks
 // dropped, the program up to the next blank, the parameters after that one
@@ -38,4 +38,4 @@ std::vector<std::string> CommandArguments(const CommandParts& parts);
 
 // Runs the command line and returns when the program has ended; its exit
 // status is not used, and a program that cannot be started is passed over.
-void RunCommand(Door& door, const Text& line);
+void RunCommand(DoorControl& door, const Text& line);

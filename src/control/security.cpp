@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "control/status_line.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "call/record_file.h"
 #include "util/text_ops.h"
 #include "util/unwind_to_exit.h"
@@ -36,7 +36,7 @@ LimitsRecord BestLimits(FileHandle& file, std::uint16_t level) {
   return best;
 }
 
-void ApplyLimits(Door& door, const LimitsRecord& best) {
+void ApplyLimits(DoorControl& door, const LimitsRecord& best) {
   ExitInfoRecord& x = door.call.exitInfo;
   const std::int32_t daily = best.get(limits::dailyTime);
   const std::int32_t used = x.get(exitinfo::user::elapsed);
@@ -76,7 +76,7 @@ U16Field limits::DownloadLimitFor(std::uint16_t baudRate) {
   return U16Field{kOtherSpeedField};
 }
 
-void ApplySecurity(Door& door, std::uint16_t level) {
+void ApplySecurity(DoorControl& door, std::uint16_t level) {
   std::unique_ptr<FileHandle> file;
   if (OpenFirstForReading(door, {door.call.startDir + "LIMITS.RA", door.call.bbsDir + "LIMITS.RA"}, Share::DenyWrite, file) ==
       dos_error::kNone) {
@@ -87,7 +87,7 @@ void ApplySecurity(Door& door, std::uint16_t level) {
   door.call.exitInfo.set(exitinfo::user::security, level);
 }
 
-void SecurityKey(Door& door) {
+void SecurityKey(DoorControl& door) {
   if (door.watch.statusFrozen) return;
   LevelEntry entry{door.call.exitInfo.get(exitinfo::user::security)};
   WriteStatusRow(door, kStatusRow2, "");

@@ -7,7 +7,7 @@
 
 #include "call/record_image.h"
 
-class Door;
+class DoorControl;
 
 // One LIMITS.RA record, for one security level. Offsets count from 0.
 using LimitsRecord = RecordImage<80>;
@@ -23,6 +23,6 @@ U16Field DownloadLimitFor(std::uint16_t baudRate);
 // first, then the BBS system directory), the time left and download limit
 // of the best record at or below it. A file that ends inside a record is a
 // run-time error.
-void ApplySecurity(Door& door, std::uint16_t level);
+void ApplySecurity(DoorControl& door, std::uint16_t level);
 // Alt-S: the sysop types the new level; Enter applies it, ESC leaves it.
-void SecurityKey(Door& door);
+void SecurityKey(DoorControl& door);

@@ -6,7 +6,7 @@
 #include "control/direct_write.h"
 #include "control/multitasker_support.h"
 #include "control/status_pages.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "util/text_ops.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr std::uint8_t kWantsChatColumn = 56;
 constexpr int kLastOutputLine = 23;
 constexpr int kLastScreenLine = 25;
 
-std::uint8_t ColourPair(const Door& door, U8Field foreground, U8Field background) {
+std::uint8_t ColourPair(const DoorControl& door, U8Field foreground, U8Field background) {
   const ConfigImage& c = door.call.bbsConfig;
   return static_cast<std::uint8_t>(c.get(foreground) + 16 * c.get(background));
 }
@@ -38,15 +38,15 @@ void FitOutputWindow(Console& console, std::uint8_t page) {
 }
 }  // namespace
 
-std::uint8_t StatusColour(const Door& door) {
+std::uint8_t StatusColour(const DoorControl& door) {
   return ColourPair(door, config::statusForeground, config::statusBackground);
 }
 
-std::uint8_t AlertColour(const Door& door) {
+std::uint8_t AlertColour(const DoorControl& door) {
   return ColourPair(door, config::alertForeground, config::alertBackground);
 }
 
-void ShowStatusPage(Door& door, std::uint8_t page) {
+void ShowStatusPage(DoorControl& door, std::uint8_t page) {
   ExitInfoRecord& x = door.call.exitInfo;
   const std::uint8_t shown = x.get(exitinfo::statusLine);
   if (page == shown) return;
@@ -71,7 +71,7 @@ void ShowStatusPage(Door& door, std::uint8_t page) {
   x.set(exitinfo::statusLine, page);
 }
 
-void WriteStatusRow(Door& door, std::uint8_t row, const Text& text) {
+void WriteStatusRow(DoorControl& door, std::uint8_t row, const Text& text) {
   Console& console = door.platform.console;
   const std::uint8_t attr = console.TextAttr();
   console.SetTextAttr(StatusColour(door));
@@ -79,7 +79,7 @@ void WriteStatusRow(Door& door, std::uint8_t row, const Text& text) {
   console.SetTextAttr(attr);
 }
 
-std::uint8_t WaitForLocalKey(Door& door) {
+std::uint8_t WaitForLocalKey(DoorControl& door) {
   Console& console = door.platform.console;
   while (!console.KeyPressed()) WaitForLocalInput(door);
   return console.ReadKey();

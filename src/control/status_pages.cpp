@@ -7,7 +7,7 @@
 
 #include "control/sysop_paging.h"
 #include "call/clock_text.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "texts/date_format.h"
 #include "texts/language.h"
 #include "util/text_ops.h"
@@ -45,16 +45,16 @@ class PageLine {
 
 Text Number(std::int32_t value) { return NumberText(value); }
 
-Text Field(Door& door, StringField field) { return door.call.exitInfo.get(field); }
+Text Field(DoorControl& door, StringField field) { return door.call.exitInfo.get(field); }
 
 // Dates in the day, month name, year form, with the month names of the
 // caller's language.
-Text LongDate(Door& door, StringField field) {
+Text LongDate(DoorControl& door, StringField field) {
   return FormatDate(door, Field(door, field), kDayMonthNameYear,
                     [&door](int number) { return GetText(door, number); });
 }
 
-Text ConnectSpeed(Door& door) {
+Text ConnectSpeed(DoorControl& door) {
   Text speed = Number(door.call.exitInfo.get(baudRate));
   if (door.call.exitInfo.get(errorFreeConnect)) {
     const Text suffix = door.call.modemConfig.get(modem::errorFreeSuffix);
@@ -64,7 +64,7 @@ Text ConnectSpeed(Door& door) {
   return speed + " bps";
 }
 
-StatusPageLines NormalPage(Door& door) {
+StatusPageLines NormalPage(DoorControl& door) {
   const ExitInfoRecord& x = door.call.exitInfo;
   PageLine l1(Field(door, user::name) + " of " + Field(door, user::location) + " at " + ConnectSpeed(door));
   if (x.get(emsiCall)) l1.CutTo(50).PadTo(51).Add("[EMSI]");
@@ -85,7 +85,7 @@ StatusPageLines NormalPage(Door& door) {
   return {l1.text(), l2.text()};
 }
 
-StatusPageLines ContactPage(Door& door) {
+StatusPageLines ContactPage(DoorControl& door) {
   const ExitInfoRecord& x = door.call.exitInfo;
   PageLine l1("Voice#: " + Field(door, user::voicePhone));
   l1.PadTo(22).CutTo(29).Add("Last Call    : ").Add(Field(door, user::lastTime)).Add(" on ");
@@ -98,7 +98,7 @@ StatusPageLines ContactPage(Door& door) {
   return {l1.text(), l2.text()};
 }
 
-StatusPageLines TransferPage(Door& door) {
+StatusPageLines TransferPage(DoorControl& door) {
   const ExitInfoRecord& x = door.call.exitInfo;
   PageLine l1("UpLoads: ");
   l1.Add(Number(x.get(user::uploadsK))).Add("k, ").Add(Number(x.get(user::uploads))).Add(" files");
@@ -111,7 +111,7 @@ StatusPageLines TransferPage(Door& door) {
   return {l1.text(), l2.text()};
 }
 
-StatusPageLines SystemPage(Door& door) {
+StatusPageLines SystemPage(DoorControl& door) {
   const ExitInfoRecord& x = door.call.exitInfo;
   PageLine l1("Last Caller: " + Field(door, lastCallerName));
   l1.Add("    Total System Calls : ").Add(Number(x.get(systemCalls)));
@@ -129,7 +129,7 @@ StatusPageLines SystemPage(Door& door) {
   return {l1.text(), l2.text()};
 }
 
-StatusPageLines MessagePage(Door& door) {
+StatusPageLines MessagePage(DoorControl& door) {
   const ExitInfoRecord& x = door.call.exitInfo;
   const Text language = door.language.languageRecord.get(languagera::name);
   PageLine l1("Msgs posted    : " + Number(x.get(user::msgsPosted)));
@@ -151,11 +151,11 @@ bool HasBlank(const Text& text) {
 
 Text Centred(const Text& text) { return RepeatChar(' ', static_cast<std::uint8_t>(40 - text.length() / 2)) + text; }
 
-StatusPageLines AboutPage(Door&) {
+StatusPageLines AboutPage(DoorControl&) {
   return {Centred("Tv-Vantor door kit status line"), Centred("F1-F7 pages, F8 blank, F9 keys, F10 off")};
 }
 
-StatusPageLines EmsiPage(Door& door) {
+StatusPageLines EmsiPage(DoorControl& door) {
   const ExitInfoRecord& x = door.call.exitInfo;
   Text l1 = "EMSI session: none";
   Text l2;
@@ -177,13 +177,13 @@ StatusPageLines EmsiPage(Door& door) {
   return {l1, l2};
 }
 
-StatusPageLines BlankPage(Door&) { return {"   ", "   "}; }
+StatusPageLines BlankPage(DoorControl&) { return {"   ", "   "}; }
 
-StatusPageLines HelpPage(Door&) { return {kHelpLine1, kHelpLine2}; }
+StatusPageLines HelpPage(DoorControl&) { return {kHelpLine1, kHelpLine2}; }
 
-StatusPageLines NoStatusLine(Door&) { return {}; }
+StatusPageLines NoStatusLine(DoorControl&) { return {}; }
 
-using PageBuilder = StatusPageLines (*)(Door&);
+using PageBuilder = StatusPageLines (*)(DoorControl&);
 
 // Index 0 is page 1 (F1) ... index 9 is page 10 (F10, no status line).
 constexpr std::array<PageBuilder, 10> kPages = {
@@ -198,12 +198,12 @@ const Text kHelpLine1 = "ALT: [C]hat [E]dit [J]Dos shell [H]angup [L]ockOut [N]e
 const Text kHelpLine2 = Text("     [S]ecurity [O]verride Paging  ") + Text::OfChar('\x18') + "-Inc Time " +
                         Text::OfChar('\x19') + "-Dec Time  [F1]-[F7]=Extra Stats";
 
-StatusPageLines BuildStatusPage(Door& door, std::uint8_t page) {
+StatusPageLines BuildStatusPage(DoorControl& door, std::uint8_t page) {
   if (page < 1 || page > kPages.size()) return {};
   return kPages[page - 1](door);
 }
 
-std::uint8_t CallerAge(Door& door) {
+std::uint8_t CallerAge(DoorControl& door) {
   const Text birth = door.call.exitInfo.get(user::birthDate);
   const int month = Digits(birth, 0), day = Digits(birth, 3), year = Digits(birth, 6);
   const LocalDateTime today = door.platform.clock.Now();

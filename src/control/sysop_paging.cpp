@@ -5,7 +5,7 @@
 #include <span>
 
 #include "call/clock_text.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "call/text_lines.h"
 #include "util/text_ops.h"
 #include "util/unwind_to_exit.h"
@@ -17,7 +17,7 @@ constexpr std::size_t kLongestLine = 255;
 constexpr StringField PagingStart(int day) { return {595 + 6 * static_cast<std::size_t>(day), 5}; }
 constexpr StringField PagingEnd(int day) { return {637 + 6 * static_cast<std::size_t>(day), 5}; }
 
-Text PageStatPath(const Door& door) { return door.call.bbsDir + "PageStat.RA"; }
+Text PageStatPath(const DoorControl& door) { return door.call.bbsDir + "PageStat.RA"; }
 
 // A line that is a whole decimal number and nothing else, as the BBS writes it.
 bool ReadWholeNumber(const Text& line, std::int32_t& value) {
@@ -45,7 +45,7 @@ bool WithinHours(const Text& start, const Text& end, const Text& now) {
 
 }  // namespace
 
-std::uint8_t ReadPagingMode(Door& door) {
+std::uint8_t ReadPagingMode(DoorControl& door) {
   std::unique_ptr<FileHandle> file;
   if (door.platform.files.Open(PageStatPath(door).view(), Access::Read, Share::Compatibility,
                                Disposition::OpenExisting, file) != dos_error::kNone)
@@ -57,7 +57,7 @@ std::uint8_t ReadPagingMode(Door& door) {
   return static_cast<std::uint8_t>(mode);
 }
 
-void WritePagingMode(Door& door, std::uint8_t mode) {
+void WritePagingMode(DoorControl& door, std::uint8_t mode) {
   std::unique_ptr<FileHandle> file;
   CheckIo(door.platform.files.Open(PageStatPath(door).view(), Access::Write, Share::Compatibility,
                                    Disposition::CreateOrTruncate, file));
@@ -65,7 +65,7 @@ void WritePagingMode(Door& door, std::uint8_t mode) {
   CheckIo(file->Write(std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.length())));
 }
 
-bool PagingOpen(Door& door) {
+bool PagingOpen(DoorControl& door) {
   const LocalDateTime today = door.platform.clock.Now();
   switch (ReadPagingMode(door)) {
     case kPagingHours: {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class Door;
+class DoorControl;
 
 inline constexpr std::uint8_t kPagingHours = 1;
 inline constexpr std::uint8_t kPagingOff = 2;
@@ -13,10 +13,10 @@ inline constexpr std::uint8_t kPagingOn = 3;
 
 // The mode from the first line of PAGESTAT.RA in the BBS system directory;
 // paging hours when the file is missing or its first line is not a number.
-std::uint8_t ReadPagingMode(Door& door);
+std::uint8_t ReadPagingMode(DoorControl& door);
 // Rewrites PAGESTAT.RA with the mode as its one line; a failure is a
 // run-time error.
-void WritePagingMode(Door& door, std::uint8_t mode);
+void WritePagingMode(DoorControl& door, std::uint8_t mode);
 // Whether paging is open at this moment. A mode the BBS does not define
 // counts as closed.
-bool PagingOpen(Door& door);
+bool PagingOpen(DoorControl& door);

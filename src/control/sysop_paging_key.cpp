@@ -5,7 +5,7 @@
 
 #include "control/status_line.h"
 #include "control/sysop_paging.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "util/text_ops.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::uint8_t ModeOfKey(char key) {
 }
 }  // namespace
 
-void PagingKey(Door& door) {
+void PagingKey(DoorControl& door) {
   if (door.watch.statusFrozen) return;
   door.platform.console.SpeakerOff();
   WriteStatusRow(door, kStatusRow1, "Paging options: Paging Hours/Off/oN. (H/O/N)");

@@ -2,7 +2,7 @@
 // which itself shows the mode. Status-line rows count from 0.
 #pragma once
 
-class Door;
+class DoorControl;
 
 // Alt-O: asks the sysop on the status rows for paging hours, off or on.
-void PagingKey(Door& door);
+void PagingKey(DoorControl& door);

@@ -5,7 +5,7 @@
 #include "control/direct_write.h"
 #include "control/status_line.h"
 #include "call/clock_text.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "term/caller_line.h"
 #include "term/door_output.h"
 #include "texts/language.h"
@@ -18,12 +18,12 @@ constexpr std::uint8_t kTimeLeftColumn = 22, kWantsChatColumn = 56, kClockColumn
 constexpr int kTextTimeUp = 64, kTextTimeWarning = 65, kTextMinutes = 40;
 constexpr char kBell = '\x07';
 
-bool CallerGone(Door& door) {
+bool CallerGone(DoorControl& door) {
   // A hang-up signal is the line telling us the same as a dropped carrier.
   return !CarrierPresent(door) || door.platform.process.HangUpSignalled();
 }
 
-void UseMinute(Door& door) {
+void UseMinute(DoorControl& door) {
   door.watch.minuteTicks = static_cast<std::uint16_t>(door.watch.minuteTicks - kTicksPerMinute);
   const auto left = static_cast<std::uint16_t>(door.call.exitInfo.get(exitinfo::timeLimit) - 1);
   door.call.exitInfo.set(exitinfo::timeLimit, left);
@@ -35,7 +35,7 @@ void UseMinute(Door& door) {
   if (left == 0 || left > kHighestTimeLeft) EndDoor(0);
 }
 
-bool RefreshDue(const Door& door, std::int32_t now) {
+bool RefreshDue(const DoorControl& door, std::int32_t now) {
   switch (door.call.exitInfo.get(exitinfo::statusLine)) {
     case 1:
       return door.call.exitInfo.get(exitinfo::timeLimit) != door.watch.shownTimeLeft ||
@@ -49,7 +49,7 @@ bool RefreshDue(const Door& door, std::int32_t now) {
 
 // Page 1's time left and wants-chat marker. A cleared flag leaves the marker
 // until the page's next full drawing.
-void RefreshTimeLeft(Door& door) {
+void RefreshTimeLeft(DoorControl& door) {
   Console& console = door.platform.console;
   const std::uint16_t left = door.call.exitInfo.get(exitinfo::timeLimit);
   const bool wantChat = door.call.exitInfo.get(exitinfo::wantChat);
@@ -60,7 +60,7 @@ void RefreshTimeLeft(Door& door) {
   door.watch.shownWantChat = wantChat;
 }
 
-void RefreshClock(Door& door, std::int32_t now) {
+void RefreshClock(DoorControl& door, std::int32_t now) {
   door.watch.clockShownAt = now;
   DirectWrite(door.platform.console, kClockColumn, kStatusRow1,
               "[Time:" + TimeText(door.platform.clock, false, false) + "]");
@@ -68,7 +68,7 @@ void RefreshClock(Door& door, std::int32_t now) {
 
 // Straight into the local screen's cells: the caller sees nothing of it and
 // the cursor stays where the door's output left it.
-void RefreshStatusLine(Door& door) {
+void RefreshStatusLine(DoorControl& door) {
   const std::int32_t now = door.watch.lastTick;
   if (!RefreshDue(door, now)) return;
   Console& console = door.platform.console;
@@ -83,11 +83,11 @@ void RefreshStatusLine(Door& door) {
 }
 }  // namespace
 
-void ShowStatusPageIfInstalled(Door& door, std::uint8_t page) {
+void ShowStatusPageIfInstalled(DoorControl& door, std::uint8_t page) {
   if (door.watch.statusPageHook != nullptr) door.watch.statusPageHook(door, page);
 }
 
-void CountTicks(Door& door) {
+void CountTicks(DoorControl& door) {
   const std::int32_t now = door.platform.clock.Ticks();
   if (now > door.watch.lastTick && door.watch.lastTick > 0) {
     // Unsigned arithmetic: the difference is taken to 16 bits anyway.
@@ -99,7 +99,7 @@ void CountTicks(Door& door) {
   door.watch.lastTick = now;
 }
 
-void TimeWatch(Door& door) {
+void TimeWatch(DoorControl& door) {
   CountTicks(door);
   if (!door.call.localMode && CallerGone(door)) {
     WriteLogLine(door, "Carrier lost.");
@@ -109,7 +109,7 @@ void TimeWatch(Door& door) {
   RefreshStatusLine(door);
 }
 
-void AdjustTime(Door& door, std::int16_t minutes) {
+void AdjustTime(DoorControl& door, std::int16_t minutes) {
   ExitInfoRecord& x = door.call.exitInfo;
   while (minutes != 0) {
     const int step = minutes < 0 ? -1 : 1;
@@ -120,7 +120,7 @@ void AdjustTime(Door& door, std::int16_t minutes) {
   }
 }
 
-void DefaultTimeLeftHook(Door& door, std::uint16_t minutesLeft) {
+void DefaultTimeLeftHook(DoorControl& door, std::uint16_t minutesLeft) {
   if (minutesLeft >= 1 && minutesLeft <= 3) {
     const Text warning = GetText(door, kTextTimeWarning) + " " + NumberText(minutesLeft) + " " +
                          GetText(door, kTextMinutes) + "!" + Text::OfChar(kBell);

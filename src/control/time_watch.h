@@ -7,20 +7,20 @@
 
 #include "util/timer_ticks.h"
 
-class Door;
+class DoorControl;
 
 // Adds the ticks since the previous call to the idle and minute counts. The
 // first call, and a call after the count went back, only records the count.
-void CountTicks(Door& door);
+void CountTicks(DoorControl& door);
 // Counts ticks, checks the carrier, uses up whole minutes and refreshes the
 // status line. Ends the door on carrier loss or when no time is left.
-void TimeWatch(Door& door);
+void TimeWatch(DoorControl& door);
 // Gives the caller n minutes (n > 0) or takes -n away, a minute at a time,
 // with a watch after each. Taking time never ends the door by itself.
-void AdjustTime(Door& door, std::int16_t minutes);
+void AdjustTime(DoorControl& door, std::int16_t minutes);
 // Warns at 3, 2 and 1 minutes left; at 0 says why the call ends.
-void DefaultTimeLeftHook(Door& door, std::uint16_t minutesLeft);
+void DefaultTimeLeftHook(DoorControl& door, std::uint16_t minutesLeft);
 
 // Draws status-line page p through the door's status-line hook, if any
 // (11 to 20: page p - 10, redrawn even when it is the page in use).
-void ShowStatusPageIfInstalled(Door& door, std::uint8_t page);
+void ShowStatusPageIfInstalled(DoorControl& door, std::uint8_t page);

@@ -2,7 +2,7 @@
 #include "control/wait_deadlines.h"
 
 #include "control/key_buffers.h"
-#include "lifecycle/door.h"
+#include "control/door_control.h"
 #include "term/caller_line.h"
 #include "util/timer_ticks.h"
 
@@ -22,7 +22,7 @@ class Earliest {
     if (first_.kind == Deadline::None || in < first_.in) first_ = {kind, in};
   }
   // A count of ticks still to go, from the tick the watch last counted.
-  void ConsiderTicks(Door& door, Deadline kind, std::int32_t ticksAfterLastCount) {
+  void ConsiderTicks(DoorControl& door, Deadline kind, std::int32_t ticksAfterLastCount) {
     Consider(kind, door.platform.clock.UntilTick(door.watch.lastTick + ticksAfterLastCount));
   }
   NextDeadline first() const { return first_; }
@@ -31,7 +31,7 @@ class Earliest {
   NextDeadline first_{Deadline::None, Multitasker::kNoDeadline};
 };
 
-void ConsiderWatch(Door& door, Earliest& earliest) {
+void ConsiderWatch(DoorControl& door, Earliest& earliest) {
   // The watch has not counted yet: its first run only notes the count.
   if (door.watch.lastTick <= 0) return;
   if (!door.watch.timeFrozen) {
@@ -46,7 +46,7 @@ void ConsiderWatch(Door& door, Earliest& earliest) {
   }
 }
 
-void ConsiderLine(Door& door, Earliest& earliest) {
+void ConsiderLine(DoorControl& door, Earliest& earliest) {
   if (door.call.localMode || door.call.fossilPort == kNoFossilPort) return;
   Link& link = door.platform.link;
   // Bytes the charset probe gave back are input as much as the line's.
@@ -68,7 +68,7 @@ void ConsiderLine(Door& door, Earliest& earliest) {
 }
 }  // namespace
 
-NextDeadline FirstDeadline(Door& door) {
+NextDeadline FirstDeadline(DoorControl& door) {
   Earliest earliest;
   if (!door.call.started) return earliest.first();
   ConsiderLine(door, earliest);

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
-class Door;
+class DoorControl;
 
 // The kinds of deadline a waiting door keeps.
 enum class Deadline : std::uint8_t {
@@ -30,4 +30,4 @@ struct NextDeadline {
 
 // The deadline that falls due first. Before the door has started nothing is
 // kept: only the console is read then.
-NextDeadline FirstDeadline(Door& door);
+NextDeadline FirstDeadline(DoorControl& door);

@@ -10,7 +10,7 @@
 
 #include "control/activity_log.h"
 #include "control/key_input.h"
-#include "lifecycle/door.h"
+#include "display/door_display.h"
 #include "term/caller_line.h"
 #include "term/door_device.h"
 #include "term/door_output.h"
@@ -28,7 +28,7 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 
 class Display {
  public:
-  Display(Door& door, std::unique_ptr<FileHandle> file, const Text& stopKeys, std::uint8_t paging, bool nested)
+  Display(DoorDisplay& door, std::unique_ptr<FileHandle> file, const Text& stopKeys, std::uint8_t paging, bool nested)
       : door_(door), file_(std::move(file)), stopKeys_(stopKeys), nested_(nested) {
     const std::uint16_t pageLength = door.call.exitInfo.get(exitinfo::user::screenLength);
     paging_ = paging != 0 && pageLength >= kSmallestPage;
@@ -119,7 +119,7 @@ class Display {
     return result;
   }
 
-  Door& door_;
+  DoorDisplay& door_;
   std::unique_ptr<FileHandle> file_;
   Text stopKeys_;
   bool nested_;
@@ -140,7 +140,7 @@ constexpr std::uint8_t kMaxDisplayDepth = 8;
 
 // One line a call is enough to find the file; a file that names itself
 // twice would otherwise log hundreds.
-void LogTooDeep(Door& door, const Text& name) {
+void LogTooDeep(DoorDisplay& door, const Text& name) {
   if (door.display.displayTooDeepLogged) return;
   door.display.displayTooDeepLogged = true;
   WriteLogLine(door, Text("Display files nested too deep, not shown: ") + name);
@@ -154,7 +154,7 @@ struct DepthCount {
 
 }  // namespace
 
-std::uint8_t DisplayFile(Door& door, const Text& name, const Text& stopKeys, std::uint8_t paging) {
+std::uint8_t DisplayFile(DoorDisplay& door, const Text& name, const Text& stopKeys, std::uint8_t paging) {
   if (door.display.displayActive && door.display.displayDepth >= kMaxDisplayDepth) {
     LogTooDeep(door, name);
     return kDisplayNotFound;

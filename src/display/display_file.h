@@ -7,7 +7,7 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorDisplay;
 
 // What DisplayFile tells; any other value is the key that ended the display.
 inline constexpr std::uint8_t kDisplayShown = 0;
@@ -19,4 +19,4 @@ inline constexpr std::uint8_t kDisplayStopAnswer = 2;
 // it stands. stopKeys (empty: none) end the display when pressed; paging 0
 // shows it without pauses. A display started while one runs is nested and
 // leaves the outer one's stop keys, keys and paging alone.
-std::uint8_t DisplayFile(Door& door, const Text& name, const Text& stopKeys, std::uint8_t paging);
+std::uint8_t DisplayFile(DoorDisplay& door, const Text& name, const Text& stopKeys, std::uint8_t paging);

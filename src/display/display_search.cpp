@@ -3,14 +3,14 @@
 // directory held nothing.
 #include "display/display_search.h"
 
-#include "lifecycle/door.h"
+#include "display/door_display.h"
 #include "util/pad_trim.h"
 
 namespace {
 
 class Search {
  public:
-  Search(Door& door, const Text& name) : door_(door), name_(name) {}
+  Search(DoorDisplay& door, const Text& name) : door_(door), name_(name) {}
 
   bool Found() const { return file_ != nullptr; }
   std::unique_ptr<FileHandle> Take() { return std::move(file_); }
@@ -23,7 +23,7 @@ class Search {
   void TryForm(const Text& dir, const char* extension) { Try(dir + name_ + extension); }
 
  private:
-  Door& door_;
+  DoorDisplay& door_;
   Text name_;
   std::unique_ptr<FileHandle> file_;
 };
@@ -47,13 +47,13 @@ void SearchDir(Search& search, const Text& dir, const DisplayCaller& caller) {
 
 }  // namespace
 
-DisplayCaller DisplayCallerOf(const Door& door) {
+DisplayCaller DisplayCallerOf(const DoorDisplay& door) {
   return {door.call.exitInfo.get(exitinfo::ripMode), door.call.avatarOn, door.call.ansiOn};
 }
 
 bool NamesOwnFile(const Text& name) { return name.contains('\\') || name.contains('/') || name.contains('.'); }
 
-std::unique_ptr<FileHandle> OpenDisplayFile(Door& door, const Text& name) {
+std::unique_ptr<FileHandle> OpenDisplayFile(DoorDisplay& door, const Text& name) {
   Search search(door, name);
   if (NamesOwnFile(name)) {
     search.Try(name);

@@ -8,7 +8,7 @@
 #include "platform/files/files.h"
 #include "util/text.h"
 
-class Door;
+class DoorDisplay;
 
 // What the caller's terminal can show, as the search asks it.
 struct DisplayCaller {
@@ -16,7 +16,7 @@ struct DisplayCaller {
   bool avatar = false;
   bool ansi = false;
 };
-DisplayCaller DisplayCallerOf(const Door& door);
+DisplayCaller DisplayCallerOf(const DoorDisplay& door);
 
 // Whether the name is a file name of its own ("\", "/" or "."), opened as it
 // stands without any extension added.
@@ -24,4 +24,4 @@ bool NamesOwnFile(const Text& name);
 
 // The file to show for `name`, open for reading with writes denied to
 // others; nothing when none is found. Names match regardless of letter case.
-std::unique_ptr<FileHandle> OpenDisplayFile(Door& door, const Text& name);
+std::unique_ptr<FileHandle> OpenDisplayFile(DoorDisplay& door, const Text& name);

@@ -8,7 +8,7 @@
 #include "control/activity_log.h"
 #include "control/key_input.h"
 #include "call/console_message.h"
-#include "lifecycle/door.h"
+#include "display/door_display.h"
 #include "texts/language.h"
 #include "texts/language_file.h"
 #include "util/pad_trim.h"
@@ -24,7 +24,7 @@ const Text kFirstUnusable("Unable to use language 1. Trying ");
 const Text kNoLanguageFile("WARNING: Unable to open any .RAL file. Some text may be suppressed!");
 
 // Before the door output device is installed: the local screen only.
-void Warn(Door& door, const Text& line, bool pause) {
+void Warn(DoorDisplay& door, const Text& line, bool pause) {
   if (!door.language.showLanguageWarnings) return;
   WriteConsoleLine(door, line.view());
   if (pause) DoorDelay(door, kWarningPauseMs);
@@ -34,7 +34,7 @@ void Warn(Door& door, const Text& line, bool pause) {
 // that file is not named or cannot be opened. The record's field holds 60
 // characters, fewer than a Linux path often has: the file is opened by the
 // whole path all the same.
-bool UseDefaultFile(Door& door, const Text& file) {
+bool UseDefaultFile(DoorDisplay& door, const Text& file) {
   door.call.exitInfo.set(exitinfo::user::language, kDefaultFileLanguage);
   door.language.languageRecord.set(languagera::name, "Default");
   door.language.languageRecord.set(languagera::ralFile, file.substr(0, languagera::ralFile.width));
@@ -46,7 +46,7 @@ bool UseDefaultFile(Door& door, const Text& file) {
 // The chain of languages to try: the .RAL file of the one that serves
 // (empty for none: the built-in texts), or nothing when none gives a usable
 // record.
-std::optional<Text> FindLanguage(Door& door) {
+std::optional<Text> FindLanguage(DoorDisplay& door) {
   const auto recordFile = [&] { return std::optional(door.language.languageRecord.get(languagera::ralFile)); };
   if (door.call.exitInfo.get(exitinfo::user::language) == 0) door.call.exitInfo.set(exitinfo::user::language, kFirstLanguage);
   if (ReadLanguageRecord(door, door.call.exitInfo.get(exitinfo::user::language))) return recordFile();
@@ -65,7 +65,7 @@ std::optional<Text> FindLanguage(Door& door) {
 }
 
 // Opens the language's .RAL file for the visit and reads its text count.
-void OpenTexts(Door& door, const Text& file) {
+void OpenTexts(DoorDisplay& door, const Text& file) {
   if (file.empty()) return;
   // The file opened a moment ago: failing now is a fault of the system.
   CheckIo(OpenLanguageFile(door, file, door.language.languageFile));
@@ -78,7 +78,7 @@ void OpenTexts(Door& door, const Text& file) {
 
 }  // namespace
 
-void LoadLanguage(Door& door) {
+void LoadLanguage(DoorDisplay& door) {
   CloseLanguage(door);
   if (const std::optional<Text> file = FindLanguage(door)) OpenTexts(door, *file);
 }

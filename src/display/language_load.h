@@ -2,10 +2,10 @@
 // read from for the visit.
 #pragma once
 
-class Door;
+class DoorDisplay;
 
 // Finds the caller's language (user.language; 0 is taken as 1), falling back
 // to language 1 and then to the default .RAL file, with warnings on the
 // local screen; leaves the .RAL file open for the visit, or none (built-in
 // texts only). May change user.language: 0 means the default file.
-void LoadLanguage(Door& door);
+void LoadLanguage(DoorDisplay& door);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "control/key_input.h"
-#include "lifecycle/door.h"
+#include "display/door_display.h"
 #include "term/door_output.h"
 #include "term/inline_backquote.h"
 #include "texts/language.h"
@@ -48,7 +48,7 @@ void Count(PageCounter& page, std::uint8_t byte) {
   }
 }
 
-MoreAnswer ReadAnswer(Door& door, const Text& keys) {
+MoreAnswer ReadAnswer(DoorDisplay& door, const Text& keys) {
   for (;;) {
     const std::uint8_t key = GetKey(door);
     if (key == 0) {
@@ -77,9 +77,9 @@ std::size_t PageCounter::Take(std::string_view bytes, std::uint16_t pageLength) 
   return taken;
 }
 
-Text MorePromptText(Door& door) { return GetText(door, kMorePromptText).substr(0, kPromptLimit); }
+Text MorePromptText(DoorDisplay& door) { return GetText(door, kMorePromptText).substr(0, kPromptLimit); }
 
-MoreAnswer AskMore(Door& door, const Text& prompt) {
+MoreAnswer AskMore(DoorDisplay& door, const Text& prompt) {
   const std::uint8_t attr = door.platform.console.TextAttr();
   const Text words = prompt.substr(kWordsStart);
   DoorWrite(door, (AttributeCode(kPromptAttr) + words).view());

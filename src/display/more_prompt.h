@@ -9,7 +9,7 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorDisplay;
 
 // Counts lines and columns the way a page fills on the caller's screen,
 // without interpreting any code or sequence: only BEL, backspace, line feed,
@@ -34,8 +34,8 @@ enum class MoreAnswer { Continue, NonStop, Stop };
 // The prompt of the caller's language (text 68), cut to 80 characters: its
 // first three characters are the continue, stop and non-stop keys, its words
 // start at the fifth.
-Text MorePromptText(Door& door);
+Text MorePromptText(DoorDisplay& door);
 
 // Shows the prompt's words in light grey, waits for one of its keys (Enter
 // continues), puts the colour back and rubs the words out.
-MoreAnswer AskMore(Door& door, const Text& prompt);
+MoreAnswer AskMore(DoorDisplay& door, const Text& prompt);

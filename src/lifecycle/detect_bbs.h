@@ -2,6 +2,7 @@
 // environment variable RA names, its configuration image and MODEM.RA's.
 #pragma once
 
+#include "lifecycle/door.h"
 #include "util/text.h"
 
 class Door;

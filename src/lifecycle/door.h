@@ -5,12 +5,19 @@
 // layer's context; only what coordinates the layers takes the whole door.
 #pragma once
 
+#include "control/control_for_terminal.h"
+#include "display/display_for_lower_layers.h"
 #include "display/door_display.h"
 #include "lifecycle/lifecycle_state.h"
 
+// The door wires its layers as it is made: each layer above registers the
+// operations that the layers under it call up (TerminalAbove, ControlAbove).
 class Door : public DoorDisplay {
  public:
-  using DoorDisplay::DoorDisplay;
+  explicit Door(Platform& platform) : DoorDisplay(platform) {
+    RegisterControlWithTerminal(*this);
+    RegisterDisplayWithLowerLayers(*this);
+  }
 
   LifecycleState lifecycle;
 };

@@ -19,7 +19,7 @@ constexpr std::size_t kLongestLine = 80;
 }  // namespace
 
 void RegisterDoor32Detector(Door& door) {
-  door.lifecycle.bbsDetectors[kDoor32DetectorEntry] = BbsDetector{DetectDoor32, kNoHook, "DOOR32.SYS"};
+  door.lifecycle.bbsDetectors[kDoor32DetectorEntry] = BbsDetector{DetectDoor32, nullptr, "DOOR32.SYS"};
   door.lifecycle.detectorCount = static_cast<std::int16_t>(kDoor32DetectorEntry);
 }
 

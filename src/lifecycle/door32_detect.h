@@ -8,6 +8,7 @@
 
 #include <cstddef>
 
+#include "lifecycle/door.h"
 #include "util/text.h"
 
 class Door;

@@ -34,8 +34,8 @@ void BeforeWriteBack(int& exitCode, Step step) {
 
 void WriteRecordBack(Door& door) {
   if (door.call.detectorIndex > 0 && door.call.detectorIndex <= LifecycleState::kMaxDetectors) {
-    Hook exitRoutine = door.lifecycle.bbsDetectors[static_cast<std::size_t>(door.call.detectorIndex)].exitRoutine;
-    if (exitRoutine != kNoHook) exitRoutine(door);
+    DetectorRoutine exitRoutine = door.lifecycle.bbsDetectors[static_cast<std::size_t>(door.call.detectorIndex)].exitRoutine;
+    if (exitRoutine != nullptr) exitRoutine(door);
     return;
   }
   WriteExitInfo(door);

@@ -9,22 +9,9 @@
 #include "lifecycle/door.h"
 #include "lifecycle/door32_detect.h"
 #include "call/dos_paths.h"
-#include "display/display_file.h"
 #include "util/text_ops.h"
 
-void InstallUpwardCalls(Door& door) {
-  UpwardCalls& above = door.above;
-  above.pollKeys = PollKeys;
-  above.getKey = GetKey;
-  above.giveTimeSlice = GiveTimeSlice;
-  above.getKeyFrom = GetKeyFrom;
-  above.doorDelay = DoorDelay;
-  above.runCommand = RunCommand;
-  above.displayFile = DisplayFile;
-}
-
 void KitInitialise(Door& door) {
-  InstallUpwardCalls(door);
   // RunDoor runs DoorExitHandler on every way out; until the output device
   // takes the program's output, messages also reach a headless sysop.
   door.platform.console.SetMessagesToStandardError(true);
@@ -42,7 +29,7 @@ void KitInitialise(Door& door) {
   door.watch.statusPageHook = ShowStatusPage;
   door.watch.timeFrozen = false;
 
-  door.lifecycle.bbsDetectors[0] = BbsDetector{nullptr, kNoHook, "RA v2.00"};
+  door.lifecycle.bbsDetectors[0] = BbsDetector{nullptr, nullptr, "RA v2.00"};
   RegisterDoor32Detector(door);
   door.programs.swapRunHook = kNoHook;
   door.call.comPort = 0;

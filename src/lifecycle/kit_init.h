@@ -6,7 +6,3 @@
 class Door;
 
 void KitInitialise(Door& door);
-// The routines of the call's control and the display that the output road
-// and the hot keys call through DoorTerminal::above; KitInitialise installs them
-// first, and a door built by hand for a test needs them too.
-void InstallUpwardCalls(Door& door);

@@ -4,14 +4,17 @@
 #include <array>
 #include <cstdint>
 
-#include "control/control_state.h"
+#include "lifecycle/door.h"
 #include "util/text.h"
 
 class Door;
 
+// A BBS the door can be started by: how to tell it started this call, and
+// what to do at the end instead of writing EXITINFO.BBS back.
+using DetectorRoutine = void (*)(Door&);
 struct BbsDetector {
   bool (*detect)(Door&) = nullptr;
-  Hook exitRoutine = kNoHook;  // runs instead of writing EXITINFO.BBS back
+  DetectorRoutine exitRoutine = nullptr;
   Text name;                   // at most 16 characters
 };
 

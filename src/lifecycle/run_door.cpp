@@ -38,7 +38,7 @@ DoorEnded RunUntilEnded(Body body) {
 }
 }  // namespace
 
-int RunDoor(Door& door, Hook mainBlock) {
+int RunDoor(Door& door, MainBlockRoutine mainBlock) {
   const DoorEnded ending = RunUntilEnded([&] {
     DetectMultitasker(door);
     KitInitialise(door);

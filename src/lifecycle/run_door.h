@@ -2,11 +2,12 @@
 // inside the door and every way out ends.
 #pragma once
 
-#include "lifecycle/door.h"
-
 class Door;
+
+// The application's main block: its whole work with the caller.
+using MainBlockRoutine = void (*)(Door&);
 
 // Runs the application's main block inside the door: initialises the kit,
 // calls mainBlock, and however it ends (returning, EndDoor, a run-time error,
 // a request to stop) runs the exit handler once. Returns the exit code.
-int RunDoor(Door& door, Hook mainBlock);
+int RunDoor(Door& door, MainBlockRoutine mainBlock);

@@ -2,6 +2,6 @@
 // to the caller, a second's pause, and the orderly end of the door.
 #pragma once
 
-class Door;
+class DoorControl;
 
-void SysopQuitHook(Door& door);
+void SysopQuitHook(DoorControl& door);

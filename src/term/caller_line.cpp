@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "lifecycle/door.h"
+#include "term/door_terminal.h"
 #include "util/timer_ticks.h"
 #include "util/unwind_to_exit.h"
 
@@ -16,9 +16,9 @@ constexpr unsigned kBreakPauseMs = 250;
 // One timer tick, the longest a drain wait sleeps between two looks at the line.
 constexpr unsigned kTickMs = 55;
 
-bool NoPort(const Door& door) { return door.call.fossilPort == kNoFossilPort; }
+bool NoPort(const DoorTerminal& door) { return door.call.fossilPort == kNoFossilPort; }
 
-bool SendAllowed(Door& door) {
+bool SendAllowed(DoorTerminal& door) {
   return !NoPort(door) && !door.call.localMode && door.platform.link.CarrierSeen();
 }
 
@@ -26,25 +26,17 @@ bool SendAllowed(Door& door) {
 // who no longer reads: waiting longer would hold the node for ever.
 constexpr std::uint32_t kDrainStallTicks = 546;
 
-// The ticks of the caller's time still to use, when the clock is using them.
-std::optional<std::uint32_t> CallersTicksLeft(const Door& door) {
-  const std::uint16_t minutes = door.call.exitInfo.get(exitinfo::timeLimit);
-  if (door.watch.timeFrozen || minutes == 0 || minutes > kHighestTimeLeft) return std::nullopt;
-  const std::uint32_t ticks = static_cast<std::uint32_t>(minutes) * kTicksPerMinute;
-  return ticks > door.watch.minuteTicks ? ticks - door.watch.minuteTicks : 0;
-}
-
 // How a drain is going, looked at once a tick: whether the line still takes
 // bytes, and whether the caller's time has run out meanwhile.
 class DrainProgress {
  public:
   enum class Verdict { GoOn, Stalled, TimeUp };
 
-  explicit DrainProgress(Door& door)
+  explicit DrainProgress(DoorTerminal& door)
       : door_(door),
         previousTick_(door.platform.clock.Ticks()),
         queued_(door.platform.link.OutputQueued()),
-        ticksLeft_(CallersTicksLeft(door)) {}
+        ticksLeft_(door.terminalAbove.CallersTicksLeft()) {}
 
   Verdict Look() {
     const std::int32_t now = door_.platform.clock.Ticks();
@@ -61,7 +53,7 @@ class DrainProgress {
   }
 
  private:
-  Door& door_;
+  DoorTerminal& door_;
   std::int32_t previousTick_;
   std::size_t queued_;
   std::uint32_t stalledTicks_ = 0;
@@ -74,7 +66,7 @@ class DrainProgress {
 // early when a key or caller byte is waiting, which the drain wait does not
 // read: rather than spin on it, the wait sleeps out the tick unless the line
 // took more output meanwhile.
-void WaitATick(Door& door) {
+void WaitATick(DoorTerminal& door) {
   const std::int32_t before = door.platform.clock.Ticks();
   Link& link = door.platform.link;
   const std::size_t queuedBefore = link.OutputQueued();
@@ -87,9 +79,9 @@ void WaitATick(Door& door) {
 }
 }  // namespace
 
-void SetFossilPort(Door& door, std::uint16_t port) { door.call.fossilPort = port; }
+void SetFossilPort(DoorTerminal& door, std::uint16_t port) { door.call.fossilPort = port; }
 
-void InitFossil(Door& door) {
+void InitFossil(DoorTerminal& door) {
   if (NoPort(door)) return;
   if (door.platform.link.Init(door.call.fossilPort)) return;
   // The output device is not installed yet: the message is the sysop's only.
@@ -97,40 +89,40 @@ void InitFossil(Door& door) {
   EndDoor(0);
 }
 
-void DeinitFossil(Door& door) {
+void DeinitFossil(DoorTerminal& door) {
   if (!NoPort(door)) door.platform.link.Deinit();
 }
 
-std::uint16_t LineStatus(Door& door) { return NoPort(door) ? 0 : door.platform.link.LineStatus(); }
+std::uint16_t LineStatus(DoorTerminal& door) { return NoPort(door) ? 0 : door.platform.link.LineStatus(); }
 
-bool CarrierPresent(Door& door) { return !NoPort(door) && door.platform.link.PollCarrier(); }
+bool CarrierPresent(DoorTerminal& door) { return !NoPort(door) && door.platform.link.PollCarrier(); }
 
-bool ByteWaiting(Door& door) { return (LineStatus(door) & Link::kByteWaiting) != 0; }
+bool ByteWaiting(DoorTerminal& door) { return (LineStatus(door) & Link::kByteWaiting) != 0; }
 
-bool ByteReceived(Door& door) { return !NoPort(door) && door.platform.link.ByteReceived(); }
+bool ByteReceived(DoorTerminal& door) { return !NoPort(door) && door.platform.link.ByteReceived(); }
 
-std::uint8_t ReceiveByte(Door& door) { return NoPort(door) ? 0 : door.platform.link.ReceiveByte(); }
+std::uint8_t ReceiveByte(DoorTerminal& door) { return NoPort(door) ? 0 : door.platform.link.ReceiveByte(); }
 
 // The carrier is taken as the line last saw it, so sending costs no system
 // call per byte; the line itself drops what it can no longer deliver.
-void SendByte(Door& door, std::uint8_t byte) {
+void SendByte(DoorTerminal& door, std::uint8_t byte) {
   if (SendAllowed(door)) door.platform.link.Send({&byte, 1});
 }
 
-void SendText(Door& door, const Text& text) { SendBytes(door, text.view()); }
+void SendText(DoorTerminal& door, const Text& text) { SendBytes(door, text.view()); }
 
-void SendBytes(Door& door, std::string_view bytes) {
+void SendBytes(DoorTerminal& door, std::string_view bytes) {
   if (bytes.empty() || !SendAllowed(door)) return;
   door.platform.link.Send({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
-void WaitOutputDrained(Door& door) { DrainLine(door, nullptr); }
+void WaitOutputDrained(DoorTerminal& door) { DrainLine(door, nullptr); }
 
 // A caller whose terminal has stopped reading would otherwise keep the door
 // from ever ending. Hung up, the line shows no carrier, so the door's next
 // watch ends the call in order; once the caller's time is up the watch ends
 // it anyway, so the wait need not outlast it.
-void DrainLine(Door& door, const std::function<bool()>& stopWaiting) {
+void DrainLine(DoorTerminal& door, const std::function<bool()>& stopWaiting) {
   if (NoPort(door)) return;
   DrainProgress progress(door);
   while ((LineStatus(door) & kDrainMask) == Link::kCarrierDetect && !door.platform.process.TerminationRequested()) {
@@ -148,7 +140,7 @@ void DrainLine(Door& door, const std::function<bool()>& stopWaiting) {
   }
 }
 
-void PurgeOutput(Door& door) {
+void PurgeOutput(DoorTerminal& door) {
   if (NoPort(door)) return;
   Link& link = door.platform.link;
   link.PurgeOutput();
@@ -159,6 +151,6 @@ void PurgeOutput(Door& door) {
   door.platform.clock.Delay(kBreakPauseMs);
 }
 
-void SetDtr(Door& door, bool raise) {
+void SetDtr(DoorTerminal& door, bool raise) {
   if (!NoPort(door)) door.platform.link.SetDtr(raise);
 }

@@ -9,31 +9,31 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorTerminal;
 
 inline constexpr std::uint16_t kNoFossilPort = 255;
 
-void SetFossilPort(Door& door, std::uint16_t port);
+void SetFossilPort(DoorTerminal& door, std::uint16_t port);
 // Ends the door ("Unable to initialize fossil driver!!", three bells, exit
 // code 0) when the line cannot be opened.
-void InitFossil(Door& door);
-void DeinitFossil(Door& door);
-std::uint16_t LineStatus(Door& door);
-bool CarrierPresent(Door& door);
-bool ByteWaiting(Door& door);
+void InitFossil(DoorTerminal& door);
+void DeinitFossil(DoorTerminal& door);
+std::uint16_t LineStatus(DoorTerminal& door);
+bool CarrierPresent(DoorTerminal& door);
+bool ByteWaiting(DoorTerminal& door);
 // A byte the last status poll read waits: asks the line nothing.
-bool ByteReceived(Door& door);
-std::uint8_t ReceiveByte(Door& door);
-void SendByte(Door& door, std::uint8_t byte);
-void SendText(Door& door, const Text& text);
+bool ByteReceived(DoorTerminal& door);
+std::uint8_t ReceiveByte(DoorTerminal& door);
+void SendByte(DoorTerminal& door, std::uint8_t byte);
+void SendText(DoorTerminal& door, const Text& text);
 // Any run of bytes, as one send: the carrier is looked at once for the run.
-void SendBytes(Door& door, std::string_view bytes);
+void SendBytes(DoorTerminal& door, std::string_view bytes);
 // Waits while the line has carrier and output still to send. Gives up when
 // the door is asked to stop, when the caller's time runs out meanwhile, and
 // when the line has taken nothing for 30 seconds: that caller is hung up.
-void WaitOutputDrained(Door& door);
+void WaitOutputDrained(DoorTerminal& door);
 // The same wait, which also ends as soon as stopWaiting (asked once a tick,
 // where it may poll keys and run the watch) answers true.
-void DrainLine(Door& door, const std::function<bool()>& stopWaiting);
-void PurgeOutput(Door& door);
-void SetDtr(Door& door, bool raise);
+void DrainLine(DoorTerminal& door, const std::function<bool()>& stopWaiting);
+void PurgeOutput(DoorTerminal& door);
+void SetDtr(DoorTerminal& door, bool raise);

@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "control/caller_key_translation.h"
-#include "lifecycle/door.h"
+#include "term/key_codes.h"
+#include "term/door_terminal.h"
 #include "term/caller_line.h"
 #include "term/door_output.h"
 #include "term/inline_codes.h"
@@ -42,7 +42,7 @@ void RemoveBackquoteCodes(Text& text) {
 // Each code and the character after it give way to their expansion, put at
 // the front (only the length is wanted). The search goes on behind what was
 // already done, so an expansion that holds the code again cannot loop.
-void ExpandInformationCodes(Door& door, Text& text, char code) {
+void ExpandInformationCodes(DoorTerminal& door, Text& text, char code) {
   std::size_t from = 0;
   for (std::size_t at = text.find(code, from); at != Text::npos; at = text.find(code, from)) {
     Text expansion = ExpandCode(door, code);
@@ -56,7 +56,7 @@ void ExpandInformationCodes(Door& door, Text& text, char code) {
 // The visible length of the line the chunk starts: inline codes taken out or
 // replaced by what they show, cut at the first line feed and then at the
 // first carriage return.
-std::size_t VisibleLength(Door& door, std::string_view chunk) {
+std::size_t VisibleLength(DoorTerminal& door, std::string_view chunk) {
   Text text(chunk);
   RemoveBackquoteCodes(text);
   // Measuring must not leave a collection open: a code such as 0Bh "!" would
@@ -71,28 +71,23 @@ std::size_t VisibleLength(Door& door, std::string_view chunk) {
   return text.length();
 }
 
-void CentreLine(Door& door, std::string_view chunk) {
+void CentreLine(DoorTerminal& door, std::string_view chunk) {
   const auto length = static_cast<int>(VisibleLength(door, chunk));
   const int column = length <= kColumns ? 41 - length / 2 : 1;
   GotoXY(door, column, CursorRow(door));
 }
 
-void PutKeyBack(Door& door, std::uint8_t key) {
-  Text& buffer = door.keys.lastKeyLocal ? door.keys.localKeys : door.keys.remoteKeys;
-  buffer.insert(0, Text::OfChar(static_cast<char>(key)));
-}
-
 // Takes the waiting key. A stop key is put back at the front of the buffer it
 // came from, so the program reads which key stopped the output; any other key
 // (an extended one whole) is dropped.
-bool TakeStopKey(Door& door) {
-  const std::uint8_t key = door.above.getKey(door);
+bool TakeStopKey(DoorTerminal& door) {
+  const std::uint8_t key = door.terminalAbove.GetKey();
   if (key == 0) {
-    door.above.getKey(door);
+    door.terminalAbove.GetKey();
     return false;
   }
   if (!door.terminal.stopKeys.contains(static_cast<char>(key))) return false;
-  PutKeyBack(door, key);
+  door.terminalAbove.PutKeyBack(key);
   return true;
 }
 
@@ -102,40 +97,40 @@ enum class KeyDuring { NoneWaiting, Dropped, Stopped };
 // The keys waiting while a chunk goes out are taken as if they came one with
 // each character. A stop key stops the output from the character after the
 // one it came with.
-KeyDuring TakeKeyWithCharacter(Door& door) {
-  if (door.terminal.stopKeys.empty() || !door.above.pollKeys(door)) return KeyDuring::NoneWaiting;
+KeyDuring TakeKeyWithCharacter(DoorTerminal& door) {
+  if (door.terminal.stopKeys.empty() || !door.terminalAbove.PollKeys()) return KeyDuring::NoneWaiting;
   if (!TakeStopKey(door)) return KeyDuring::Dropped;
   door.terminal.stopKeys.insert(0, Text::OfChar('\0'));
   return KeyDuring::Stopped;
 }
 }  // namespace
 
-void InstallDoorDevice(Door& door) {
+void InstallDoorDevice(DoorTerminal& door) {
   door.terminal.doorDeviceInstalled = true;
   door.platform.console.SetMessagesToStandardError(false);
 }
 
-void RemoveDoorDevice(Door& door) {
+void RemoveDoorDevice(DoorTerminal& door) {
   door.terminal.doorDeviceInstalled = false;
   // As before the device was installed: a headless console's messages reach
   // standard error again.
   door.platform.console.SetMessagesToStandardError(true);
 }
 
-bool DoorDeviceInstalled(const Door& door) { return door.terminal.doorDeviceInstalled; }
+bool DoorDeviceInstalled(const DoorTerminal& door) { return door.terminal.doorDeviceInstalled; }
 
-void WriteStatement(Door& door, std::string_view text) {
+void WriteStatement(DoorTerminal& door, std::string_view text) {
   bool first = true;
   do {
     const std::string_view chunk = text.substr(0, kDeviceBufferSize);
     text.remove_prefix(chunk.size());
     WriteChunk(door, chunk, first);
-    door.above.pollKeys(door);
+    door.terminalAbove.PollKeys();
     first = false;
   } while (!text.empty());
 }
 
-void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
+void WriteChunk(DoorTerminal& door, std::string_view chunk, bool firstOfStatement) {
   // Whatever is written while this chunk is processed is a statement of its
   // own; the copy keeps this chunk as it was.
   std::array<char, kDeviceBufferSize> buffer;  // only the copied part is read
@@ -176,15 +171,15 @@ void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement) {
   SendGathered(door);
 }
 
-Text ReadCallerLine(Door& door) {
+Text ReadCallerLine(DoorTerminal& door) {
   Text line;
   for (;;) {
-    std::uint8_t key = door.above.getKey(door);
+    std::uint8_t key = door.terminalAbove.GetKey();
     if (key == 0) {
       // Most terminals send DEL for Backspace, which the key table makes the
       // Del key; with no cursor to delete under, it rubs out too. Other
       // extended keys are ignored with their code.
-      if (door.above.getKey(door) != keycode::kDel) continue;
+      if (door.terminalAbove.GetKey() != keycode::kDel) continue;
       key = '\b';
     }
     if (key == '\r') {
@@ -202,20 +197,20 @@ Text ReadCallerLine(Door& door) {
   }
 }
 
-void SetStopKeys(Door& door, const Text& keys) {
+void SetStopKeys(DoorTerminal& door, const Text& keys) {
   door.terminal.stopKeys = keys;
   if (!door.call.localMode) WaitOutputDrained(door);
 }
 
-bool StopKeyPressed(Door& door) {
-  if (door.terminal.stopKeys.empty()) return door.above.pollKeys(door);
+bool StopKeyPressed(DoorTerminal& door) {
+  if (door.terminal.stopKeys.empty()) return door.terminalAbove.PollKeys();
   if (OutputStopped(door.terminal)) return true;
-  return door.above.pollKeys(door) && TakeStopKey(door);
+  return door.terminalAbove.PollKeys() && TakeStopKey(door);
 }
 
-std::uint8_t WaitForStopKey(Door& door) {
-  while (!StopKeyPressed(door)) door.above.giveTimeSlice(door);
-  const std::uint8_t key = door.above.getKey(door);
+std::uint8_t WaitForStopKey(DoorTerminal& door) {
+  while (!StopKeyPressed(door)) door.terminalAbove.GiveTimeSlice();
+  const std::uint8_t key = door.terminalAbove.GetKey();
   // The caller's screen stops at once rather than after what is still queued.
   if (!door.call.localMode) PurgeOutput(door);
   door.terminal.stopKeys = Text();

@@ -10,7 +10,7 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorTerminal;
 
 // The size of the run time's text-file buffer: a write statement is processed
 // in chunks of this many characters, and a typed line holds two less (its
@@ -21,25 +21,25 @@ inline constexpr std::size_t kMaxCallerLine = kDeviceBufferSize - 2;
 // Puts the device behind the door's standard output and input. The console's
 // copy of messages to standard error stops: from now on the sysop sees
 // everything on the local screen.
-void InstallDoorDevice(Door& door);
+void InstallDoorDevice(DoorTerminal& door);
 // For the exit handler: writes go to the local console again.
-void RemoveDoorDevice(Door& door);
-bool DoorDeviceInstalled(const Door& door);
+void RemoveDoorDevice(DoorTerminal& door);
+bool DoorDeviceInstalled(const DoorTerminal& door);
 
 // One write statement through the device: each chunk processed, then one
 // poll of the keys.
-void WriteStatement(Door& door, std::string_view text);
+void WriteStatement(DoorTerminal& door, std::string_view text);
 // Processes one chunk; firstOfStatement says whether a centring request at
 // its start counts.
-void WriteChunk(Door& door, std::string_view chunk, bool firstOfStatement);
+void WriteChunk(DoorTerminal& door, std::string_view chunk, bool firstOfStatement);
 
 // Reads one line typed on either keyboard, echoed to both screens; at most
 // kMaxCallerLine characters are taken, further ones are ignored.
-Text ReadCallerLine(Door& door);
+Text ReadCallerLine(DoorTerminal& door);
 
 // Sets the keys that stop the current output; empty switches them off.
-void SetStopKeys(Door& door, const Text& keys);
+void SetStopKeys(DoorTerminal& door, const Text& keys);
 // Whether a stop key was pressed (or, with no stop keys set, any key); never waits.
-bool StopKeyPressed(Door& door);
+bool StopKeyPressed(DoorTerminal& door);
 // Waits for a stop key and returns it; output is on again afterwards.
-std::uint8_t WaitForStopKey(Door& door);
+std::uint8_t WaitForStopKey(DoorTerminal& door);

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "lifecycle/door.h"
+#include "term/door_terminal.h"
 #include "term/door_device.h"
 
-void DoorWrite(Door& door, std::string_view text) {
+void DoorWrite(DoorTerminal& door, std::string_view text) {
   if (!DoorDeviceInstalled(door)) {
     door.platform.console.Write(text);
     return;
@@ -15,7 +15,7 @@ void DoorWrite(Door& door, std::string_view text) {
   WriteStatement(door, text);
 }
 
-void DoorWriteLine(Door& door, std::string_view text) {
+void DoorWriteLine(DoorTerminal& door, std::string_view text) {
   std::string line(text);
   line += "\r\n";
   DoorWrite(door, line);

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-class Door;
+class DoorTerminal;
 
 // One write statement: processed in chunks of at most 128 characters as the
 // statement ends; writes made while a chunk is processed are chunks of their own.
-void DoorWrite(Door& door, std::string_view text);
+void DoorWrite(DoorTerminal& door, std::string_view text);
 // A write statement followed by a line end (CR LF).
-void DoorWriteLine(Door& door, std::string_view text = {});
+void DoorWriteLine(DoorTerminal& door, std::string_view text = {});

@@ -2,7 +2,7 @@
 // table by the action's kind.
 #include "term/inline_actions.h"
 
-#include "lifecycle/door.h"
+#include "term/door_terminal.h"
 #include "term/caller_line.h"
 #include "term/inline_backquote.h"
 #include "term/inline_caller_fields.h"
@@ -17,70 +17,62 @@ namespace {
 using Kind = InlineAction::Kind;
 
 constexpr std::uint16_t kPauseMs = 1000;
-const Text kDisplayStopKeys("sS");
-constexpr std::uint8_t kPagingOn = 1;
-
-// A file named by an inline code: an outermost display may be stopped and
-// pages; inside a running display it follows that display's paging.
-Text ShowNamedFile(Door& door, const InlineAction& action) {
-  if (door.display.displayActive) {
-    door.above.displayFile(door, action.text, Text(), door.display.displayPaging);
-  } else {
-    door.above.displayFile(door, action.text, kDisplayStopKeys, kPagingOn);
-  }
+// A file named by an inline code.
+Text ShowNamedFile(DoorTerminal& door, const InlineAction& action) {
+  door.terminalAbove.ShowFileFromCode(action.text);
   return {};
 }
 
 // The program gets the whole local screen and the screen comes back as it
 // was afterwards; the caller's screen is left alone.
-Text RunInlineCommand(Door& door, const InlineAction& action) {
+Text RunInlineCommand(DoorTerminal& door, const InlineAction& action) {
   ScreenAreaBlock saved = SaveScreenArea(door, 1, 1, 80, 25);
   door.platform.console.ClrScr();
-  door.above.runCommand(door, action.text);
+  door.terminalAbove.RunCommand(action.text);
   RestoreScreenArea(door, std::move(saved));
   return {};
 }
 
 // Sets the local colour for every emulation; a caller whose terminal shows
 // colours is sent the change.
-Text SetColour(Door& door, const InlineAction& action) {
+Text SetColour(DoorTerminal& door, const InlineAction& action) {
   door.platform.console.SetTextAttr(static_cast<std::uint8_t>(action.number));
   SendAttribute(door);
   return {};
 }
 
-Text LanguageText(Door& door, const InlineAction& action) {
+Text LanguageText(DoorTerminal& door, const InlineAction& action) {
   return ShownLanguageText(door, GetText(door, action.number));
 }
 
-Text Backquote(Door& door, const InlineAction& action) {
+Text Backquote(DoorTerminal& door, const InlineAction& action) {
   CarryOutBackquoteCode(door, action.code, action.text);
   return {};
 }
-Text Field(Door& door, const InlineAction& action) { return CallerField(door, action.code); }
-Text Item(Door& door, const InlineAction& action) { return SystemItem(door, action.code); }
+Text Field(DoorTerminal& door, const InlineAction& action) { return CallerField(door, action.code); }
+Text Item(DoorTerminal& door, const InlineAction& action) { return SystemItem(door, action.code); }
 
-Text WaitForEnter(Door& door, const InlineAction&) {
-  door.above.getKeyFrom(door, "\r");
+Text WaitForEnter(DoorTerminal& door, const InlineAction&) {
+  door.terminalAbove.GetKeyFrom("\r");
   return {};
 }
 // The bell rings on the caller's side only; the sysop's screen stays silent.
-Text RingCallerBell(Door& door, const InlineAction&) {
+Text RingCallerBell(DoorTerminal& door, const InlineAction&) {
   SendByte(door, 0x07);
   return {};
 }
-Text ClearScreenCode(Door& door, const InlineAction&) {
+Text ClearScreenCode(DoorTerminal& door, const InlineAction&) {
   ClearScreen(door);
   return {};
 }
-Text PauseASecond(Door& door, const InlineAction&) {
-  door.above.doorDelay(door, kPauseMs);
+Text PauseASecond(DoorTerminal& door, const InlineAction&) {
+  door.terminalAbove.Delay(kPauseMs);
   return {};
 }
 
 struct ActionHandler {
   Kind kind;
-  Text (*carryOut)(Door&, const InlineAction&);
+  Text (*carryOut)(DoorTerminal&, const InlineAction&);
 };
 
 constexpr ActionHandler kHandlers[] = {
@@ -92,7 +84,7 @@ constexpr ActionHandler kHandlers[] = {
 
 }  // namespace
 
-Text CarryOutInlineAction(Door& door, const InlineAction& action) {
+Text CarryOutInlineAction(DoorTerminal& door, const InlineAction& action) {
   for (const ActionHandler& handler : kHandlers) {
     if (handler.kind == action.kind) return handler.carryOut(door, action);
   }

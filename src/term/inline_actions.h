@@ -6,8 +6,8 @@
 #include "term/inline_action.h"
 #include "util/text.h"
 
-class Door;
+class DoorTerminal;
 
 // Carries the action out; returns the text to show in the code's place (a
 // field's, an item's or a language text's), shown as it stands.
-Text CarryOutInlineAction(Door& door, const InlineAction& action);
+Text CarryOutInlineAction(DoorTerminal& door, const InlineAction& action);

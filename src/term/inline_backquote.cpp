@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "lifecycle/door.h"
+#include "term/door_terminal.h"
 #include "term/screen_control.h"
 #include "util/text_ops.h"
 
@@ -42,7 +42,7 @@ bool SplitPair(const Text& argument, Text& first, Text& second) {
   return true;
 }
 
-void AttributeCode(Door& door, const Text& argument) {
+void AttributeCode(DoorTerminal& door, const Text& argument) {
   // A plain caller's terminal has no colours, and the local screen keeps
   // step with what the caller sees.
   if (CurrentEmulation(door) == Emulation::Plain) return;
@@ -50,18 +50,18 @@ void AttributeCode(Door& door, const Text& argument) {
   SendAttribute(door);
 }
 
-void BackgroundCode(Door& door, const Text& argument) { SetBackground(door, Byte(Number(argument))); }
-void ForegroundCode(Door& door, const Text& argument) { SetForeground(door, Byte(Number(argument))); }
+void BackgroundCode(DoorTerminal& door, const Text& argument) { SetBackground(door, Byte(Number(argument))); }
+void ForegroundCode(DoorTerminal& door, const Text& argument) { SetForeground(door, Byte(Number(argument))); }
 
-void ColumnCode(Door& door, const Text& argument) {
+void ColumnCode(DoorTerminal& door, const Text& argument) {
   GotoXY(door, Position(argument, CursorColumn(door)), CursorRow(door));
 }
 
-void RowCode(Door& door, const Text& argument) {
+void RowCode(DoorTerminal& door, const Text& argument) {
   GotoXY(door, CursorColumn(door), Position(argument, CursorRow(door)));
 }
 
-void GotoCode(Door& door, const Text& argument) {
+void GotoCode(DoorTerminal& door, const Text& argument) {
   Text column, row;
   if (!SplitPair(argument, column, row)) return;
   const int x = Position(column, CursorColumn(door));
@@ -69,22 +69,22 @@ void GotoCode(Door& door, const Text& argument) {
   GotoXY(door, x, y);
 }
 
-void RepeatCode(Door& door, const Text& argument) {
+void RepeatCode(DoorTerminal& door, const Text& argument) {
   Text ch, count;
   if (!SplitPair(argument, ch, count)) return;
   WriteRepeated(door, static_cast<char>(Byte(Number(ch))), Byte(Number(count)));
 }
 
 // The output device centres a write statement that starts with this code.
-void CentreCode(Door&, const Text&) {}
-void ClearToEolCode(Door& door, const Text&) { ClearToEol(door); }
-void HighIntensityCode(Door& door, const Text&) { SetHighIntensity(door); }
-void LowIntensityCode(Door& door, const Text&) { SetLowIntensity(door); }
-void ClearScreenCode(Door& door, const Text&) { ClearScreen(door); }
+void CentreCode(DoorTerminal&, const Text&) {}
+void ClearToEolCode(DoorTerminal& door, const Text&) { ClearToEol(door); }
+void HighIntensityCode(DoorTerminal& door, const Text&) { SetHighIntensity(door); }
+void LowIntensityCode(DoorTerminal& door, const Text&) { SetLowIntensity(door); }
+void ClearScreenCode(DoorTerminal& door, const Text&) { ClearScreen(door); }
 
 struct CodeHandler {
   char letter;
-  void (*carryOut)(Door&, const Text& argument);
+  void (*carryOut)(DoorTerminal&, const Text& argument);
 };
 
 constexpr CodeHandler kHandlers[] = {
@@ -139,7 +139,7 @@ BackquoteStep StepBackquoteCode(Text& buffer, char ch) {
   return step;
 }
 
-void CarryOutBackquoteCode(Door& door, char letter, const Text& argument) {
+void CarryOutBackquoteCode(DoorTerminal& door, char letter, const Text& argument) {
   for (const CodeHandler& handler : kHandlers) {
     if (handler.letter == letter) {
       handler.carryOut(door, argument);
@@ -169,7 +169,7 @@ Text WalkBackquoteCodes(const Text& text, OnComplete onComplete) {
 }
 }  // namespace
 
-Text ApplyBackquoteCodes(Door& door, const Text& text) {
+Text ApplyBackquoteCodes(DoorTerminal& door, const Text& text) {
   return WalkBackquoteCodes(
       text, [&door](const BackquoteStep& step) { CarryOutBackquoteCode(door, step.letter, step.argument); });
 }

@@ -5,7 +5,7 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorTerminal;
 
 // The most characters a code keeps; later ones are lost.
 inline constexpr std::size_t kBackquoteCodeLimit = 10;
@@ -26,11 +26,11 @@ struct BackquoteStep {
 BackquoteStep StepBackquoteCode(Text& buffer, char ch);
 
 // Carries out the complete code `letter` (upper case) with its argument.
-void CarryOutBackquoteCode(Door& door, char letter, const Text& argument);
+void CarryOutBackquoteCode(DoorTerminal& door, char letter, const Text& argument);
 
 // The text with every complete backquote code in it carried out at once and
 // taken out: what a language text shows once its colour is applied. A code
 // left open at the end is shown as typed.
-Text ApplyBackquoteCodes(Door& door, const Text& text);
+Text ApplyBackquoteCodes(DoorTerminal& door, const Text& text);
 // The characters of the text that show: its complete codes taken out.
 Text StripBackquoteCodes(const Text& text);

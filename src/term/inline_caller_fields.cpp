@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "lifecycle/door.h"
+#include "term/door_terminal.h"
 #include "term/inline_language_text.h"
 #include "texts/bbs_info_files.h"
 #include "texts/date_format.h"
@@ -18,96 +18,96 @@ constexpr int kDateFormatNameText = 476;  // plus user.dateFormat
 constexpr int kNoForwardText = 489;
 constexpr int kSexNameText = 651;         // plus user.sex
 
-const ExitInfoRecord& Info(const Door& door) { return door.call.exitInfo; }
+const ExitInfoRecord& Info(const DoorTerminal& door) { return door.call.exitInfo; }
 
 // The record's counters are signed, and a negative one is shown with its sign.
 Text Decimal(std::int64_t value) { return Text(std::to_string(value)); }
 
-Text StoredDate(Door& door, StringField field) {
+Text StoredDate(DoorTerminal& door, StringField field) {
   return ShownLanguageText(door, FormatDateInLanguage(door, Info(door).get(field), kCallersOwnFormat));
 }
 
-Text Flags(Door& door, U8Field set) { return FlagsText(Info(door).get(set)); }
-Text AttributeBit(Door& door, U8Field field, std::uint8_t bit) {
+Text Flags(DoorTerminal& door, U8Field set) { return FlagsText(Info(door).get(set)); }
+Text AttributeBit(DoorTerminal& door, U8Field field, std::uint8_t bit) {
   return YesNoText(door, (Info(door).get(field) & bit) != 0);
 }
 
 // A ratio of the record's counters. A divisor of 0 can only come from a
 // damaged record (uploads of -1); it shows 0 rather than stopping the door.
-Text Ratio(Door& door, S32Field dividend, S32Field divisor) {
+Text Ratio(DoorTerminal& door, S32Field dividend, S32Field divisor) {
   const std::int64_t by = std::int64_t{Info(door).get(divisor)} + 1;
   return by == 0 ? Text("0") : Decimal(Info(door).get(dividend) / by);
 }
 
-Text Name(Door& door) { return Info(door).get(exitinfo::user::name); }
-Text Location(Door& door) { return Info(door).get(exitinfo::user::location); }
-Text Unknown(Door&) { return "Unknown"; }
-Text DataPhone(Door& door) { return Info(door).get(exitinfo::user::dataPhone); }
-Text VoicePhone(Door& door) { return Info(door).get(exitinfo::user::voicePhone); }
-Text LastDate(Door& door) { return StoredDate(door, exitinfo::user::lastDate); }
-Text LastTime(Door& door) { return Info(door).get(exitinfo::user::lastTime); }
-Text FlagsA(Door& door) { return Flags(door, exitinfo::user::flagsA); }
-Text FlagsB(Door& door) { return Flags(door, exitinfo::user::flagsB); }
-Text FlagsC(Door& door) { return Flags(door, exitinfo::user::flagsC); }
-Text FlagsD(Door& door) { return Flags(door, exitinfo::user::flagsD); }
-Text Credit(Door& door) { return Decimal(Info(door).get(exitinfo::user::credit)); }
-Text MsgsPosted(Door& door) { return Decimal(Info(door).get(exitinfo::user::msgsPosted)); }
-Text LastRead(Door& door) { return Decimal(Info(door).get(exitinfo::user::lastRead)); }
-Text Security(Door& door) { return Decimal(Info(door).get(exitinfo::user::security)); }
-Text CallCount(Door& door) { return Decimal(Info(door).get(exitinfo::user::callCount)); }
-Text Uploads(Door& door) { return Decimal(Info(door).get(exitinfo::user::uploads)); }
-Text UploadsK(Door& door) { return Decimal(Info(door).get(exitinfo::user::uploadsK)); }
-Text Downloads(Door& door) { return Decimal(Info(door).get(exitinfo::user::downloads)); }
-Text DownloadsK(Door& door) { return Decimal(Info(door).get(exitinfo::user::downloadsK)); }
-Text Elapsed(Door& door) { return Decimal(Info(door).get(exitinfo::user::elapsed)); }
-Text ScreenLength(Door& door) { return Decimal(Info(door).get(exitinfo::user::screenLength)); }
-Text FirstName(Door& door) {
+Text Name(DoorTerminal& door) { return Info(door).get(exitinfo::user::name); }
+Text Location(DoorTerminal& door) { return Info(door).get(exitinfo::user::location); }
+Text Unknown(DoorTerminal&) { return "Unknown"; }
+Text DataPhone(DoorTerminal& door) { return Info(door).get(exitinfo::user::dataPhone); }
+Text VoicePhone(DoorTerminal& door) { return Info(door).get(exitinfo::user::voicePhone); }
+Text LastDate(DoorTerminal& door) { return StoredDate(door, exitinfo::user::lastDate); }
+Text LastTime(DoorTerminal& door) { return Info(door).get(exitinfo::user::lastTime); }
+Text FlagsA(DoorTerminal& door) { return Flags(door, exitinfo::user::flagsA); }
+Text FlagsB(DoorTerminal& door) { return Flags(door, exitinfo::user::flagsB); }
+Text FlagsC(DoorTerminal& door) { return Flags(door, exitinfo::user::flagsC); }
+Text FlagsD(DoorTerminal& door) { return Flags(door, exitinfo::user::flagsD); }
+Text Credit(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::credit)); }
+Text MsgsPosted(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::msgsPosted)); }
+Text LastRead(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::lastRead)); }
+Text Security(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::security)); }
+Text CallCount(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::callCount)); }
+Text Uploads(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::uploads)); }
+Text UploadsK(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::uploadsK)); }
+Text Downloads(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::downloads)); }
+Text DownloadsK(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::downloadsK)); }
+Text Elapsed(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::elapsed)); }
+Text ScreenLength(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::screenLength)); }
+Text FirstName(DoorTerminal& door) {
   const Text name = Info(door).get(exitinfo::user::name);
   return name.substr(0, name.find(' '));
 }
-Text Attribute8(Door& door) { return AttributeBit(door, exitinfo::user::attribute, 0x08); }
-Text Attribute4(Door& door) { return AttributeBit(door, exitinfo::user::attribute, 0x04); }
-Text Attribute2(Door& door) { return AttributeBit(door, exitinfo::user::attribute, 0x02); }
-Text Attribute40(Door& door) { return AttributeBit(door, exitinfo::user::attribute, 0x40); }
-Text Attribute80(Door& door) { return AttributeBit(door, exitinfo::user::attribute, 0x80); }
-Text SecondAttribute1(Door& door) { return AttributeBit(door, exitinfo::user::attribute2, 0x01); }
-Text SecondAttribute2(Door& door) { return AttributeBit(door, exitinfo::user::attribute2, 0x02); }
-Text SecondAttribute4(Door& door) { return AttributeBit(door, exitinfo::user::attribute2, 0x04); }
-Text SecondAttribute80(Door& door) { return AttributeBit(door, exitinfo::user::attribute2, 0x80); }
-Text Handle(Door& door) { return Info(door).get(exitinfo::user::handle); }
-Text FirstDate(Door& door) { return StoredDate(door, exitinfo::user::firstDate); }
-Text BirthDate(Door& door) { return StoredDate(door, exitinfo::user::birthDate); }
-Text SubDate(Door& door) { return StoredDate(door, exitinfo::user::subDate); }
-Text DateFormatName(Door& door) {
+Text Attribute8(DoorTerminal& door) { return AttributeBit(door, exitinfo::user::attribute, 0x08); }
+Text Attribute4(DoorTerminal& door) { return AttributeBit(door, exitinfo::user::attribute, 0x04); }
+Text Attribute2(DoorTerminal& door) { return AttributeBit(door, exitinfo::user::attribute, 0x02); }
+Text Attribute40(DoorTerminal& door) { return AttributeBit(door, exitinfo::user::attribute, 0x40); }
+Text Attribute80(DoorTerminal& door) { return AttributeBit(door, exitinfo::user::attribute, 0x80); }
+Text SecondAttribute1(DoorTerminal& door) { return AttributeBit(door, exitinfo::user::attribute2, 0x01); }
+Text SecondAttribute2(DoorTerminal& door) { return AttributeBit(door, exitinfo::user::attribute2, 0x02); }
+Text SecondAttribute4(DoorTerminal& door) { return AttributeBit(door, exitinfo::user::attribute2, 0x04); }
+Text SecondAttribute80(DoorTerminal& door) { return AttributeBit(door, exitinfo::user::attribute2, 0x80); }
+Text Handle(DoorTerminal& door) { return Info(door).get(exitinfo::user::handle); }
+Text FirstDate(DoorTerminal& door) { return StoredDate(door, exitinfo::user::firstDate); }
+Text BirthDate(DoorTerminal& door) { return StoredDate(door, exitinfo::user::birthDate); }
+Text SubDate(DoorTerminal& door) { return StoredDate(door, exitinfo::user::subDate); }
+Text DateFormatName(DoorTerminal& door) {
   return ShownText(door, kDateFormatNameText + Info(door).get(exitinfo::user::dateFormat));
 }
-Text Forwarding(Door& door) { return YesNoText(door, !Info(door).get(exitinfo::user::forwardTo).empty()); }
-Text ForwardTo(Door& door) {
+Text Forwarding(DoorTerminal& door) { return YesNoText(door, !Info(door).get(exitinfo::user::forwardTo).empty()); }
+Text ForwardTo(DoorTerminal& door) {
   const Text to = Info(door).get(exitinfo::user::forwardTo);
   return to.empty() ? ShownText(door, kNoForwardText) : to;
 }
-Text DownloadRatio(Door& door) { return Ratio(door, exitinfo::user::downloads, exitinfo::user::uploads); }
-Text DownloadKRatio(Door& door) { return Ratio(door, exitinfo::user::downloadsK, exitinfo::user::uploadsK); }
-Text DownloadLimit(Door& door) { return Decimal(Info(door).get(exitinfo::downloadLimit)); }
-Text LanguageName(Door& door) { return door.language.languageRecord.get(languagera::name); }
-Text Comment(Door& door) { return Info(door).get(exitinfo::user::comment); }
-Text Address1(Door& door) { return Info(door).get(exitinfo::user::address1); }
-Text Address2(Door& door) { return Info(door).get(exitinfo::user::address2); }
-Text Address3(Door& door) { return Info(door).get(exitinfo::user::address3); }
-Text Sex(Door& door) { return ShownText(door, kSexNameText + Info(door).get(exitinfo::user::sex)); }
-Text Protocol(Door& door) { return Text::OfChar(static_cast<char>(Info(door).get(exitinfo::user::defaultProtocol))); }
-Text FileGroup(Door& door) { return Decimal(Info(door).get(exitinfo::user::fileGroup)); }
-Text MsgGroup(Door& door) { return Decimal(Info(door).get(exitinfo::user::msgGroup)); }
-Text FileGroupName(Door& door) {
+Text DownloadRatio(DoorTerminal& door) { return Ratio(door, exitinfo::user::downloads, exitinfo::user::uploads); }
+Text DownloadKRatio(DoorTerminal& door) { return Ratio(door, exitinfo::user::downloadsK, exitinfo::user::uploadsK); }
+Text DownloadLimit(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::downloadLimit)); }
+Text LanguageName(DoorTerminal& door) { return door.language.languageRecord.get(languagera::name); }
+Text Comment(DoorTerminal& door) { return Info(door).get(exitinfo::user::comment); }
+Text Address1(DoorTerminal& door) { return Info(door).get(exitinfo::user::address1); }
+Text Address2(DoorTerminal& door) { return Info(door).get(exitinfo::user::address2); }
+Text Address3(DoorTerminal& door) { return Info(door).get(exitinfo::user::address3); }
+Text Sex(DoorTerminal& door) { return ShownText(door, kSexNameText + Info(door).get(exitinfo::user::sex)); }
+Text Protocol(DoorTerminal& door) { return Text::OfChar(static_cast<char>(Info(door).get(exitinfo::user::defaultProtocol))); }
+Text FileGroup(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::fileGroup)); }
+Text MsgGroup(DoorTerminal& door) { return Decimal(Info(door).get(exitinfo::user::msgGroup)); }
+Text FileGroupName(DoorTerminal& door) {
   return ReadGroupName(door, GroupKind::File, Info(door).get(exitinfo::user::fileGroup));
 }
-Text MsgGroupName(Door& door) {
+Text MsgGroupName(DoorTerminal& door) {
   return ReadGroupName(door, GroupKind::Message, Info(door).get(exitinfo::user::msgGroup));
 }
 
 struct CallerFieldHandler {
   char selector;
-  Text (*expand)(Door&);
+  Text (*expand)(DoorTerminal&);
 };
 
 constexpr CallerFieldHandler kFields[] = {
@@ -129,7 +129,7 @@ constexpr CallerFieldHandler kFields[] = {
 
 }  // namespace
 
-Text CallerField(Door& door, char selector) {
+Text CallerField(DoorTerminal& door, char selector) {
   for (const CallerFieldHandler& field : kFields) {
     if (field.selector == selector) return field.expand(door);
   }

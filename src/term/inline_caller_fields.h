@@ -4,8 +4,8 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorTerminal;
 
 // The field selected by `selector` (already upper case); empty for a
 // character that selects none.
-Text CallerField(Door& door, char selector);
+Text CallerField(DoorTerminal& door, char selector);

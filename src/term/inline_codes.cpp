@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "lifecycle/door.h"
+#include "term/door_terminal.h"
 #include "term/inline_actions.h"
 #include "term/inline_backquote.h"
 #include "util/text_ops.h"
@@ -132,13 +132,13 @@ InlineStep InlineExpander::StepSingle(char ch, bool commandsAllowed) {
   }
 }
 
-Text ExpandCode(Door& door, char ch) {
+Text ExpandCode(DoorTerminal& door, char ch) {
   InlineStep step = door.road.expander.Step(ch, door.call.bbsConfig.get(config::inlineCommandsAllowed));
   if (step.action) return CarryOutInlineAction(door, step.action);
   return step.shown;
 }
 
-ForeignTextScope::ForeignTextScope(Door& door) : door_(door), outer_(door.road.expander.foreignText()) {
+ForeignTextScope::ForeignTextScope(DoorTerminal& door) : door_(door), outer_(door.road.expander.foreignText()) {
   door.road.expander.SetForeignText(true);
 }
 

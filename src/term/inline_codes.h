@@ -13,7 +13,7 @@
 #include "util/byte_set.h"
 #include "util/text.h"
 
-class Door;
+class DoorTerminal;
 
 // One character's effect: the text to show in its place (the character
 // itself, nothing while a code is being collected, or the characters of a
@@ -71,7 +71,7 @@ class InlineExpander {
 // One character through the door's expander with its action carried out at
 // once: what to show in place of ch. The result is shown as it stands, not
 // expanded again.
-Text ExpandCode(Door& door, char ch);
+Text ExpandCode(DoorTerminal& door, char ch);
 
 // While one lives, what the door writes is another node's message: its codes
 // colour, move and clear as any, but none that acts on the call is carried
@@ -80,12 +80,12 @@ Text ExpandCode(Door& door, char ch);
 // ends.
 class ForeignTextScope {
  public:
-  explicit ForeignTextScope(Door& door);
+  explicit ForeignTextScope(DoorTerminal& door);
   ~ForeignTextScope();
   ForeignTextScope(const ForeignTextScope&) = delete;
   ForeignTextScope& operator=(const ForeignTextScope&) = delete;
 
  private:
-  Door& door_;
+  DoorTerminal& door_;
   bool outer_;
 };

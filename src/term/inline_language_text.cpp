@@ -5,7 +5,7 @@
 #include "term/inline_language_text.h"
 
 #include "term/inline_backquote.h"
-#include "lifecycle/door.h"
+#include "term/door_terminal.h"
 #include "texts/language.h"
 
 namespace {
@@ -13,8 +13,8 @@ constexpr int kYesText = 117;
 constexpr int kNoText = 118;
 }  // namespace
 
-Text ShownLanguageText(Door& door, const Text& text) { return ApplyBackquoteCodes(door, text); }
+Text ShownLanguageText(DoorTerminal& door, const Text& text) { return ApplyBackquoteCodes(door, text); }
 
-Text ShownText(Door& door, int number) { return ShownLanguageText(door, GetText(door, number)); }
+Text ShownText(DoorTerminal& door, int number) { return ShownLanguageText(door, GetText(door, number)); }
 
-Text YesNoText(Door& door, bool set) { return ShownText(door, set ? kYesText : kNoText); }
+Text YesNoText(DoorTerminal& door, bool set) { return ShownText(door, set ? kYesText : kNoText); }

@@ -4,13 +4,13 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorTerminal;
 
 // GetText of `number` with its backquote codes carried out at once; the
 // visible characters are the result.
-Text ShownText(Door& door, int number);
+Text ShownText(DoorTerminal& door, int number);
 // The same for any text that may carry language colour codes (a date with a
 // month name from the language, say).
-Text ShownLanguageText(Door& door, const Text& text);
+Text ShownLanguageText(DoorTerminal& door, const Text& text);
 // GetText(117) when set, GetText(118) otherwise, shown as above.
-Text YesNoText(Door& door, bool set);
+Text YesNoText(DoorTerminal& door, bool set);

@@ -5,8 +5,8 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorTerminal;
 
 // The item selected by `selector` (already upper case): its text, or the
 // empty text after an item that only acts.
-Text SystemItem(Door& door, char selector);
+Text SystemItem(DoorTerminal& door, char selector);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "lifecycle/door.h"
+#include "term/door_terminal.h"
 #include "term/screen_control.h"
 #include "util/byte_set.h"
 
@@ -20,14 +20,14 @@ constexpr int kColumns = 80;
 // through without moving the row.
 constexpr std::string_view kConsoleControls = "\x07\x08\x09\x0a\x0d\x1b";
 
-using Handler = void (*)(Door&, AnsiMirrorState&);
+using Handler = void (*)(DoorTerminal&, AnsiMirrorState&);
 
 struct FinalCharacter {
   char ch;
   Handler carryOut;
 };
 
-Console& LocalConsole(Door& door) { return door.platform.console; }
+Console& LocalConsole(DoorTerminal& door) { return door.platform.console; }
 
 // Parameter 1 taken as 1 when none was given.
 int CountOrOne(AnsiMirrorState& m) {
@@ -35,52 +35,52 @@ int CountOrOne(AnsiMirrorState& m) {
   return m.ansiParams[1];
 }
 
-void CursorPosition(Door& door, AnsiMirrorState& m) {
+void CursorPosition(DoorTerminal& door, AnsiMirrorState& m) {
   const int row = std::max<int>(1, m.ansiParams[1]);
   const int column = std::max<int>(1, m.ansiParams[2]);
   LocalConsole(door).GotoXY(column, row);
 }
 
-void CursorUp(Door& door, AnsiMirrorState& m) {
+void CursorUp(DoorTerminal& door, AnsiMirrorState& m) {
   Console& console = LocalConsole(door);
   const int count = CountOrOne(m);
   if (count < console.WhereY()) console.GotoXY(console.WhereX(), console.WhereY() - count);
 }
 
-void CursorDown(Door& door, AnsiMirrorState& m) {
+void CursorDown(DoorTerminal& door, AnsiMirrorState& m) {
   Console& console = LocalConsole(door);
   console.GotoXY(console.WhereX(), console.WhereY() + CountOrOne(m));
 }
 
-void CursorRight(Door& door, AnsiMirrorState& m) {
+void CursorRight(DoorTerminal& door, AnsiMirrorState& m) {
   Console& console = LocalConsole(door);
   console.GotoXY(console.WhereX() + CountOrOne(m), console.WhereY());
 }
 
-void CursorLeft(Door& door, AnsiMirrorState& m) {
+void CursorLeft(DoorTerminal& door, AnsiMirrorState& m) {
   Console& console = LocalConsole(door);
   const int count = CountOrOne(m);
   if (count < console.WhereX()) console.GotoXY(console.WhereX() - count, console.WhereY());
 }
 
-void EraseDisplay(Door& door, AnsiMirrorState& m) {
+void EraseDisplay(DoorTerminal& door, AnsiMirrorState& m) {
   if (m.ansiParams[1] == 2) LocalConsole(door).ClrScr();
 }
 
-void EraseLine(Door& door, AnsiMirrorState&) { LocalConsole(door).ClrEol(); }
+void EraseLine(DoorTerminal& door, AnsiMirrorState&) { LocalConsole(door).ClrEol(); }
 
-void InsertLines(Door& door, AnsiMirrorState& m) {
+void InsertLines(DoorTerminal& door, AnsiMirrorState& m) {
   for (int i = CountOrOne(m); i > 0; --i) LocalConsole(door).InsLine();
 }
 
-void DeleteLines(Door& door, AnsiMirrorState& m) {
+void DeleteLines(DoorTerminal& door, AnsiMirrorState& m) {
   for (int i = CountOrOne(m); i > 0; --i) LocalConsole(door).DelLine();
 }
 
 // Each parameter's attribute is set on the console as it is reached, as a
 // terminal would change colour mid-sequence; the attribute is read back once,
 // since what the console holds is what was last set.
-void SelectGraphicRendition(Door& door, AnsiMirrorState& m) {
+void SelectGraphicRendition(DoorTerminal& door, AnsiMirrorState& m) {
   if (m.ansiParamIndex == 0) m.ansiParamIndex = 1;
   Console& console = LocalConsole(door);
   const int last = std::min<int>(m.ansiParamIndex, AnsiMirrorState::kMaxParams);
@@ -92,12 +92,12 @@ void SelectGraphicRendition(Door& door, AnsiMirrorState& m) {
   door.terminal.remoteAttr = attr;
 }
 
-void SaveCursor(Door& door, AnsiMirrorState& m) {
+void SaveCursor(DoorTerminal& door, AnsiMirrorState& m) {
   m.savedColumn = static_cast<std::uint8_t>(LocalConsole(door).WhereX());
   m.savedRow = static_cast<std::uint8_t>(LocalConsole(door).WhereY());
 }
 
-void RestoreCursor(Door& door, AnsiMirrorState& m) { LocalConsole(door).GotoXY(m.savedColumn, m.savedRow); }
+void RestoreCursor(DoorTerminal& door, AnsiMirrorState& m) { LocalConsole(door).GotoXY(m.savedColumn, m.savedRow); }
 
 constexpr FinalCharacter kFinals[] = {
     {'H', CursorPosition}, {'f', CursorPosition}, {'A', CursorUp},       {'B', CursorDown},
@@ -138,7 +138,7 @@ void NextParameter(AnsiMirrorState& m) {
 
 // In insert mode a shown character first pushes the rest of the row right;
 // the cell in column 80 is lost.
-void ShowCharacter(Door& door, char ch) {
+void ShowCharacter(DoorTerminal& door, char ch) {
   Console& console = LocalConsole(door);
   if (kConsoleControls.find(ch) == std::string_view::npos) {
     Screen& screen = console.screen();
@@ -149,7 +149,7 @@ void ShowCharacter(Door& door, char ch) {
   console.Write(std::string_view(&ch, 1));
 }
 
-void ShowRun(Door& door, std::string_view run) {
+void ShowRun(DoorTerminal& door, std::string_view run) {
   if (run.empty()) return;
   if (!door.terminal.avatarInsert) {
     LocalConsole(door).Write(run);
@@ -158,13 +158,13 @@ void ShowRun(Door& door, std::string_view run) {
   for (char ch : run) ShowCharacter(door, ch);
 }
 
-void CarryOutFinal(Door& door, AnsiMirrorState& m, char ch) {
+void CarryOutFinal(DoorTerminal& door, AnsiMirrorState& m, char ch) {
   const auto final = static_cast<unsigned char>(ch);
   if (final < kHandlerOf.size() && kHandlerOf[final] != nullptr) kHandlerOf[final](door, m);
 }
 
 // True while the sequence stays open.
-bool Interpret(Door& door, AnsiMirrorState& m, char ch) {
+bool Interpret(DoorTerminal& door, AnsiMirrorState& m, char ch) {
   if (ch == '[') {
     StartParameters(m);
     return true;
@@ -184,7 +184,7 @@ bool Interpret(Door& door, AnsiMirrorState& m, char ch) {
 // byte leaves them. Returns how many bytes it took, or 0 to leave the
 // sequence to that reading: one split across writes, one with a number past
 // 255 or more parameters than kept here, one with an escape or "[" inside.
-std::size_t InterpretWhole(Door& door, AnsiMirrorState& m, std::string_view text) {
+std::size_t InterpretWhole(DoorTerminal& door, AnsiMirrorState& m, std::string_view text) {
   constexpr std::size_t kKept = 16;
   if (text.empty() || text[0] != '[') return 0;
   std::array<std::uint8_t, kKept + 1> params{};  // [0] unused, as in the state
@@ -255,7 +255,7 @@ std::uint8_t ApplyAttributeParameter(std::uint8_t attr, std::uint8_t remoteAttr,
   return static_cast<std::uint8_t>((attr & change.keep) | change.set);
 }
 
-void AnsiMirror::Feed(Door& door, std::string_view text) {
+void AnsiMirror::Feed(DoorTerminal& door, std::string_view text) {
   AnsiMirrorState& m = state_;
   while (!text.empty()) {
     if (!m.ansiEscape) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-class Door;
+class DoorTerminal;
 
 // What the mirror keeps between characters, so a sequence split across two
 // writes goes on where it stopped.
@@ -31,7 +31,7 @@ class AnsiMirror {
  public:
   // Takes all of the text sent to the caller; a sequence left open at its
   // end goes on with the next text.
-  void Feed(Door& door, std::string_view text);
+  void Feed(DoorTerminal& door, std::string_view text);
   const AnsiMirrorState& state() const { return state_; }
 
  private:

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "lifecycle/door.h"
+#include "term/door_terminal.h"
 #include "term/caller_line.h"
 #include "term/screen_control.h"
 #include "util/text_ops.h"
@@ -22,7 +22,7 @@ constexpr int kColumns = 80;
 // collected in a Text of 255: a longer pattern could never complete.
 constexpr std::uint8_t kLongestPattern = Text::kMaxLength - 4;
 
-using Handler = void (*)(Door&, std::string_view seq);
+using Handler = void (*)(DoorTerminal&, std::string_view seq);
 
 struct AvatarCommand {
   std::uint8_t code;    // the byte after 16h
@@ -31,33 +31,33 @@ struct AvatarCommand {
   Handler carryOut;
 };
 
-Console& LocalConsole(Door& door) { return door.platform.console; }
+Console& LocalConsole(DoorTerminal& door) { return door.platform.console; }
 std::uint8_t Byte(const Text& seq, std::size_t pos) { return seq[pos]; }
 std::uint8_t Byte(std::string_view seq, std::size_t pos) { return static_cast<std::uint8_t>(seq[pos]); }
 
-void SetBothAttributes(Door& door, std::uint8_t attr) {
+void SetBothAttributes(DoorTerminal& door, std::uint8_t attr) {
   LocalConsole(door).SetTextAttr(attr);
   door.terminal.remoteAttr = attr;
 }
 
-void MoveCursorBy(Door& door, int columns, int rows) {
+void MoveCursorBy(DoorTerminal& door, int columns, int rows) {
   Console& console = LocalConsole(door);
   console.GotoXY(console.WhereX() + columns, console.WhereY() + rows);
 }
 
-void SetAttribute(Door& door, std::string_view seq) { SetBothAttributes(door, Byte(seq, 2) & 0x7F); }
-void BlinkOn(Door& door, std::string_view) { SetBothAttributes(door, LocalConsole(door).TextAttr() | 0x80); }
-void CursorUp(Door& door, std::string_view) { MoveCursorBy(door, 0, -1); }
-void CursorDown(Door& door, std::string_view) { MoveCursorBy(door, 0, 1); }
-void CursorLeft(Door& door, std::string_view) { MoveCursorBy(door, -1, 0); }
-void CursorRight(Door& door, std::string_view) { MoveCursorBy(door, 1, 0); }
-void ClearToEndOfLine(Door& door, std::string_view) { LocalConsole(door).ClrEol(); }
-void GotoPosition(Door& door, std::string_view seq) { LocalConsole(door).GotoXY(Byte(seq, 3), Byte(seq, 2)); }
-void InsertModeOn(Door& door, std::string_view) { door.terminal.avatarInsert = true; }
+void SetAttribute(DoorTerminal& door, std::string_view seq) { SetBothAttributes(door, Byte(seq, 2) & 0x7F); }
+void BlinkOn(DoorTerminal& door, std::string_view) { SetBothAttributes(door, LocalConsole(door).TextAttr() | 0x80); }
+void CursorUp(DoorTerminal& door, std::string_view) { MoveCursorBy(door, 0, -1); }
+void CursorDown(DoorTerminal& door, std::string_view) { MoveCursorBy(door, 0, 1); }
+void CursorLeft(DoorTerminal& door, std::string_view) { MoveCursorBy(door, -1, 0); }
+void CursorRight(DoorTerminal& door, std::string_view) { MoveCursorBy(door, 1, 0); }
+void ClearToEndOfLine(DoorTerminal& door, std::string_view) { LocalConsole(door).ClrEol(); }
+void GotoPosition(DoorTerminal& door, std::string_view seq) { LocalConsole(door).GotoXY(Byte(seq, 3), Byte(seq, 2)); }
+void InsertModeOn(DoorTerminal& door, std::string_view) { door.terminal.avatarInsert = true; }
 
 // The console's window cannot be read back; the door's own is always the
 // usable rows of the whole width, so that is the one put back.
-void ScrollArea(Door& door, std::string_view seq, bool up) {
+void ScrollArea(DoorTerminal& door, std::string_view seq, bool up) {
   Console& console = LocalConsole(door);
   const int limitRows = usableRows(door);
   auto atLeastOne = [&seq](std::size_t pos) { return std::max<int>(1, Byte(seq, pos)); };
@@ -85,12 +85,12 @@ void ScrollArea(Door& door, std::string_view seq, bool up) {
   console.GotoXY(column, row);
 }
 
-void ScrollUp(Door& door, std::string_view seq) { ScrollArea(door, seq, true); }
-void ScrollDown(Door& door, std::string_view seq) { ScrollArea(door, seq, false); }
+void ScrollUp(DoorTerminal& door, std::string_view seq) { ScrollArea(door, seq, true); }
+void ScrollDown(DoorTerminal& door, std::string_view seq) { ScrollArea(door, seq, false); }
 
 // Straight into the cells: the cursor stays where it is. Clipped at column
 // 80 and at the last usable row.
-void Fill(Door& door, std::uint8_t ch, std::uint8_t attr, int height, int width) {
+void Fill(DoorTerminal& door, std::uint8_t ch, std::uint8_t attr, int height, int width) {
   SetBothAttributes(door, attr);
   Console& console = LocalConsole(door);
   Screen& screen = console.screen();
@@ -102,14 +102,14 @@ void Fill(Door& door, std::uint8_t ch, std::uint8_t attr, int height, int width)
     for (int column = firstColumn; column < endColumn; ++column) screen.at(column, row) = Cell{ch, attr};
 }
 
-void ClearArea(Door& door, std::string_view seq) {
+void ClearArea(DoorTerminal& door, std::string_view seq) {
   Fill(door, ' ', Byte(seq, 2) & 0x7F, Byte(seq, 3), Byte(seq, 4));
 }
-void FillArea(Door& door, std::string_view seq) {
+void FillArea(DoorTerminal& door, std::string_view seq) {
   Fill(door, Byte(seq, 3), Byte(seq, 2), Byte(seq, 4), Byte(seq, 5));
 }
 
-void DeleteCharacter(Door& door, std::string_view) {
+void DeleteCharacter(DoorTerminal& door, std::string_view) {
   Console& console = LocalConsole(door);
   Screen& screen = console.screen();
   const int row = console.WhereY() - 1;
@@ -132,7 +132,7 @@ const AvatarCommand* FindCommand(std::uint8_t code) {
   return nullptr;
 }
 
-void RepeatCharacter(Door& door, std::string_view seq) {
+void RepeatCharacter(DoorTerminal& door, std::string_view seq) {
   std::array<char, 255> run;  // a count byte repeats at most 255 times
   const std::size_t count = Byte(seq, 2);
   std::memset(run.data(), Byte(seq, 1), count);
@@ -191,7 +191,7 @@ std::string RepeatedPattern(const Text& sequence) {
   return text;
 }
 
-void CarryOutAvatarSequence(Door& door, std::string_view seq) {
+void CarryOutAvatarSequence(DoorTerminal& door, std::string_view seq) {
   if (Byte(seq, 0) == kRepeat) {
     RepeatCharacter(door, seq);
   } else {

@@ -14,7 +14,7 @@
 #include "util/byte_set.h"
 #include "util/text.h"
 
-class Door;
+class DoorTerminal;
 
 class AvatarMirror {
  public:
@@ -64,4 +64,4 @@ bool IsPatternRepeat(const Text& sequence);
 std::string RepeatedPattern(const Text& sequence);
 // Carries a complete sequence other than a pattern repeat out on the local
 // screen; the caller gets it as it stands.
-void CarryOutAvatarSequence(Door& door, std::string_view sequence);
+void CarryOutAvatarSequence(DoorTerminal& door, std::string_view sequence);

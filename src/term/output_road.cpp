@@ -3,7 +3,7 @@
 // code's action) carried out between runs.
 #include "term/output_road.h"
 
-#include "lifecycle/door.h"
+#include "term/door_terminal.h"
 #include "term/caller_line.h"
 #include "term/door_output.h"
 #include "term/inline_codes.h"
@@ -24,7 +24,7 @@ using StartsEitherStage = ByteSetUnion<AvatarMirror::StartsSequence, InlineExpan
 
 // The last stage: what the expander shows goes to the caller as it stands
 // (gathered for the chunk's one send), and the ANSI mirror shows it locally.
-void SendAndShow(Door& door, std::string_view text) {
+void SendAndShow(DoorTerminal& door, std::string_view text) {
   // A long run with nothing gathered before it (most of an ANSI file) is
   // sent as it stands rather than copied first.
   if (door.road.forCaller.empty() && text.size() >= kSentAsItStands) {
@@ -37,7 +37,7 @@ void SendAndShow(Door& door, std::string_view text) {
 
 // An inline code's expansion may carry out an action that writes, waits or
 // reads the line: what came before it goes first.
-Text ExpandCodeAfterWhatCameBefore(Door& door, char ch) {
+Text ExpandCodeAfterWhatCameBefore(DoorTerminal& door, char ch) {
   SendGathered(door);
   return ExpandCode(door, ch);
 }
@@ -46,7 +46,7 @@ Text ExpandCodeAfterWhatCameBefore(Door& door, char ch) {
 // one and sent together, as any text the mirror passes on; but the
 // end-of-file mark is one only where it stands alone: as the byte after the
 // introducer it shows with it.
-void ExpandPassedOn(Door& door, const Text& bytes) {
+void ExpandPassedOn(DoorTerminal& door, const Text& bytes) {
   Text shown;
   for (std::size_t i = 0; i < bytes.length(); ++i) {
     const auto ch = static_cast<char>(bytes[i]);
@@ -58,7 +58,7 @@ void ExpandPassedOn(Door& door, const Text& bytes) {
 
 // Written as a statement of its own, so both screens get the text and any
 // sequences in it are interpreted again; the sequence itself is not sent.
-void WritePattern(Door& door, const Text& sequence) {
+void WritePattern(DoorTerminal& door, const Text& sequence) {
   std::uint8_t& depth = door.road.avatar.patternDepth;
   if (depth >= kMaxPatternDepth) return;
   struct DepthGuard {
@@ -71,7 +71,7 @@ void WritePattern(Door& door, const Text& sequence) {
 
 }  // namespace
 
-std::size_t TakeAlongRoad(Door& door, std::string_view text) {
+std::size_t TakeAlongRoad(DoorTerminal& door, std::string_view text) {
   AvatarMirror& avatar = door.road.avatar;
   if (avatar.Idle()) {
     // Plain text, nearly all of a display file, passes both stages after one
@@ -113,7 +113,7 @@ std::size_t TakeAlongRoad(Door& door, std::string_view text) {
   return 1;
 }
 
-void SendGathered(Door& door) {
+void SendGathered(DoorTerminal& door) {
   std::string& gathered = door.road.forCaller;
   if (gathered.empty()) return;
   SendBytes(door, gathered);

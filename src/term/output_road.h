@@ -12,7 +12,7 @@
 #include "term/mirror_ansi.h"
 #include "term/mirror_avatar.h"
 
-class Door;
+class DoorTerminal;
 
 struct OutputRoad {
   AvatarMirror avatar;
@@ -30,7 +30,7 @@ struct OutputRoad {
 // bytes were taken (at least one). What was carried out may have written
 // (and stopped the output) meanwhile, so the caller looks again before the
 // next call.
-std::size_t TakeAlongRoad(Door& door, std::string_view text);
+std::size_t TakeAlongRoad(DoorTerminal& door, std::string_view text);
 // Sends what the road has gathered for the caller, in one send: at the end
 // of a chunk, and before anything that may reach the line itself.
-void SendGathered(Door& door);
+void SendGathered(DoorTerminal& door);

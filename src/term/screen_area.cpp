@@ -2,7 +2,7 @@
 // rows count from 1 in the block, from 0 in the cells.
 #include "term/screen_area.h"
 
-#include "lifecycle/door.h"
+#include "term/door_terminal.h"
 
 namespace {
 constexpr std::uint8_t kForcedRedraw = 10;
@@ -20,7 +20,7 @@ void ForEachCell(ScreenAreaBlock& block, Visit visit) {
 }
 }  // namespace
 
-ScreenAreaBlock SaveScreenArea(Door& door, std::uint8_t left, std::uint8_t top, std::uint8_t width,
+ScreenAreaBlock SaveScreenArea(DoorTerminal& door, std::uint8_t left, std::uint8_t top, std::uint8_t width,
                                std::uint8_t height) {
   Console& console = door.platform.console;
   ScreenAreaBlock block;
@@ -40,7 +40,7 @@ ScreenAreaBlock SaveScreenArea(Door& door, std::uint8_t left, std::uint8_t top, 
   return block;
 }
 
-void RestoreScreenArea(Door& door, ScreenAreaBlock block) {
+void RestoreScreenArea(DoorTerminal& door, ScreenAreaBlock block) {
   Console& console = door.platform.console;
   console.GotoXY(block.cursorColumn, block.cursorRow);
   console.SetTextAttr(block.remoteAttr);
@@ -51,6 +51,5 @@ void RestoreScreenArea(Door& door, ScreenAreaBlock block) {
   });
   // Only the whole screen holds the status line.
   const bool wholeScreen = block.width == Screen::kColumns && block.height == Screen::kRows;
-  if (wholeScreen && door.watch.statusPageHook != nullptr)
-    door.watch.statusPageHook(door, static_cast<std::uint8_t>(block.statusLine + kForcedRedraw));
+  if (wholeScreen) door.terminalAbove.RedrawStatusLine(static_cast<std::uint8_t>(block.statusLine + kForcedRedraw));
 }

@@ -7,7 +7,7 @@
 
 #include "platform/pure/screen.h"
 
-class Door;
+class DoorTerminal;
 
 struct ScreenAreaBlock {
   std::uint8_t left = 1;
@@ -21,9 +21,9 @@ struct ScreenAreaBlock {
   std::vector<Cell> cells;         // row after row; cells off the screen stay blank
 };
 
-ScreenAreaBlock SaveScreenArea(Door& door, std::uint8_t left, std::uint8_t top, std::uint8_t width,
+ScreenAreaBlock SaveScreenArea(DoorTerminal& door, std::uint8_t left, std::uint8_t top, std::uint8_t width,
                                std::uint8_t height);
 // Puts the cells, the cursor and the saved attribute back (textAttr and
 // remoteAttr both); after the whole screen, the status line is redrawn.
 // Nothing is sent to the caller. The block is used up.
-void RestoreScreenArea(Door& door, ScreenAreaBlock block);
+void RestoreScreenArea(DoorTerminal& door, ScreenAreaBlock block);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "lifecycle/door.h"
+#include "term/door_terminal.h"
 #include "call/text_lines.h"
 #include "term/caller_line.h"
 #include "term/door_output.h"
@@ -25,25 +25,25 @@ constexpr int kRows = 25;
 constexpr int kRowsWithStatusLine = 23;
 constexpr std::uint8_t kNoStatusLine = 10;
 
-Console& LocalConsole(Door& door) { return door.platform.console; }
+Console& LocalConsole(DoorTerminal& door) { return door.platform.console; }
 
 // Sequences are sent only once the door is started and the caller has an
 // emulation that has them.
-bool SendsSequences(const Door& door) {
+bool SendsSequences(const DoorTerminal& door) {
   return door.call.started && CurrentEmulation(door) != Emulation::Plain;
 }
 
-void SendAvatar(Door& door, const std::string& bytes) {
+void SendAvatar(DoorTerminal& door, const std::string& bytes) {
   door.terminal.avatarInsert = false;
   SendText(door, Text(bytes));
 }
 
-void ChangeAttribute(Door& door, std::uint8_t attr) {
+void ChangeAttribute(DoorTerminal& door, std::uint8_t attr) {
   LocalConsole(door).SetTextAttr(attr);
   if (SendsSequences(door)) SendAttribute(door);
 }
 
-void SendAvatarAttribute(Door& door, std::uint8_t from, std::uint8_t to) {
+void SendAvatarAttribute(DoorTerminal& door, std::uint8_t from, std::uint8_t to) {
   std::string bytes;
   const bool onlyBlinkSwitchedOn = (from ^ to) == kBlink && (to & kBlink) != 0;
   if (!onlyBlinkSwitchedOn) bytes = {'\x16', '\x01', static_cast<char>(to & 0x7F)};
@@ -57,7 +57,7 @@ std::string Decimal(int value) { return NumberText(value).str(); }
 // The caller's cursor can only go down (line ends) and sideways (spaces,
 // backspaces); each move is written through the output device, which moves
 // the local cursor as well.
-void PlainGotoXY(Door& door, int column, int row) {
+void PlainGotoXY(DoorTerminal& door, int column, int row) {
   if (CursorRow(door) < row) {
     std::string lineEnds;
     for (int r = CursorRow(door); r < row; ++r) lineEnds += "\r\n";
@@ -68,7 +68,7 @@ void PlainGotoXY(Door& door, int column, int row) {
   if (from > column) DoorWrite(door, std::string(static_cast<std::size_t>(from - column), '\b'));
 }
 
-Text NodeMessagesPath(Door& door) {
+Text NodeMessagesPath(DoorTerminal& door) {
   Text dir = door.call.bbsConfig.get(config::semaphoreDir);
   dir = dir.empty() ? door.call.bbsDir : AddBackslash(dir);
   return dir + "NODE" + NumberText(door.call.nodeNumber) + ".RA";
@@ -78,7 +78,7 @@ Text NodeMessagesPath(Door& door) {
 // and move, never run a command, show a file, hang up or make this caller
 // wait. Its 01h, which the BBS's own messages use to wait for Enter, is
 // therefore left out without a wait.
-void ShowNodeMessageLine(Door& door, const Text& line) {
+void ShowNodeMessageLine(DoorTerminal& door, const Text& line) {
   const ForeignTextScope foreign(door);
   std::string shown(line.view());
   std::erase(shown, '\x01');
@@ -87,24 +87,24 @@ void ShowNodeMessageLine(Door& door, const Text& line) {
 }
 }  // namespace
 
-Emulation CurrentEmulation(const Door& door) {
+Emulation CurrentEmulation(const DoorTerminal& door) {
   if (door.call.avatarOn) return Emulation::Avatar;
   return door.call.ansiOn ? Emulation::Ansi : Emulation::Plain;
 }
 
-void SetForeground(Door& door, std::uint8_t colour) {
+void SetForeground(DoorTerminal& door, std::uint8_t colour) {
   ChangeAttribute(door, WithForeground(LocalConsole(door).TextAttr(), colour));
 }
 
-void SetBackground(Door& door, std::uint8_t colour) {
+void SetBackground(DoorTerminal& door, std::uint8_t colour) {
   ChangeAttribute(door, WithBackground(LocalConsole(door).TextAttr(), colour));
 }
 
-void SetLowIntensity(Door& door) {
+void SetLowIntensity(DoorTerminal& door) {
   ChangeAttribute(door, static_cast<std::uint8_t>(LocalConsole(door).TextAttr() & ~kIntensity));
 }
 
-void SetHighIntensity(Door& door) {
+void SetHighIntensity(DoorTerminal& door) {
   ChangeAttribute(door, static_cast<std::uint8_t>(LocalConsole(door).TextAttr() | kIntensity));
 }
 
@@ -138,7 +138,7 @@ Text AnsiAttributeSequence(std::uint8_t from, std::uint8_t to) {
   return Text(std::string{kEsc, '['} + params + "m");
 }
 
-void SendAttribute(Door& door) {
+void SendAttribute(DoorTerminal& door) {
   const std::uint8_t attr = LocalConsole(door).TextAttr();
   if (!door.call.started || door.terminal.remoteAttr == attr) return;
   switch (CurrentEmulation(door)) {
@@ -154,12 +154,12 @@ void SendAttribute(Door& door) {
   door.terminal.remoteAttr = attr;
 }
 
-int usableRows(const Door& door) {
+int usableRows(const DoorTerminal& door) {
   return door.call.exitInfo.get(exitinfo::statusLine) == kNoStatusLine ? kRows : kRowsWithStatusLine;
 }
 
-int CursorColumn(const Door& door) { return door.platform.console.WhereX(); }
-int CursorRow(const Door& door) { return door.platform.console.WhereY(); }
+int CursorColumn(const DoorTerminal& door) { return door.platform.console.WhereX(); }
+int CursorRow(const DoorTerminal& door) { return door.platform.console.WhereY(); }
 
 Text AnsiCursorSequence(int fromColumn, int fromRow, int column, int row) {
   const std::string csi{kEsc, '['};
@@ -175,7 +175,7 @@ Text AnsiCursorSequence(int fromColumn, int fromRow, int column, int row) {
   return Text(best);
 }
 
-void GotoXY(Door& door, int column, int row) {
+void GotoXY(DoorTerminal& door, int column, int row) {
   Console& console = LocalConsole(door);
   if (!door.call.started) {
     console.GotoXY(column, row);
@@ -213,7 +213,7 @@ void GotoXY(Door& door, int column, int row) {
   }
 }
 
-void ClearScreen(Door& door) {
+void ClearScreen(DoorTerminal& door) {
   Console& console = LocalConsole(door);
   if (!door.call.started) {
     console.ClrScr();
@@ -237,7 +237,7 @@ void ClearScreen(Door& door) {
   ShowNodeMessages(door);
 }
 
-void ShowNodeMessages(Door& door) {
+void ShowNodeMessages(DoorTerminal& door) {
   if (!door.call.bbsConfig.get(config::multiLine) || door.terminal.nodeMessagesKept || door.terminal.showingNodeMessages) return;
   const Text path = NodeMessagesPath(door);
   std::unique_ptr<FileHandle> file;
@@ -264,7 +264,7 @@ void ShowNodeMessages(Door& door) {
   ClearScreen(door);
 }
 
-void ClearToEol(Door& door) {
+void ClearToEol(DoorTerminal& door) {
   Console& console = LocalConsole(door);
   console.ClrEol();
   if (!door.call.started) return;
@@ -285,7 +285,7 @@ void ClearToEol(Door& door) {
   }
 }
 
-void WriteRepeated(Door& door, char ch, std::uint8_t count) {
+void WriteRepeated(DoorTerminal& door, char ch, std::uint8_t count) {
   if (CurrentEmulation(door) == Emulation::Avatar && count >= 3) {
     DoorWrite(door, std::string{'\x19', ch, static_cast<char>(count)});
     return;

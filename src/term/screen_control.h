@@ -9,12 +9,12 @@
 
 #include "util/text.h"
 
-class Door;
+class DoorTerminal;
 
 enum class Emulation : std::uint8_t { Plain, Ansi, Avatar };
 
 // AVATAR wins over ANSI; neither flag set is plain text.
-Emulation CurrentEmulation(const Door& door);
+Emulation CurrentEmulation(const DoorTerminal& door);
 
 // PC colour 0..7 to the ANSI colour digit; the table is its own inverse.
 inline constexpr std::array<std::uint8_t, 8> AnsiColourMap = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -31,33 +31,33 @@ constexpr std::uint8_t WithBackground(std::uint8_t attr, std::uint8_t colour) {
   return static_cast<std::uint8_t>((attr & 0x8F) | ((colour & 7) << 4));
 }
 
-void SetForeground(Door& door, std::uint8_t colour);
-void SetBackground(Door& door, std::uint8_t colour);
-void SetLowIntensity(Door& door);
-void SetHighIntensity(Door& door);
+void SetForeground(DoorTerminal& door, std::uint8_t colour);
+void SetBackground(DoorTerminal& door, std::uint8_t colour);
+void SetLowIntensity(DoorTerminal& door);
+void SetHighIntensity(DoorTerminal& door);
 // Tells the caller the console's attribute when the caller's terminal is
 // known to have another one.
-void SendAttribute(Door& door);
+void SendAttribute(DoorTerminal& door);
 // The ANSI "m" sequence that takes a terminal from one attribute to another;
 // empty when they are equal.
 Text AnsiAttributeSequence(std::uint8_t from, std::uint8_t to);
 
 // The rows the door writes in: 25, or 23 while the status line takes the
 // bottom two.
-int usableRows(const Door& door);
+int usableRows(const DoorTerminal& door);
 // The local cursor, which the kit takes as the caller's cursor too.
-int CursorColumn(const Door& door);
-int CursorRow(const Door& door);
-void GotoXY(Door& door, int column, int row);
+int CursorColumn(const DoorTerminal& door);
+int CursorRow(const DoorTerminal& door);
+void GotoXY(DoorTerminal& door, int column, int row);
 // The shortest ANSI sequence that moves a cursor from (fromColumn, fromRow)
 // to (column, row); ties go to the absolute forms.
 Text AnsiCursorSequence(int fromColumn, int fromRow, int column, int row);
 
-void ClearScreen(Door& door);
-void ClearToEol(Door& door);
+void ClearScreen(DoorTerminal& door);
+void ClearToEol(DoorTerminal& door);
 // count copies of ch through the door output device (an AVATAR run for three
 // or more to an AVATAR caller).
-void WriteRepeated(Door& door, char ch, std::uint8_t count);
+void WriteRepeated(DoorTerminal& door, char ch, std::uint8_t count);
 // Shows and deletes the inter-node messages the BBS left for this node
 // (NODE<n>.RA), on a multi-line system only.
-void ShowNodeMessages(Door& door);
+void ShowNodeMessages(DoorTerminal& door);

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "lifecycle/door.h"
 #include "app/listings_access_check.h"
 #include "lifecycle/door_fixture.h"
 #include "lifecycle/start_door.h"

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "lifecycle/door.h"
 #include "app/listings_files.h"
 #include "support/started_door.h"
 #include "support/temp_dir.h"

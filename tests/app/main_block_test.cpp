@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "lifecycle/door.h"
 #include "app/main_block.h"
 #include "lifecycle/door_fixture.h"
 #include "lifecycle/start_door.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lifecycle/door.h"
 #include "control/caller_key_translation.h"
 #include "control/charset_probe.h"
 #include "control/control_fixture.h"

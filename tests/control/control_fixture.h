@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lifecycle/door.h"
 #include "support/started_door.h"
 #include "term/caller_line.h"
 #include "util/unwind_to_exit.h"
@@ -27,7 +28,7 @@ inline std::vector<int>& PagesAsked() {
   static std::vector<int> pages;
   return pages;
 }
-inline void RecordPage(Door&, std::uint8_t page) { PagesAsked().push_back(page); }
+inline void RecordPage(DoorControl&, std::uint8_t page) { PagesAsked().push_back(page); }
 
 // A remote call on COM1 with 50 of its 60 minutes left, started as the
 // door start-up leaves it, except that the watch's hooks are empty and the

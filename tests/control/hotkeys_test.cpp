@@ -1,6 +1,7 @@
 // The sysop's hot keys, pressed at the local keyboard of a started remote
 // call: each default routine's effect with the hot keys on, and the same
 // keys reaching the application as plain extended keys with them off.
+#include "lifecycle/door.h"
 #include "control/hot_keys.h"
 
 #include <gtest/gtest.h>
@@ -234,7 +235,7 @@ TEST_F(SysopKeyTest, ShellAsksForTheSwapWhenTheBbsSwapsForShells) {
   std::vector<std::string> swapped;
   static std::vector<std::string>* record;
   record = &swapped;
-  door.programs.swapRunHook = [](Door& d) { record->push_back(d.programs.swapRunProgram.str()); };
+  door.programs.swapRunHook = [](DoorControl& d) { record->push_back(d.programs.swapRunProgram.str()); };
   Press(kAltJ);
   EXPECT_EQ(swapped, Words{"/bin/sh"});
   EXPECT_TRUE(process.runs().empty());

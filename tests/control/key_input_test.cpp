@@ -1,6 +1,7 @@
 // Key input on the virtual platform: the caller's sequences as they arrive
 // on the line, the order of the two buffers, the sysop's function and hot
 // keys, pause keys, FlushKeys, GetKeyFrom and the door before it is started.
+#include "lifecycle/door.h"
 #include "control/key_input.h"
 
 #include <gtest/gtest.h>
@@ -182,7 +183,7 @@ TEST_F(KeyInputTest, NulWithNothingBehindItIsDropped) {
 // output device does) goes on with the same unfinished sequence: the key
 // comes out whole, once.
 TEST_F(KeyInputTest, NestedPollFinishesTheSameSequence) {
-  door.watch.timeLeftHook = [](Door& d, std::uint16_t) { PollKeys(d); };
+  door.watch.timeLeftHook = [](DoorControl& d, std::uint16_t) { PollKeys(d); };
   vs.link.QueueInput("\x1b[");
   PollKeys(door);
   vs.link.QueueInput("D");
@@ -302,7 +303,7 @@ struct HookSeen {
 };
 HookSeen seen;
 
-void RecordingHook(Door& door) {
+void RecordingHook(DoorControl& door) {
   ++seen.runs;
   seen.hotKeysEnabled = door.keys.hotKeysEnabled;
   seen.stopKeys = door.terminal.stopKeys.str();
@@ -310,7 +311,7 @@ void RecordingHook(Door& door) {
 
 // Reads two keys of its own: another hot key pressed meanwhile arrives as a
 // plain extended key.
-void ReadingHook(Door& door) {
+void ReadingHook(DoorControl& door) {
   ++seen.runs;
   seen.keysRead += static_cast<char>(GetKey(door));
   seen.keysRead += static_cast<char>(GetKey(door));
@@ -473,7 +474,7 @@ TEST_F(KeyInputTest, GetKeyWaitsInTimeSlices) {
 // caller, no hooks.
 TEST_F(KeyInputTest, BeforeStartOnlyTheConsole) {
   door.call.started = false;
-  door.keys.keyHooks[36] = [](Door&) { FAIL() << "no hooks before start"; };
+  door.keys.keyHooks[36] = [](DoorControl&) { FAIL() << "no hooks before start"; };
   vs.link.QueueInput("r");
   EXPECT_FALSE(PollKeys(door));
   vs.console.QueueKeys(Ext(36) + "z");

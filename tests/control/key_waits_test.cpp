@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lifecycle/door.h"
 #include "control/control_fixture.h"
 #include "control/key_input.h"
 
@@ -82,7 +83,7 @@ TEST_F(InactivityTest, UnreadKeyHoldsTheCount) {
 }
 
 std::vector<int> minutesSeen;
-bool NeverDisconnect(Door&, std::uint16_t minutes) {
+bool NeverDisconnect(DoorControl&, std::uint16_t minutes) {
   minutesSeen.push_back(minutes);
   return false;
 }

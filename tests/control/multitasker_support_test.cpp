@@ -1,5 +1,6 @@
 // Multitasker support: no multitasker is ever found, and each idle pass is
 // handed to the platform's wait.
+#include "lifecycle/door.h"
 #include "control/multitasker_support.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lifecycle/door.h"
 #include "control/run_command.h"
 #include "lifecycle/door_fixture.h"
 #include "lifecycle/kit_init.h"

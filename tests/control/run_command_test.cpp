@@ -1,6 +1,7 @@
 // RunCommand on the virtual platform: the metacharacters, the split into
 // program and words, and the steps around the program (record written and
 // read back, line released and taken back, clock stopped, status line off).
+#include "lifecycle/door.h"
 #include "control/run_command.h"
 
 #include <gtest/gtest.h>
@@ -246,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, WantChatTest,
                                            WantChatCase{"prog", false, false}));
 
 std::vector<int> idleCalls;
-bool RecordIdle(Door&, std::uint16_t minutes) {
+bool RecordIdle(DoorControl&, std::uint16_t minutes) {
   idleCalls.push_back(minutes);
   return false;
 }
@@ -315,7 +316,7 @@ TEST_F(RunTest, ABlankLineRunsNothing) {
 }
 
 std::vector<std::string> swapRuns;
-void RecordSwapRun(Door& door) {
+void RecordSwapRun(DoorControl& door) {
   swapRuns.push_back(door.programs.swapRunProgram.str() + "|" + door.programs.swapRunParameters.str());
 }
 

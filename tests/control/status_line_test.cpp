@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "lifecycle/door.h"
 #include "control/direct_write.h"
 #include "control/key_input.h"
 #include "control/run_command_fixture.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "lifecycle/door.h"
 #include "control/key_input.h"
 #include "lifecycle/door_fixture.h"
 #include "lifecycle/start_door.h"

@@ -1,6 +1,7 @@
 // The time and carrier watch on the virtual clock: minutes used from ticks,
 // the end of the caller's time, AdjustTime, the carrier, and the refreshes
 // of the status line's time left and clock (columns and rows from 0).
+#include "lifecycle/door.h"
 #include "control/time_watch.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace control_test {
 namespace {
 
 std::vector<int> timeLeftCalls;
-void RecordTimeLeft(Door&, std::uint16_t minutes) { timeLeftCalls.push_back(minutes); }
+void RecordTimeLeft(DoorControl&, std::uint16_t minutes) { timeLeftCalls.push_back(minutes); }
 
 class WatchTest : public ControlTest {
  protected:

@@ -1,5 +1,6 @@
 // How long the door's one wait may sleep: the first of its deadlines, for
 // each kind, on the virtual clock; and that the wait is told it.
+#include "lifecycle/door.h"
 #include "control/wait_deadlines.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-bool NeverDisconnect(Door&, std::uint16_t) { return false; }
+bool NeverDisconnect(DoorControl&, std::uint16_t) { return false; }
 
 struct DeadlineCase {
   const char* name;
@@ -167,7 +168,7 @@ TEST_F(ControlTest, DelayEndIsADeadlineOnlyWhileTheDelayRuns) {
 // A hot key's hook that waits for a key inside a delay's poll keeps its own
 // deadlines: the delay's end, which nothing in the hook acts on, is not one.
 Deadline seenInHook = Deadline::None;
-void HookThatLooks(Door& door) { seenInHook = FirstDeadline(door).kind; }
+void HookThatLooks(DoorControl& door) { seenInHook = FirstDeadline(door).kind; }
 
 TEST_F(ControlTest, WaitInsideADelaysPollDoesNotWakeForTheDelaysEnd) {
   PollKeys(door);

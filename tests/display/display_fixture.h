@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "lifecycle/door.h"
 #include "support/started_door.h"
 #include "term/door_device.h"
 #include "term/door_output.h"

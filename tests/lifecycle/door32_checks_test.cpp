@@ -3,6 +3,7 @@
 // left than a day has; each logged once, the call going on as the file says.
 #include <gtest/gtest.h>
 
+#include "lifecycle/door.h"
 #include "lifecycle/door32_checks.h"
 #include "lifecycle/door32_fixture.h"
 #include "lifecycle/start_door.h"

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "lifecycle/door.h"
 #include "control/activity_log.h"
 #include "lifecycle/door32_call.h"
 #include "lifecycle/door32_detect.h"
@@ -134,7 +135,7 @@ TEST_F(Door32Test, StartsAsTheFurtherDetectorWithTheKitsDefaults) {
   EXPECT_EQ(door.call.bbsKind, BbsKind::Other);
   EXPECT_EQ(door.call.detectorIndex, 1);
   EXPECT_EQ(door.lifecycle.bbsDetectors[1].name.str(), "Sample BBS v1.0");
-  EXPECT_EQ(door.lifecycle.bbsDetectors[1].exitRoutine, kNoHook);
+  EXPECT_EQ(door.lifecycle.bbsDetectors[1].exitRoutine, nullptr);
   EXPECT_EQ(door.call.bbsDir.str(), inst.NodeDir() + "/");
   EXPECT_FALSE(door.call.localMode);
   EXPECT_EQ(Record().get(exitinfo::user::screenLength), 24);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lifecycle/door.h"
 #include "lifecycle/run_door.h"
 #include "support/started_door.h"
 #include "support/temp_dir.h"
@@ -108,7 +109,7 @@ inline constexpr LocalDateTime kCallTime{.year = 1997, .month = 12, .day = 25, .
 // A door on the virtual platform, started in the installation's node directory.
 class DoorFixture : public ::testing::Test {
  protected:
-  int Run(Hook mainBlock) { return RunDoor(door, mainBlock); }
+  int Run(MainBlockRoutine mainBlock) { return RunDoor(door, mainBlock); }
   // What the door wrote to its console before the output device, as the
   // headless console copied it to standard error.
   std::string Messages() { return vp.console().StandardError(); }

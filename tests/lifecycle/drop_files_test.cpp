@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "lifecycle/door.h"
 #include "lifecycle/door_fixture.h"
 #include "call/exit_info_io.h"
 #include "call/user_on.h"

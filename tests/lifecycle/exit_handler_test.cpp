@@ -7,6 +7,7 @@
 #include <new>
 #include <regex>
 
+#include "lifecycle/door.h"
 #include "control/hot_keys.h"
 #include "lifecycle/door_fixture.h"
 #include "lifecycle/exit_handler.h"
@@ -68,7 +69,7 @@ TEST_F(ExitHandlerTest, RunTimeErrorPlaceIsStable) {
 TEST_F(ExitHandlerTest, OrderlyEndsLogNothingAndExitWithZero) {
   struct Way {
     const char* name;
-    Hook mainBlock;
+    MainBlockRoutine mainBlock;
   };
   const Way ways[] = {
       {"return", StartOnly},

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "lifecycle/door.h"
 #include "lifecycle/door32_fixture.h"
 #include "lifecycle/start_door.h"
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "lifecycle/door.h"
 #include "lifecycle/detect_bbs.h"
 #include "lifecycle/door_fixture.h"
 #include "lifecycle/kit_init.h"
@@ -89,7 +90,7 @@ TEST_F(StartDoorTest, KitInitialiseSetsDirectoriesHooksAndFlags) {
   EXPECT_TRUE(door.keys.inactivityCounting);
   EXPECT_FALSE(door.watch.timeFrozen);
   EXPECT_EQ(door.lifecycle.bbsDetectors[0].name.str(), "RA v2.00");
-  EXPECT_EQ(door.lifecycle.bbsDetectors[0].exitRoutine, kNoHook);
+  EXPECT_EQ(door.lifecycle.bbsDetectors[0].exitRoutine, nullptr);
   EXPECT_EQ(door.call.nodeNumber, 1);
   EXPECT_EQ(door.call.comPort, 0);
   // The default table: named routines, ten distinct sysop-command keys on
@@ -310,7 +311,7 @@ TEST_F(StartDoorTest, FurtherDetectorIsAskedWhenRemoteAccessIsNotFound) {
   const std::string before = inst.dir.Read("NODE1/EXITINFO.BBS");
   EXPECT_EQ(Run([](Door& d) {
               d.lifecycle.detectorCount = 2;
-              d.lifecycle.bbsDetectors[1] = {[](Door&) { return false; }, kNoHook, "first"};
+              d.lifecycle.bbsDetectors[1] = {[](Door&) { return false; }, nullptr, "first"};
               d.lifecycle.bbsDetectors[2] = {[](Door&) { return true; }, [](Door&) { ++exitRoutineRuns; },
                                          "second"};
               StartDoor(d);

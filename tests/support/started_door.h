@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "lifecycle/door.h"
-#include "lifecycle/kit_init.h"
 #include "platform/files/linux_files.h"
 #include "platform/virtual/virtual_platform.h"
 #include "support/temp_dir.h"
@@ -31,7 +30,7 @@ inline void UseEmulation(Door& door, Emulation emulation) {
 // itself) or as absolute paths, which are used as they stand.
 class StartedDoorBuilder {
  public:
-  using StatusPageHook = void (*)(Door&, std::uint8_t page);
+  using StatusPageHook = void (*)(DoorControl&, std::uint8_t page);
 
   // What the caller's terminal understands; plain text unless a test says.
   StartedDoorBuilder& Emulation(::Emulation emulation) {
@@ -243,9 +242,6 @@ class StartedDoorBuilder {
   void Start(Door& door, const std::string& base = "/") const {
     SetInstallation(door, base);
     door.call.started = true;
-    // The calls up the kit's start-up installs: key input, the display and
-    // external programs, which the output device and inline codes reach.
-    InstallUpwardCalls(door);
     door.call.fossilPort = 0;
     door.call.exitInfo.set(exitinfo::statusLine, statusLine_);
     door.call.exitInfo.set(exitinfo::timeLimit, timeLimit_);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lifecycle/door.h"
 #include "support/started_door.h"
 #include "term/caller_line.h"
 #include "util/unwind_to_exit.h"

@@ -3,6 +3,7 @@
 // device's installation. Columns and rows count from 1.
 #include <gtest/gtest.h>
 
+#include "lifecycle/door.h"
 #include "control/key_input.h"
 #include "output_fixture.h"
 #include "term/caller_line.h"

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "lifecycle/door.h"
 #include "support/started_door.h"
 #include "term/door_device.h"
 #include "term/door_output.h"

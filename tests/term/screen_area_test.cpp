@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "lifecycle/door.h"
 #include "output_fixture.h"
 #include "term/screen_area.h"
 
@@ -12,7 +13,7 @@ namespace output_test {
 namespace {
 
 std::vector<std::uint8_t> redrawnPages;
-void RecordPage(Door&, std::uint8_t page) { redrawnPages.push_back(page); }
+void RecordPage(DoorControl&, std::uint8_t page) { redrawnPages.push_back(page); }
 
 class ScreenAreaTest : public OutputTest {
  protected:

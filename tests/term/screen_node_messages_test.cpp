@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "lifecycle/door.h"
 #include "control/key_input.h"
 #include "output_fixture.h"
 

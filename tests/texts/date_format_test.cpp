@@ -1,5 +1,6 @@
 // FormatDate in every format with valid and invalid stored dates, the choice
 // of format, the month-name lookup, and FlagsText.
+#include "lifecycle/door.h"
 #include "texts/date_format.h"
 
 #include <gtest/gtest.h>

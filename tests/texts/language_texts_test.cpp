@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lifecycle/door.h"
 #include "language_test_files.h"
 #include "texts/builtin_texts.h"
 #include "texts/language_colour.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lifecycle/door.h"
 #include "lifecycle/detect_bbs.h"
 #include "call/exit_info_io.h"
 #include "lifecycle/dor_info.h"
