@@ -7,7 +7,7 @@
 #include <span>
 
 #include "texts/door_texts.h"
-#include "texts/language_record.h"
+#include "call/language_record.h"
 #include "util/unwind_to_exit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/files/files.h"
-#include "texts/language_record.h"
+#include "call/language_record.h"
 #include "util/text.h"
 
 struct LanguageState {

@@ -1,6 +1,6 @@
 // LANGUAGE.RA of the sample installation: record 1 is English, using the
 // written ENGLISH.RAL; further records come from --add-language.
-#include "texts/language_record.h"
+#include "call/language_record.h"
 #include "record_put.h"
 #include "writers.h"
 
