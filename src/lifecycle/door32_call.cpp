@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "lifecycle/door.h"
-#include "lifecycle/door32_detect.h"
 
 namespace {
 constexpr std::int64_t kLocalCommType = 0, kSerialCommType = 1, kTelnetCommType = 2;
@@ -22,7 +21,6 @@ constexpr std::int64_t kFewestMinutes = 1;
 // says nothing: a 24-line screen and the first status-line page.
 constexpr std::uint16_t kScreenLength = 24;
 constexpr std::uint8_t kFirstStatusPage = 1;
-constexpr std::size_t kDetectorNameLength = 16;
 
 std::uint16_t RecordedSpeed(std::optional<std::int64_t> speed) {
   const std::int64_t bps = speed.value_or(0);
@@ -93,7 +91,6 @@ void SetKitDefaults(Door& door, const Door32Call& call) {
   // under a Linux BBS is often deeper than a DOS path could be.
   door.language.defaultLanguageFile = door.call.programDir + "ENGLISH.RAL";
   door.language.showLanguageWarnings = false;
-  if (!call.bbsName.empty()) door.lifecycle.bbsDetectors[kDoor32DetectorEntry].name = call.bbsName.substr(0, kDetectorNameLength);
   door.call.ansiOn = (door.call.exitInfo.get(exitinfo::user::attribute) & kAnsiBit) != 0;
   door.call.avatarOn = (door.call.exitInfo.get(exitinfo::user::attribute2) & kAvatarBit) != 0;
 }

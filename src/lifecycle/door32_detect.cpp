@@ -14,6 +14,7 @@
 #include "util/unwind_to_exit.h"
 
 namespace {
+constexpr std::size_t kDetectorNameLength = 16;  // a detector's name holds 16 characters
 // Longer lines are cut: no field they go into holds more.
 constexpr std::size_t kLongestLine = 80;
 }  // namespace
@@ -45,6 +46,8 @@ bool DetectDoor32(Door& door) {
     EndDoor(0);
   }
   TakeDoor32Call(door, call, callerOnLine);
+  // The BBS that wrote the drop file names itself in the log and the exit's messages.
+  if (!call.bbsName.empty()) door.lifecycle.bbsDetectors[kDoor32DetectorEntry].name = call.bbsName.substr(0, kDetectorNameLength);
   // After the call is taken: the log line carries the drop file's node.
   CheckDoor32Call(door, call, lines);
   return true;
