@@ -1,8 +1,12 @@
 // Shared pieces of the host benchmarks: a telnet caller on a socket that
 // strips the door's option negotiation and can wait for text or a byte, the
-// door started on a socket pair as a BBS starts it, and small statistics.
+// door started on a socket pair or a TCP connection as a BBS starts it, and
+// small statistics.
 // Plain POSIX and the standard library only, so the scripts build it with c++.
 #pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -135,11 +139,10 @@ inline std::string Run(const std::string& command) {
   return out;
 }
 
-// The door of an installation started on a socket pair in node 1's
-// directory, as a BBS hands over a caller.
-inline pid_t StartDoorOnSocket(const std::string& installation, Caller& caller) {
-  int pair[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return -1;
+// The door of an installation started in node 1's directory with the
+// caller on doorFd (handed over as --socket 3, as a BBS hands over a
+// caller); the caller's end is callerFd. Both descriptors are taken.
+inline pid_t StartDoorOnDescriptors(const std::string& installation, int callerFd, int doorFd, Caller& caller) {
   const std::string program = installation + "/DOOR/tvvantor";
   const std::string node = installation + "/NODE1";
   const std::string ra = "RA=" + installation + "/RA";
@@ -148,7 +151,7 @@ inline pid_t StartDoorOnSocket(const std::string& installation, Caller& caller) 
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);
-    dup2(pair[1], 3);
+    dup2(doorFd, 3);
     close_range(4, ~0U, 0);
     if (chdir(node.c_str()) != 0) _exit(126);
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--socket"), const_cast<char*>("3"), nullptr};
@@ -156,9 +159,41 @@ inline pid_t StartDoorOnSocket(const std::string& installation, Caller& caller) 
     execve(argv[0], argv, envp);
     _exit(127);
   }
-  close(pair[1]);
-  caller.Adopt(pair[0]);
+  close(doorFd);
+  caller.Adopt(callerFd);
   return pid;
+}
+
+// The door of an installation started on a socket pair.
+inline pid_t StartDoorOnSocket(const std::string& installation, Caller& caller) {
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return -1;
+  return StartDoorOnDescriptors(installation, pair[0], pair[1], caller);
+}
+
+// A connected pair of TCP loopback sockets: the caller's end and the door's.
+inline bool TcpPair(int& callerFd, int& doorFd) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listener, 1) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    return false;
+  callerFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (connect(callerFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+  doorFd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  close(listener);
+  return doorFd >= 0;
+}
+
+// The door of an installation started on a TCP loopback connection (as a
+// BBS's telnet server hands one over).
+inline pid_t StartDoorOnTcp(const std::string& installation, Caller& caller) {
+  int callerFd = -1, doorFd = -1;
+  if (!TcpPair(callerFd, doorFd)) return -1;
+  return StartDoorOnDescriptors(installation, callerFd, doorFd, caller);
 }
 
 inline void StopDoor(pid_t pid) {

@@ -6,9 +6,6 @@
 // first label; and, beside them, keys typed into the form timed to their
 // echo. Quantiles over every door started.
 // Usage: listing_latency BUILD_DIR SOURCE_DIR [DOORS] [KEYS_PER_DOOR]
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <random>
 #include <regex>
 #include <thread>
@@ -17,47 +14,6 @@
 
 namespace {
 using namespace bench;
-
-// A connected pair of TCP loopback sockets: the caller's end and the door's.
-bool TcpPair(int& callerFd, int& doorFd) {
-  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener, 1) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    return false;
-  callerFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (connect(callerFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
-  doorFd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  close(listener);
-  return doorFd >= 0;
-}
-
-pid_t StartDoorOnTcp(const std::string& installation, Caller& caller) {
-  int callerFd = -1, doorFd = -1;
-  if (!TcpPair(callerFd, doorFd)) return -1;
-  const std::string program = installation + "/DOOR/tvvantor";
-  const std::string node = installation + "/NODE1";
-  const std::string ra = "RA=" + installation + "/RA";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(doorFd, 3);
-    close_range(4, ~0U, 0);
-    if (chdir(node.c_str()) != 0) _exit(126);
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--socket"), const_cast<char*>("3"), nullptr};
-    char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(ra.c_str()), nullptr};
-    execve(argv[0], argv, envp);
-    _exit(127);
-  }
-  close(doorFd);
-  caller.Adopt(callerFd);
-  return pid;
-}
 
 // Reads until a cursor move to a row other than the marquee's arrives after
 // `from`: the time it took, or a negative value when none came in time.

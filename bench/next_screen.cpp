@@ -6,9 +6,6 @@
 // drain; beside a plain copy of the same file into a TCP loopback socket.
 // Interleaved rounds, medians; optionally a second build beside the first.
 // Usage: next_screen BUILD_DIR SOURCE_DIR [MEGABYTES] [ROUNDS] [OTHER_BUILD]
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <thread>
 
 #include "display_road_door.h"
@@ -16,46 +13,13 @@
 namespace {
 using namespace bench;
 
-bool TcpPair(int& callerFd, int& doorFd) {
-  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener, 1) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    return false;
-  callerFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (connect(callerFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
-  doorFd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  close(listener);
-  return doorFd >= 0;
-}
-
 // Milliseconds from the fork to the listing drawn; negative when it never came.
 double ToTheNextScreen(const std::string& installation) {
   int callerFd = -1, doorFd = -1;
   if (!TcpPair(callerFd, doorFd)) return -1;
   Caller caller;
-  const std::string program = installation + "/DOOR/tvvantor";
-  const std::string node = installation + "/NODE1";
-  const std::string ra = "RA=" + installation + "/RA";
   const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(doorFd, 3);
-    close_range(4, ~0U, 0);
-    if (chdir(node.c_str()) != 0) _exit(126);
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--socket"), const_cast<char*>("3"), nullptr};
-    char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(ra.c_str()), nullptr};
-    execve(argv[0], argv, envp);
-    _exit(127);
-  }
-  close(doorFd);
-  caller.Adopt(callerFd);
+  const pid_t pid = StartDoorOnDescriptors(installation, callerFd, doorFd, caller);
   const std::size_t end = caller.WaitFor(kRoadEnd, 0, 60);
   const std::size_t drawn = end == std::string::npos ? end : caller.WaitFor(kMarqueeText, end, 60);
   const double ms = Ms(Clock::now() - start);
