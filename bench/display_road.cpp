@@ -7,7 +7,6 @@
 // Usage: display_road BUILD_DIR SOURCE_DIR [MEGABYTES] [RUNS] [BEFORE_BUILD_DIR]
 #include <thread>
 
-#include "lifecycle/door.h"
 #include "display_road_door.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "lifecycle/door.h"
 #include "platform/virtual/virtual_platform.h"
 
 namespace fuzz {

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "lifecycle/door.h"
 #include "util/text.h"
 
 class Door;

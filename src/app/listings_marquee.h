@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "lifecycle/door.h"
 #include "util/text.h"
 
 class Door;

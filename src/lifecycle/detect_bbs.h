@@ -2,7 +2,6 @@
 // environment variable RA names, its configuration image and MODEM.RA's.
 #pragma once
 
-#include "lifecycle/door.h"
 #include "util/text.h"
 
 class Door;

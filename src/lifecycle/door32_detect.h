@@ -8,7 +8,6 @@
 
 #include <cstddef>
 
-#include "lifecycle/door.h"
 #include "util/text.h"
 
 class Door;

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "lifecycle/door.h"
 #include "util/unwind_to_exit.h"
 
 class Door;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "lifecycle/door.h"
 #include "util/text.h"
 
 class Door;

@@ -3,7 +3,6 @@
 // of line and repeated characters. Columns and rows count from 1.
 #include <gtest/gtest.h>
 
-#include "lifecycle/door.h"
 #include "output_fixture.h"
 #include "emulation_printer.h"
 
