@@ -1,7 +1,9 @@
 // StartDoor in its order.
 #include "lifecycle/start_door.h"
 
+#include "call/call_start.h"
 #include "control/activity_log.h"
+#include "control/control_start.h"
 #include "control/charset_probe.h"
 #include "control/key_input.h"
 #include "control/time_watch.h"
@@ -20,25 +22,11 @@
 
 namespace {
 constexpr std::uint8_t kLightGreyOnBlack = 0x07;
-constexpr int kShellEnterText = 72, kShellLeaveText = 73;
-
-Text FramedText(Door& door, int number) { return "\r\n" + GetText(door, number) + "\r\n"; }
 
 void ResetForStart(Door& door) {
   // Break checking: the console reads Ctrl-C as a key, never as a signal.
-  door.call.configLoaded = false;
-  door.call.exitInfoLoaded = false;
-  door.watch.statusFrozen = false;
-  door.call.exitInfoPath = ExpandPath(door, door.call.startDir + "EXITINFO.BBS");
-  door.call.exitInfo.Clear();
-  door.call.bbsConfig.Clear();
-  door.call.modemConfig.Clear();
-  // Reading CONFIG.RA replaces these defaults with the BBS's own values.
-  door.call.defaultLogPath = door.call.programDir + "KEMO.LOG";
-  door.call.bbsConfig.set(config::logPath, door.call.defaultLogPath.substr(0, config::logPath.width));
-  door.call.bbsConfig.set(config::statusBackground, 7);
-  door.call.bbsConfig.set(config::alertForeground, 7);
-  door.call.ansiOn = true;
+  ResetCallRecordForStart(door);
+  ResetControlForStart(door);
 }
 
 // Without a door directory (an installed binary started without --door-dir)
@@ -84,14 +72,12 @@ void StartCall(Door& door) {
     InitFossil(door);
   }
   LoadLanguage(door);
-  door.programs.shellEnterText = FramedText(door, kShellEnterText);
-  door.programs.shellLeaveText = FramedText(door, kShellLeaveText);
+  TakeShellTexts(door);
   InstallDoorDevice(door);
   TimeWatch(door);
   // Pages 11 to 20 draw page 1 to 10 even when it is the one shown.
   ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(door.call.exitInfo.get(exitinfo::statusLine) + 10));
-  door.watch.timeLeftHook = DefaultTimeLeftHook;
-  door.keys.inactivityHook = DefaultInactivityHook;
+  InstallDefaultWatchHooks(door);
   WriteActivity(door, "Using a door created with KEMO v3.00");
   door.call.ansiOn = (door.call.exitInfo.get(exitinfo::user::attribute) & 0x08) != 0;
   door.call.avatarOn = (door.call.exitInfo.get(exitinfo::user::attribute2) & 0x02) != 0;
