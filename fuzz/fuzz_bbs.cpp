@@ -67,7 +67,7 @@ void RunRaSetup(const std::vector<std::string>& args) {
 
 // Exceptions from the main block, named before RunDoor turns them into a
 // run-time error; the door's own ending passes through untouched.
-Hook currentMainBlock = kNoHook;
+MainBlockRoutine currentMainBlock = nullptr;
 void GuardedMainBlock(Door& door) {
   try {
     currentMainBlock(door);
@@ -145,7 +145,7 @@ void FuzzDoor::Poll() {
   if (polls_ > kPollsBeforeHangUp || running.count() > kSecondsBeforeHangUp) link.SetCarrier(false);
 }
 
-int FuzzDoor::Run(Hook mainBlock) {
+int FuzzDoor::Run(MainBlockRoutine mainBlock) {
   currentMainBlock = mainBlock;
   const int exitCode = RunDoor(door, GuardedMainBlock);
   if (exitCode == kUnexpectedFailure) Finding("the door ended on an exception the kit never raises");

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lifecycle/door.h"
+#include "lifecycle/run_door.h"
 #include "platform/virtual/virtual_platform.h"
 
 namespace fuzz {
@@ -71,7 +73,7 @@ class FuzzDoor {
 
   // RunDoor with the main block; every end the kit knows is fine, but an
   // exception it did not raise itself or a heap failure is a finding.
-  int Run(Hook mainBlock);
+  int Run(MainBlockRoutine mainBlock);
 
   VirtualPlatform vp;
 
