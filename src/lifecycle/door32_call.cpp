@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "lifecycle/door.h"
+#include "texts/language.h"
 
 namespace {
 constexpr std::int64_t kLocalCommType = 0, kSerialCommType = 1, kTelnetCommType = 2;
@@ -89,8 +90,7 @@ void SetKitDefaults(Door& door, const Door32Call& call) {
   // program if there is one, else the built-in texts, without warnings that
   // would only say so at every call. The whole path: a door's directory
   // under a Linux BBS is often deeper than a DOS path could be.
-  door.language.defaultLanguageFile = door.call.programDir + "ENGLISH.RAL";
-  door.language.showLanguageWarnings = false;
+  UseQuietDefaultLanguage(door, door.call.programDir + "ENGLISH.RAL");
   door.call.ansiOn = (door.call.exitInfo.get(exitinfo::user::attribute) & kAnsiBit) != 0;
   door.call.avatarOn = (door.call.exitInfo.get(exitinfo::user::attribute2) & kAvatarBit) != 0;
 }

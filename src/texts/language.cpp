@@ -5,6 +5,11 @@
 #include "texts/builtin_texts.h"
 #include "texts/language_colour.h"
 #include "texts/language_file.h"
+#include "util/unwind_to_exit.h"
+
+namespace {
+constexpr std::uint8_t kDefaultFileLanguage = 0;  // user.language when the default file serves
+}  // namespace
 
 Text GetText(DoorTexts& door, int number) {
   // Text numbers are 16-bit.
@@ -22,4 +27,31 @@ Text GetText(DoorTexts& door, int number) {
 void CloseLanguage(DoorTexts& door) {
   door.language.languageFile.reset();
   door.language.textCount = 0;
+}
+
+void OpenLanguageTexts(DoorTexts& door, const Text& file) {
+  if (file.empty()) return;
+  // The file opened a moment ago: failing now is a fault of the system.
+  CheckIo(OpenLanguageFile(door, file, door.language.languageFile));
+  // A file too short for its count holds no texts; the built-in ones serve.
+  if (!ReadTextCount(*door.language.languageFile, door.language.textCount)) {
+    door.language.textCount = 0;
+    door.language.languageFile.reset();
+  }
+}
+
+// The record's field holds 60 characters, fewer than a Linux path often
+// has: the file is opened by the whole path all the same.
+bool UseDefaultLanguageFile(DoorTexts& door, const Text& file) {
+  door.call.exitInfo.set(exitinfo::user::language, kDefaultFileLanguage);
+  door.language.languageRecord.set(languagera::name, "Default");
+  door.language.languageRecord.set(languagera::ralFile, file.substr(0, languagera::ralFile.width));
+  if (file.empty()) return false;
+  std::unique_ptr<FileHandle> probe;
+  return OpenLanguageFile(door, file, probe) == dos_error::kNone;
+}
+
+void UseQuietDefaultLanguage(DoorTexts& door, const Text& file) {
+  door.language.defaultLanguageFile = file;
+  door.language.showLanguageWarnings = false;
 }

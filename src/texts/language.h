@@ -12,3 +12,12 @@ class DoorTexts;
 Text GetText(DoorTexts& door, int number);
 // Closes the .RAL file; harmless when none is open.
 void CloseLanguage(DoorTexts& door);
+// Opens the language's .RAL file `file` for the visit and reads its text
+// count; an empty name leaves the built-in texts to serve.
+void OpenLanguageTexts(DoorTexts& door, const Text& file);
+// Points the language record (and the caller's language) at the default
+// .RAL file `file`; false when that file is not named or cannot be opened.
+bool UseDefaultLanguageFile(DoorTexts& door, const Text& file);
+// For a BBS without LANGUAGE.RA: the default file is `file`, taken whole,
+// and a missing one is not warned of at every call.
+void UseQuietDefaultLanguage(DoorTexts& door, const Text& file);
