@@ -48,9 +48,6 @@ struct CallRecord {
   bool ansiOn = false;
   bool avatarOn = false;
 
-  // The serial link (breakOnPurge is read from modemConfig).
-  std::uint16_t fossilPort = 255;  // FOSSIL numbering, 0 = COM1; 255 = no port
-
   // The door has started: the caller's record is read and the output goes to the caller.
   bool started = false;
 };

@@ -39,7 +39,7 @@ Text ChoiceText(const CharsetProbeState& probe, Charset charset) {
 }  // namespace
 
 void ProbeCallerCharset(DoorControl& door) {
-  if (door.call.localMode || door.call.fossilPort == kNoFossilPort || !LineAsksCharset(door.platform.link)) return;
+  if (door.call.localMode || door.terminal.fossilPort == kNoFossilPort || !LineAsksCharset(door.platform.link)) return;
   if (CurrentEmulation(door) == Emulation::Plain) {
     // A plain-text terminal would show the question as text.
     TellLineCharset(door.platform.link, Charset::Cp437);

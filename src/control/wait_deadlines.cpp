@@ -47,7 +47,7 @@ void ConsiderWatch(DoorControl& door, Earliest& earliest) {
 }
 
 void ConsiderLine(DoorControl& door, Earliest& earliest) {
-  if (door.call.localMode || door.call.fossilPort == kNoFossilPort) return;
+  if (door.call.localMode || door.terminal.fossilPort == kNoFossilPort) return;
   Link& link = door.platform.link;
   // Bytes the charset probe gave back are input as much as the line's.
   if (HasRoomForKeys(door.keys.remoteKeys) && (link.ByteReceived() || door.keys.charsetProbe.catcher.HasReleased()))

@@ -42,8 +42,7 @@ void RequireDoorDirectory(Door& door) {
 // The one-time part, after the BBS has been found.
 void StartCall(Door& door) {
   door.call.started = true;
-  door.platform.console.SetTextAttr(kLightGreyOnBlack);
-  door.terminal.remoteAttr = kLightGreyOnBlack;
+  StartScreensInAttribute(door, kLightGreyOnBlack);
   door.platform.console.ClrScr();
 
   if (door.call.bbsKind == BbsKind::RemoteAccess) {

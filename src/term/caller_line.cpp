@@ -16,7 +16,7 @@ constexpr unsigned kBreakPauseMs = 250;
 // One timer tick, the longest a drain wait sleeps between two looks at the line.
 constexpr unsigned kTickMs = 55;
 
-bool NoPort(const DoorTerminal& door) { return door.call.fossilPort == kNoFossilPort; }
+bool NoPort(const DoorTerminal& door) { return door.terminal.fossilPort == kNoFossilPort; }
 
 bool SendAllowed(DoorTerminal& door) {
   return !NoPort(door) && !door.call.localMode && door.platform.link.CarrierSeen();
@@ -79,11 +79,11 @@ void WaitATick(DoorTerminal& door) {
 }
 }  // namespace
 
-void SetFossilPort(DoorTerminal& door, std::uint16_t port) { door.call.fossilPort = port; }
+void SetFossilPort(DoorTerminal& door, std::uint16_t port) { door.terminal.fossilPort = port; }
 
 void InitFossil(DoorTerminal& door) {
   if (NoPort(door)) return;
-  if (door.platform.link.Init(door.call.fossilPort)) return;
+  if (door.platform.link.Init(door.terminal.fossilPort)) return;
   // The output device is not installed yet: the message is the sysop's only.
   door.platform.console.Write("Unable to initialize fossil driver!!\r\n\a\a\a");
   EndDoor(0);

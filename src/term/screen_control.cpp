@@ -138,6 +138,11 @@ Text AnsiAttributeSequence(std::uint8_t from, std::uint8_t to) {
   return Text(std::string{kEsc, '['} + params + "m");
 }
 
+void StartScreensInAttribute(DoorTerminal& door, std::uint8_t attr) {
+  door.platform.console.SetTextAttr(attr);
+  door.terminal.remoteAttr = attr;
+}
+
 void SendAttribute(DoorTerminal& door) {
   const std::uint8_t attr = LocalConsole(door).TextAttr();
   if (!door.call.started || door.terminal.remoteAttr == attr) return;

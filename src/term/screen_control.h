@@ -38,6 +38,9 @@ void SetHighIntensity(DoorTerminal& door);
 // Tells the caller the console's attribute when the caller's terminal is
 // known to have another one.
 void SendAttribute(DoorTerminal& door);
+// Both screens start in attr: the local console is set to it, and the
+// caller's terminal is taken to be in it already (nothing is sent).
+void StartScreensInAttribute(DoorTerminal& door, std::uint8_t attr);
 // The ANSI "m" sequence that takes a terminal from one attribute to another;
 // empty when they are equal.
 Text AnsiAttributeSequence(std::uint8_t from, std::uint8_t to);

@@ -20,4 +20,8 @@ struct TerminalState {
   // keys that stop output (a NUL in front: output is stopped).
   bool doorDeviceInstalled = false;
   Text stopKeys;
+
+  // The caller's line, by FOSSIL numbering (0 = COM1; 255 = no port); the
+  // break on a purge is read from the modem record.
+  std::uint16_t fossilPort = 255;
 };

@@ -242,7 +242,7 @@ class StartedDoorBuilder {
   void Start(Door& door, const std::string& base = "/") const {
     SetInstallation(door, base);
     door.call.started = true;
-    door.call.fossilPort = 0;
+    door.terminal.fossilPort = 0;
     door.call.exitInfo.set(exitinfo::statusLine, statusLine_);
     door.call.exitInfo.set(exitinfo::timeLimit, timeLimit_);
     if (elapsed_) door.call.exitInfo.set(exitinfo::user::elapsed, *elapsed_);

@@ -71,7 +71,7 @@ class CallerLineTest : public ::testing::Test {
 };
 
 TEST_F(CallerLineTest, WithoutAPortNothingReachesTheLine) {
-  ASSERT_EQ(door.call.fossilPort, kNoFossilPort) << "no port until the start sets one";
+  ASSERT_EQ(door.terminal.fossilPort, kNoFossilPort) << "no port until the start sets one";
   BreakOnPurge(true);
   link.QueueInput("x");
   InitFossil(door);
