@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lifecycle/door.h"
 #include "lifecycle/door32_file.h"
 #include "platform/line/line_choice.h"
 

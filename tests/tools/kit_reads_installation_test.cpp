@@ -8,7 +8,7 @@
 #include "lifecycle/door.h"
 #include "lifecycle/detect_bbs.h"
 #include "call/exit_info_io.h"
-#include "lifecycle/dor_info.h"
+#include "call/dor_info.h"
 #include "ra_setup_run.h"
 #include "support/started_door.h"
 #include "texts/builtin_texts.h"

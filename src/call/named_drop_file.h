@@ -5,10 +5,10 @@
 // end and where programs run, stays the one it was started in.
 #pragma once
 
-class Door;
+class DoorCall;
 
 // Sets startDir (and namedDoor32 for a DOOR32.SYS named itself) from the
 // path the platform was given; nothing without one. A path that names no
 // entry, or a file that is not a DOOR32.SYS, ends the door (exit code 0)
 // with the reason told to the sysop.
-void UseNamedDropFile(Door& door);
+void UseNamedDropFile(DoorCall& door);

@@ -3,8 +3,8 @@
 // otherwise in the BBS system directory.
 #include <memory>
 
-#include "lifecycle/door.h"
-#include "lifecycle/dor_info.h"
+#include "call/door_call.h"
+#include "call/dor_info.h"
 #include "call/record_file.h"
 #include "call/text_lines.h"
 #include "call/user_on.h"
@@ -22,7 +22,7 @@ std::uint8_t PortOf(const Text& line) {
   return digit >= '0' && digit <= '9' ? static_cast<std::uint8_t>(digit - '0') : 0;
 }
 
-void ReadComPort(Door& door) {
+void ReadComPort(DoorCall& door) {
   const Text& dir = door.call.bbsConfig.get(config::multiLine) ? door.call.startDir : door.call.bbsDir;
   std::unique_ptr<FileHandle> file;
   if (OpenFirstForReading(door, {dir + "DORINFO1.DEF"}, Share::Compatibility, file) != dos_error::kNone) {
@@ -33,7 +33,7 @@ void ReadComPort(Door& door) {
 }
 }  // namespace
 
-void ReadDorInfo(Door& door) {
+void ReadDorInfo(DoorCall& door) {
   ReadComPort(door);
   FindUserOnEntry(door);
 }

@@ -1,9 +1,9 @@
 // Taking the drop files' place from --drop-file.
-#include "lifecycle/named_drop_file.h"
+#include "call/named_drop_file.h"
 
 #include <string>
 
-#include "lifecycle/door.h"
+#include "call/door_call.h"
 #include "call/dos_paths.h"
 #include "platform/files/files.h"
 #include "util/cp437_case.h"
@@ -11,7 +11,7 @@
 #include "util/unwind_to_exit.h"
 
 namespace {
-[[noreturn]] void EndWith(Door& door, const std::string& reason) {
+[[noreturn]] void EndWith(DoorCall& door, const std::string& reason) {
   door.platform.process.ReportStartFailure(reason);
   EndDoor(0);
 }
@@ -19,7 +19,7 @@ namespace {
 Text NameOf(const Text& path) { return path.substr(DirectoryOf(path).length()); }
 }  // namespace
 
-void UseNamedDropFile(Door& door) {
+void UseNamedDropFile(DoorCall& door) {
   const std::optional<std::string> named = door.platform.process.DropFilePath();
   if (!named) return;
   std::string given = *named;
