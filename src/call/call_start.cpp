@@ -31,3 +31,11 @@ void ResetCallRecordForStart(DoorCall& door) {
   call.bbsConfig.set(config::alertForeground, 7);
   call.ansiOn = true;
 }
+
+void TakeEmulationFromRecord(DoorCall& door) {
+  CallRecord& call = door.call;
+  call.ansiOn = (call.exitInfo.get(exitinfo::user::attribute) & exitinfo::user::kAnsiBit) != 0;
+  call.avatarOn = (call.exitInfo.get(exitinfo::user::attribute2) & exitinfo::user::kAvatarBit) != 0;
+}
+
+void TakeLocalModeFromRecord(DoorCall& door) { door.call.localMode = door.call.exitInfo.get(exitinfo::baudRate) == 0; }

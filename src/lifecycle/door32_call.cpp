@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <iterator>
 
+#include "call/call_start.h"
 #include "lifecycle/door.h"
 #include "texts/language.h"
 
 namespace {
 constexpr std::int64_t kLocalCommType = 0, kSerialCommType = 1, kTelnetCommType = 2;
-constexpr std::uint8_t kAnsiBit = 0x08;     // user.attribute
-constexpr std::uint8_t kAvatarBit = 0x02;   // user.attribute2
+using exitinfo::user::kAnsiBit;
+using exitinfo::user::kAvatarBit;
 // The record's speed field is 16 bits. A line whose speed it cannot hold, or
 // whose speed is not given (0: telnet has none), is recorded at the fastest
 // the field holds; 0 would make the call a local one.
@@ -91,8 +92,7 @@ void SetKitDefaults(Door& door, const Door32Call& call) {
   // would only say so at every call. The whole path: a door's directory
   // under a Linux BBS is often deeper than a DOS path could be.
   UseQuietDefaultLanguage(door, door.call.programDir + "ENGLISH.RAL");
-  door.call.ansiOn = (door.call.exitInfo.get(exitinfo::user::attribute) & kAnsiBit) != 0;
-  door.call.avatarOn = (door.call.exitInfo.get(exitinfo::user::attribute2) & kAvatarBit) != 0;
+  TakeEmulationFromRecord(door);
 }
 }  // namespace
 

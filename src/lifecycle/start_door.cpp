@@ -56,7 +56,7 @@ void StartCall(Door& door) {
   // The line is known and open before the language loads: its warnings
   // pause with the watch running, which would take a line not yet open (or
   // a local call not yet known as one) for a lost carrier.
-  door.call.localMode = door.call.exitInfo.get(exitinfo::baudRate) == 0;
+  TakeLocalModeFromRecord(door);
   // A local call on a line that a person watches and that the door cannot
   // serve as the sysop's console would be a dead screen: say so and end.
   if (door.call.localMode) {
@@ -78,8 +78,7 @@ void StartCall(Door& door) {
   ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(door.call.exitInfo.get(exitinfo::statusLine) + 10));
   InstallDefaultWatchHooks(door);
   WriteActivity(door, "Using a door created with KEMO v3.00");
-  door.call.ansiOn = (door.call.exitInfo.get(exitinfo::user::attribute) & 0x08) != 0;
-  door.call.avatarOn = (door.call.exitInfo.get(exitinfo::user::attribute2) & 0x02) != 0;
+  TakeEmulationFromRecord(door);
   // The caller's emulation is known now and nothing is drawn yet: the
   // terminal is asked its character set here, and the first screen is in it.
   ProbeCallerCharset(door);
