@@ -28,6 +28,7 @@ struct NextDeadline {
   std::chrono::nanoseconds in{0};  // from now; Multitasker::kNoDeadline for None
 };
 
-// The deadline that falls due first. Before the door has started nothing is
-// kept: only the console is read then.
+// The deadline that falls due first, asked of the rules that keep them
+// (the watch, the poll, the caller's bytes, the charset probe, the line).
+// Before the door has started nothing is kept: only the console is read then.
 NextDeadline FirstDeadline(Door& door);

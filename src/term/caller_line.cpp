@@ -18,6 +18,12 @@ constexpr unsigned kTickMs = 55;
 
 bool NoPort(const Door& door) { return door.state.fossilPort == kNoFossilPort; }
 
+// A modem's carrier is looked at this often while the door has nothing else
+// to do.
+constexpr std::chrono::nanoseconds kCarrierLookInterval = std::chrono::seconds(1);
+
+bool RemoteLine(const Door& door) { return !NoPort(door) && !door.state.localMode; }
+
 bool SendAllowed(Door& door) {
   return !NoPort(door) && !door.state.localMode && door.platform.link.CarrierSeen();
 }
@@ -146,6 +152,16 @@ void DrainLine(Door& door, const std::function<bool()>& stopWaiting) {
     }
     WaitATick(door);
   }
+}
+
+std::optional<std::chrono::nanoseconds> OutputHeldBackDueIn(Door& door) {
+  if (!RemoteLine(door) || !door.platform.link.OutputHeldBack()) return std::nullopt;
+  return door.platform.clock.UntilTick(door.platform.clock.Ticks() + 1);
+}
+
+std::optional<std::chrono::nanoseconds> CarrierLookDueIn(Door& door) {
+  if (!RemoteLine(door) || !door.platform.link.CarrierShownOnlyWhenAsked()) return std::nullopt;
+  return kCarrierLookInterval;
 }
 
 void PurgeOutput(Door& door) {

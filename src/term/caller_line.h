@@ -3,8 +3,10 @@
 // mode and without carrier.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "util/text.h"
@@ -36,4 +38,11 @@ void WaitOutputDrained(Door& door);
 // where it may poll keys and run the watch) answers true.
 void DrainLine(Door& door, const std::function<bool()>& stopWaiting);
 void PurgeOutput(Door& door);
+// When the line next wants to be looked at by the watch's poll, from now
+// (nothing: it does not), for the door's one wait, on a remote line:
+// output it had no room for is tried again at the next tick;
+std::optional<std::chrono::nanoseconds> OutputHeldBackDueIn(Door& door);
+// a modem's carrier, which can drop without the line becoming readable, is
+// looked at each second.
+std::optional<std::chrono::nanoseconds> CarrierLookDueIn(Door& door);
 void SetDtr(Door& door, bool raise);
