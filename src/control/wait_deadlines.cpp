@@ -35,16 +35,23 @@ constexpr std::array kRules{
     Rule{Deadline::Inactivity, InactivityDueIn},
     Rule{Deadline::StatusClock, StatusClockDueIn},
 };
+
+void Consider(NextDeadline& first, const Rule& rule, Door& door) {
+  std::optional<nanoseconds> in = rule.dueIn(door);
+  if (!in) return;
+  if (*in < nanoseconds(0)) in = nanoseconds(0);
+  if (first.kind == Deadline::None || *in < first.in) first = {rule.kind, *in};
+}
+
+// A drain may wait for the line before the start (or at the end, whatever
+// the call's state): it keeps its own look.
+constexpr Rule kDrainRule{Deadline::DrainLook, DrainLookDueIn};
 }  // namespace
 
 NextDeadline FirstDeadline(Door& door) {
   NextDeadline first{Deadline::None, Multitasker::kNoDeadline};
+  Consider(first, kDrainRule, door);
   if (!door.state.started) return first;
-  for (const Rule& rule : kRules) {
-    std::optional<nanoseconds> in = rule.dueIn(door);
-    if (!in) continue;
-    if (*in < nanoseconds(0)) in = nanoseconds(0);
-    if (first.kind == Deadline::None || *in < first.in) first = {rule.kind, *in};
-  }
+  for (const Rule& rule : kRules) Consider(first, rule, door);
   return first;
 }

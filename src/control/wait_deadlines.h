@@ -21,6 +21,7 @@ enum class Deadline : std::uint8_t {
   StatusClock,      // the clock on status-line page 4 is redrawn
   OutputHeldBack,   // output the line had no room for is tried again
   CarrierLook,      // a line whose carrier shows only when asked is asked again
+  DrainLook,        // a drain waiting for the line looks at it again
 };
 
 struct NextDeadline {
@@ -30,5 +31,6 @@ struct NextDeadline {
 
 // The deadline that falls due first, asked of the rules that keep them
 // (the watch, the poll, the caller's bytes, the charset probe, the line).
-// Before the door has started nothing is kept: only the console is read then.
+// Before the door has started only a drain's look is kept: only the console
+// is read then.
 NextDeadline FirstDeadline(Door& door);

@@ -45,4 +45,12 @@ std::optional<std::chrono::nanoseconds> OutputHeldBackDueIn(Door& door);
 // a modem's carrier, which can drop without the line becoming readable, is
 // looked at each second.
 std::optional<std::chrono::nanoseconds> CarrierLookDueIn(Door& door);
+// While a drain sleeps in the door's one wait: when it looks at the line
+// again, at the next tick; nothing otherwise.
+std::optional<std::chrono::nanoseconds> DrainLookDueIn(Door& door);
+// A drain reads no keys nor caller bytes: one left waiting ends each wait
+// at once. True when the wait just ended before the drain's tick without
+// the line taking anything, even once given its queued bytes again: the
+// wait then sleeps out the tick rather than spin.
+bool DrainWokenForNothing(Door& door);
 void SetDtr(Door& door, bool raise);

@@ -16,6 +16,8 @@
 #include "control/caller_key_translation.h"
 #include "control/control_fixture.h"
 #include "control/key_input.h"
+#include "control/wait_deadlines.h"
+#include "term/caller_line.h"
 
 namespace control_test {
 namespace {
@@ -170,6 +172,24 @@ TEST_F(WaitClockTest, ALoneEscIsGivenUpWhenItsWaitIsOver) {
   EXPECT_GE(waited, longest) << "not given up before its wait was over";
   EXPECT_LE(waited, longest + std::chrono::milliseconds(1));
   EXPECT_EQ(sleeper.wokeAt.size(), 1U);
+}
+
+// A drain sleeps in the door's one wait and looks at the line once a tick
+// even with nothing else due (the caller's time standing still): a line
+// that takes nothing is hung up after its 30 seconds, no later.
+TEST_F(WaitClockTest, AStalledDrainLooksEachTickAndGivesUpInItsTime) {
+  Start(RemoteCall());
+  door().state.timeFrozen = true;
+  link().SetDrains(false);
+  link().SetOutputQueued(1000);
+  const std::int32_t start = clock.Ticks();
+  WaitOutputDrained(door());
+  ASSERT_FALSE(link().Log().empty());
+  EXPECT_EQ(link().Log().back(), "dtr 0");
+  std::vector<std::int32_t> eachTick;
+  for (std::int32_t t = start + 1; t <= start + 546; ++t) eachTick.push_back(t);
+  EXPECT_EQ(sleeper.wokeAt, eachTick);
+  EXPECT_EQ(FirstDeadline(door()).kind, Deadline::None) << "the drain's look ends with the drain";
 }
 
 }  // namespace
