@@ -38,7 +38,12 @@ class SleepingMultitasker : public Multitasker {
     const bool arranged = next_ < at_.size();
     const nanoseconds untilArranged = arranged ? clock_.UntilTick(at_[next_].first) : Multitasker::kNoDeadline;
     if (!arranged && longest == Multitasker::kNoDeadline) throw std::logic_error("the door would sleep for ever");
-    Sleep(std::min(longest, untilArranged));
+    const nanoseconds span = std::min(longest, untilArranged);
+    // A deadline that stays due after the poll it was due for wakes the door
+    // at once for ever.
+    zeroSleeps_ = span > nanoseconds(0) ? 0 : zeroSleeps_ + 1;
+    if (zeroSleeps_ > 100) throw std::logic_error("the door would spin");
+    Sleep(span);
     wokeAt.push_back(clock_.Ticks());
     if (arranged && clock_.Ticks() >= at_[next_].first) at_[next_++].second();
   }
@@ -58,6 +63,7 @@ class SleepingMultitasker : public Multitasker {
   VirtualClock& clock_;
   std::vector<std::pair<std::int32_t, std::function<void()>>> at_;
   std::size_t next_ = 0;
+  int zeroSleeps_ = 0;
 };
 
 // What the hooks saw, and at which tick.
@@ -149,12 +155,14 @@ TEST_F(WaitClockTest, PageFourClockIsRedrawnWhenItFallsDue) {
   const std::int32_t start = clock.Ticks();
   // The first look drew the clock; wiped, it shows when it is drawn again.
   sleeper.At(start + 1, [&] { console().screen().at(67, 23).ch = '#'; });
-  sleeper.At(start + 1093, [&] { seen.push_back(shown()); });  // before the door's look at that tick
-  sleeper.At(start + 1094, [&] { seen.push_back(shown()); });  // after it
+  // Looked at before the door's look at each tick: not yet drawn a tick
+  // before it falls due, drawn by the door's look at the tick it does.
+  sleeper.At(start + 1092, [&] { seen.push_back(shown()); });
+  sleeper.At(start + 1094, [&] { seen.push_back(shown()); });
   KeyAt(start + 1200);
   EXPECT_EQ(GetKey(door()), 'k');
   EXPECT_THAT(seen, ElementsAre("#Time:12:01]", "[Time:12:02]"));
-  EXPECT_THAT(sleeper.wokeAt, ElementsAre(start + 1, start + 1093, start + 1094, start + 1200))
+  EXPECT_THAT(sleeper.wokeAt, ElementsAre(start + 1, start + 1092, start + 1093, start + 1094, start + 1200))
       << "the redraw's own deadline woke the door at its tick";
 }
 
