@@ -44,14 +44,16 @@ void Consider(NextDeadline& first, const Rule& rule, Door& door) {
 }
 
 // A drain may wait for the line before the start (or at the end, whatever
-// the call's state): it keeps its own look.
+// the call's state): its look is asked first.
 constexpr Rule kDrainRule{Deadline::DrainLook, DrainLookDueIn};
 }  // namespace
 
 NextDeadline FirstDeadline(Door& door) {
   NextDeadline first{Deadline::None, Multitasker::kNoDeadline};
   Consider(first, kDrainRule, door);
-  if (!door.state.started) return first;
+  // A drain reads no keys and runs no watch: the call's other deadlines are
+  // not its to wake for (it looks at the line each tick in any case).
+  if (first.kind == Deadline::DrainLook || !door.state.started) return first;
   for (const Rule& rule : kRules) Consider(first, rule, door);
   return first;
 }

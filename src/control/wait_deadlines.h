@@ -31,6 +31,6 @@ struct NextDeadline {
 
 // The deadline that falls due first, asked of the rules that keep them
 // (the watch, the poll, the caller's bytes, the charset probe, the line).
-// Before the door has started only a drain's look is kept: only the console
-// is read then.
+// While a drain waits, its look is the only deadline. Before the door has
+// started nothing else is kept either: only the console is read then.
 NextDeadline FirstDeadline(Door& door);

@@ -170,6 +170,21 @@ TEST_F(ControlTest, LocalKeyWaitKeepsNoDeadlineOfTheCall) {
   EXPECT_EQ(vs.multitasker.lastLongest(), Multitasker::kNoDeadline);
 }
 
+// A drain reads no caller byte: one waiting does not cut its wait short of
+// the tick at which it looks at the line again.
+TEST_F(ControlTest, DrainWaitsForItsTickWhateverElseIsDue) {
+  PollKeys(door);
+  vs.link.QueueInput("ab");
+  ASSERT_EQ(FirstDeadline(door).kind, Deadline::InputWaiting);
+  vs.link.SetDrains(false);
+  vs.link.SetPollHook([&] {
+    if (vs.link.StatusPolls() >= 3) vs.link.SetCarrier(false);
+  });
+  WaitOutputDrained(door);
+  EXPECT_EQ(vs.multitasker.lastLongest(), nanoseconds(tick_rate::NanosecondsAt(1)));
+  EXPECT_EQ(FirstDeadline(door).kind, Deadline::InputWaiting) << "the bytes are still there for the next poll";
+}
+
 // A DoorDelay's end is a deadline only while the delay runs.
 TEST_F(ControlTest, DelayEndIsADeadlineOnlyWhileTheDelayRuns) {
   PollKeys(door);
