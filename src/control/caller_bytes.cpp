@@ -3,6 +3,7 @@
 #include "control/caller_bytes.h"
 
 #include "control/charset_probe.h"
+#include "control/key_buffers.h"
 #include "door/door.h"
 #include "platform/line/caller_charset.h"
 #include "term/caller_line.h"
@@ -13,6 +14,12 @@ using Phase = CharsetProbeState::Phase;
 // No byte waits. A part character the line holds is given up once its wait,
 // counted from the poll that first found no byte behind it, is over; true
 // when its bytes are ready now.
+// Keys from the line are read only on a remote line, and only while the
+// caller's buffer has room for them.
+bool LineKeysRead(const DoorState& s) {
+  return !s.localMode && s.fossilPort != kNoFossilPort && HasRoomForKeys(s.remoteKeys);
+}
+
 bool PartCharacterGivenUp(Door& door) {
   PartCharacterWait& wait = door.state.partCharacter;
   if (!wait.line) wait.line = dynamic_cast<PartCharacterLine*>(&door.platform.link);
@@ -28,6 +35,19 @@ bool PartCharacterGivenUp(Door& door) {
   return ByteReceived(door);
 }
 }  // namespace
+
+std::optional<std::chrono::nanoseconds> CallerBytesWaitingDueIn(Door& door) {
+  const DoorState& s = door.state;
+  if (!LineKeysRead(s)) return std::nullopt;
+  if (!door.platform.link.ByteReceived() && !s.charsetProbe.catcher.HasReleased()) return std::nullopt;
+  return std::chrono::nanoseconds(0);
+}
+
+std::optional<std::chrono::nanoseconds> PartCharacterDueIn(Door& door) {
+  const DoorState& s = door.state;
+  if (!LineKeysRead(s) || !s.partCharacter.due) return std::nullopt;
+  return *s.partCharacter.due - door.platform.clock.Elapsed();
+}
 
 std::optional<std::uint8_t> NextCallerByte(Door& door) {
   CharsetProbeState& probe = door.state.charsetProbe;

@@ -70,6 +70,12 @@ void ProbeCallerCharset(Door& door) {
   WriteLogLine(door, ChoiceText(probe, charset));
 }
 
+std::optional<std::chrono::nanoseconds> CharsetAnswerDueIn(Door& door) {
+  const DoorState& s = door.state;
+  if (s.localMode || s.fossilPort == kNoFossilPort || s.charsetProbe.phase != Phase::Asking) return std::nullopt;
+  return s.charsetProbe.due - door.platform.clock.Elapsed();
+}
+
 void TakeCharsetAnswer(Door& door, int column) {
   CharsetProbeState& probe = door.state.charsetProbe;
   if (probe.phase == Phase::Late) {

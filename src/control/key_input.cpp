@@ -144,9 +144,15 @@ void ReadCallerKey(Door& door) {
   }
 }
 
+// Idle ticks since the last idle minute was acted on.
+std::uint16_t IdleSinceMark(const DoorState& s) { return static_cast<std::uint16_t>(s.idleTicks - s.idleMark); }
+
+// An idle minute is acted on once more than a minute's ticks have gone by.
+constexpr std::int32_t kIdleMinuteTicks = kTicksPerMinute + 1;
+
 void CheckInactivity(Door& door) {
   DoorState& s = door.state;
-  if (static_cast<std::uint16_t>(s.idleTicks - s.idleMark) <= kTicksPerMinute) return;
+  if (IdleSinceMark(s) < kIdleMinuteTicks) return;
   s.idleMark = s.idleTicks;
   if (s.inactivityHook == nullptr) return;
   if (!s.inactivityHook(door, static_cast<std::uint16_t>(s.idleTicks / kTicksPerMinute))) return;
@@ -165,6 +171,24 @@ std::uint32_t TicksBetween(std::int32_t before, std::int32_t after) {
   return (from < kTicksPerDay ? kTicksPerDay - from : 0) + to;
 }
 }  // namespace
+
+std::optional<std::chrono::nanoseconds> InactivityDueIn(Door& door) {
+  const DoorState& s = door.state;
+  // Before the watch first counts, the idle count has nothing to go from.
+  if (s.lastTick <= 0 || !s.inactivityCounting || s.inactivityHook == nullptr) return std::nullopt;
+  return door.platform.clock.UntilTick(s.lastTick + kIdleMinuteTicks - IdleSinceMark(s));
+}
+
+std::optional<std::chrono::nanoseconds> CallerSequenceDueIn(Door& door) {
+  const DoorState& s = door.state;
+  if (s.localMode || s.fossilPort == kNoFossilPort || !s.callerSequenceDue) return std::nullopt;
+  return *s.callerSequenceDue - door.platform.clock.Elapsed();
+}
+
+std::optional<std::chrono::nanoseconds> DelayEndDueIn(Door& door) {
+  if (!door.state.delayEndTick) return std::nullopt;
+  return door.platform.clock.UntilTick(*door.state.delayEndTick);
+}
 
 bool PollKeys(Door& door) {
   DoorState& s = door.state;

@@ -3,9 +3,18 @@
 
 #include "control/wait_deadlines.h"
 #include "door/door.h"
+#include "term/caller_line.h"
+
+namespace {
+// One timer tick: what a drain woken for nothing sleeps out.
+constexpr unsigned kTickMs = 55;
+}  // namespace
 
 void DetectMultitasker(Door& door) { door.state.desqviewPresent = false; }
 
-void GiveTimeSlice(Door& door) { door.platform.multitasker.IdleFor(FirstDeadline(door).in); }
+void GiveTimeSlice(Door& door) {
+  door.platform.multitasker.IdleFor(FirstDeadline(door).in);
+  if (DrainWokenForNothing(door)) door.platform.clock.Delay(kTickMs);
+}
 
 void WaitForLocalInput(Door& door) { door.platform.multitasker.IdleFor(Multitasker::kNoDeadline); }

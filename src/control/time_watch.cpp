@@ -36,6 +36,17 @@ void UseMinute(Door& door) {
   if (left == 0 || left > kHighestTimeLeft) EndDoor(0);
 }
 
+// The watch has counted ticks at least once: until then it has no count
+// to reckon a deadline from (its first run only notes the count).
+bool WatchCounting(const DoorState& s) { return s.lastTick > 0; }
+
+// The tick at which the caller's next minute is used up.
+std::int32_t MinuteUsedAt(const DoorState& s) { return s.lastTick + kTicksPerMinute - s.minuteTicks; }
+
+// The tick from which page 4's clock is stale: more than a minute after it
+// was last drawn.
+std::int32_t ClockStaleFrom(const DoorState& s) { return s.clockShownAt + kTicksPerMinute + 1; }
+
 bool RefreshDue(const Door& door, std::int32_t now) {
   const DoorState& s = door.state;
   switch (s.exitInfo.get(exitinfo::statusLine)) {
@@ -43,7 +54,7 @@ bool RefreshDue(const Door& door, std::int32_t now) {
       return s.exitInfo.get(exitinfo::timeLimit) != s.shownTimeLeft ||
              s.exitInfo.get(exitinfo::wantChat) != s.shownWantChat;
     case 4:
-      return now < s.clockShownAt || now - s.clockShownAt > kTicksPerMinute;
+      return now < s.clockShownAt || now >= ClockStaleFrom(s);
     default:
       return false;
   }
@@ -85,6 +96,18 @@ void RefreshStatusLine(Door& door) {
   console.SetTextAttr(attr);
 }
 }  // namespace
+
+std::optional<std::chrono::nanoseconds> CallersMinuteDueIn(Door& door) {
+  const DoorState& s = door.state;
+  if (!WatchCounting(s) || s.timeFrozen) return std::nullopt;
+  return door.platform.clock.UntilTick(MinuteUsedAt(s));
+}
+
+std::optional<std::chrono::nanoseconds> StatusClockDueIn(Door& door) {
+  const DoorState& s = door.state;
+  if (!WatchCounting(s) || s.exitInfo.get(exitinfo::statusLine) != 4) return std::nullopt;
+  return door.platform.clock.UntilTick(ClockStaleFrom(s));
+}
 
 void ShowStatusPageIfInstalled(Door& door, std::uint8_t page) {
   if (door.state.statusPageHook != nullptr) door.state.statusPageHook(door, page);

@@ -1,82 +1,59 @@
-// The door's deadlines, each worked out from the state that owns it.
+// The door's deadlines: the wait keeps none of its own. Each rule that makes
+// something due answers when it next is, in the file beside the rule, and
+// the wait only asks them and takes the first.
 #include "control/wait_deadlines.h"
 
-#include "control/key_buffers.h"
+#include <array>
+#include <optional>
+
+#include "control/caller_bytes.h"
+#include "control/charset_probe.h"
+#include "control/key_input.h"
+#include "control/time_watch.h"
 #include "door/door.h"
 #include "term/caller_line.h"
-#include "util/timer_ticks.h"
 
 namespace {
 using std::chrono::nanoseconds;
 
-// A modem's carrier can drop without the line becoming readable; it is
-// looked at this often while the door has nothing else to do.
-constexpr nanoseconds kCarrierLookInterval = std::chrono::seconds(1);
-// The idle hook and the clock refresh run once the count is above a minute.
-constexpr std::int32_t kPastAMinute = kTicksPerMinute + 1;
-
-class Earliest {
- public:
-  void Consider(Deadline kind, nanoseconds in) {
-    if (in < nanoseconds(0)) in = nanoseconds(0);
-    if (first_.kind == Deadline::None || in < first_.in) first_ = {kind, in};
-  }
-  // A count of ticks still to go, from the tick the watch last counted.
-  void ConsiderTicks(Door& door, Deadline kind, std::int32_t ticksAfterLastCount) {
-    Consider(kind, door.platform.clock.UntilTick(door.state.lastTick + ticksAfterLastCount));
-  }
-  NextDeadline first() const { return first_; }
-
- private:
-  NextDeadline first_{Deadline::None, Multitasker::kNoDeadline};
+// One rule: what falls due and whom to ask when.
+struct Rule {
+  Deadline kind;
+  std::optional<nanoseconds> (*dueIn)(Door& door);
 };
 
-void ConsiderWatch(Door& door, Earliest& earliest) {
-  const DoorState& s = door.state;
-  // The watch has not counted yet: its first run only notes the count.
-  if (s.lastTick <= 0) return;
-  if (!s.timeFrozen) {
-    earliest.ConsiderTicks(door, Deadline::CallersMinute, kTicksPerMinute - s.minuteTicks);
-  }
-  if (s.inactivityCounting && s.inactivityHook != nullptr) {
-    const auto idle = static_cast<std::uint16_t>(s.idleTicks - s.idleMark);
-    earliest.ConsiderTicks(door, Deadline::Inactivity, kPastAMinute - idle);
-  }
-  if (s.exitInfo.get(exitinfo::statusLine) == 4) {
-    earliest.ConsiderTicks(door, Deadline::StatusClock, s.clockShownAt + kPastAMinute - s.lastTick);
-  }
+// In this order the first of equal deadlines is named.
+constexpr std::array kRules{
+    Rule{Deadline::InputWaiting, CallerBytesWaitingDueIn},
+    Rule{Deadline::PartCharacter, PartCharacterDueIn},
+    Rule{Deadline::CharsetAnswer, CharsetAnswerDueIn},
+    Rule{Deadline::CallerSequence, CallerSequenceDueIn},
+    Rule{Deadline::OutputHeldBack, OutputHeldBackDueIn},
+    Rule{Deadline::CarrierLook, CarrierLookDueIn},
+    Rule{Deadline::DelayEnd, DelayEndDueIn},
+    Rule{Deadline::CallersMinute, CallersMinuteDueIn},
+    Rule{Deadline::Inactivity, InactivityDueIn},
+    Rule{Deadline::StatusClock, StatusClockDueIn},
+};
+
+void Consider(NextDeadline& first, const Rule& rule, Door& door) {
+  std::optional<nanoseconds> in = rule.dueIn(door);
+  if (!in) return;
+  if (*in < nanoseconds(0)) in = nanoseconds(0);
+  if (first.kind == Deadline::None || *in < first.in) first = {rule.kind, *in};
 }
 
-void ConsiderLine(Door& door, Earliest& earliest) {
-  const DoorState& s = door.state;
-  if (s.localMode || s.fossilPort == kNoFossilPort) return;
-  Link& link = door.platform.link;
-  // Bytes the charset probe gave back are input as much as the line's.
-  if (HasRoomForKeys(s.remoteKeys) && (link.ByteReceived() || s.charsetProbe.catcher.HasReleased()))
-    earliest.Consider(Deadline::InputWaiting, nanoseconds(0));
-  if (HasRoomForKeys(s.remoteKeys) && s.partCharacter.due) {
-    earliest.Consider(Deadline::PartCharacter, *s.partCharacter.due - door.platform.clock.Elapsed());
-  }
-  if (s.charsetProbe.phase == CharsetProbeState::Phase::Asking) {
-    earliest.Consider(Deadline::CharsetAnswer, s.charsetProbe.due - door.platform.clock.Elapsed());
-  }
-  if (s.callerSequenceDue) {
-    earliest.Consider(Deadline::CallerSequence, *s.callerSequenceDue - door.platform.clock.Elapsed());
-  }
-  if (link.OutputHeldBack()) {
-    earliest.Consider(Deadline::OutputHeldBack, door.platform.clock.UntilTick(door.platform.clock.Ticks() + 1));
-  }
-  if (link.CarrierShownOnlyWhenAsked()) earliest.Consider(Deadline::CarrierLook, kCarrierLookInterval);
-}
+// A drain may wait for the line before the start (or at the end, whatever
+// the call's state): its look is asked first.
+constexpr Rule kDrainRule{Deadline::DrainLook, DrainLookDueIn};
 }  // namespace
 
 NextDeadline FirstDeadline(Door& door) {
-  Earliest earliest;
-  if (!door.state.started) return earliest.first();
-  ConsiderLine(door, earliest);
-  if (door.state.delayEndTick) {
-    earliest.Consider(Deadline::DelayEnd, door.platform.clock.UntilTick(*door.state.delayEndTick));
-  }
-  ConsiderWatch(door, earliest);
-  return earliest.first();
+  NextDeadline first{Deadline::None, Multitasker::kNoDeadline};
+  Consider(first, kDrainRule, door);
+  // A drain reads no keys and runs no watch: the call's other deadlines are
+  // not its to wake for (it looks at the line each tick in any case).
+  if (first.kind == Deadline::DrainLook || !door.state.started) return first;
+  for (const Rule& rule : kRules) Consider(first, rule, door);
+  return first;
 }

@@ -165,6 +165,10 @@ struct DoorState {
   // keys that stop output (a NUL in front: output is stopped).
   bool doorDeviceInstalled = false;
   Text stopKeys;
+  // While DrainLine sleeps in the door's one wait: the tick it began at (it
+  // looks at the line again at the next) and the output then still queued.
+  std::optional<std::int32_t> drainTickBefore;
+  std::size_t drainQueuedBefore = 0;
 
   // Text-file display: whether a display runs (a display started meanwhile
   // is nested) with the paging it was given.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "door/kit_init.h"
 #include "support/started_door.h"
 #include "term/caller_line.h"
 #include "util/unwind_to_exit.h"
@@ -54,6 +55,8 @@ class CountingMultitasker : public Multitasker {
 
 class CallerLineTest : public ::testing::Test {
  protected:
+  // The drain waits in the door's one wait, which the kit's start installs.
+  CallerLineTest() { InstallUpwardCalls(door); }
   void UsePort(std::uint16_t port) {
     SetFossilPort(door, port);
     link.ClearLog();
@@ -200,6 +203,7 @@ TEST(CallerLineRoomTest, WaitOutputDrainedWritesOnAtOnceWhenTheSliceEndsForRoom)
   multitasker.sliceEndsAtTick = false;
   StartedDoor started{StartedDoorBuilder().BeforeStart().Clock(clock).Multitasker(multitasker).Link(link)};
   Door& door = started.door;
+  InstallUpwardCalls(door);
   SetFossilPort(door, 0);
   link.SetDrains(false);
   link.SetOutputQueued(300);
