@@ -15,13 +15,12 @@
 #include "term/caller_line.h"
 #include "term/door_output.h"
 #include "text/language.h"
+#include "util/timer_ticks.h"
 #include "util/unwind_to_exit.h"
 
 namespace {
 // The BIOS count of a whole day, after which it starts again from 0.
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;
-// The length of a timer tick as the door counts it.
-constexpr unsigned kTickMilliseconds = 55;
 using std::chrono::nanoseconds;
 // Status-line page n is shown forced by ShowStatusPage(n + 10), so F1 (59)
 // asks for 11.

@@ -4,17 +4,14 @@
 #include "control/wait_deadlines.h"
 #include "door/door.h"
 #include "term/caller_line.h"
-
-namespace {
-// One timer tick: what a drain woken for nothing sleeps out.
-constexpr unsigned kTickMs = 55;
-}  // namespace
+#include "util/timer_ticks.h"
 
 void DetectMultitasker(Door& door) { door.state.desqviewPresent = false; }
 
 void GiveTimeSlice(Door& door) {
   door.platform.multitasker.IdleFor(FirstDeadline(door).in);
-  if (DrainWokenForNothing(door)) door.platform.clock.Delay(kTickMs);
+  // A drain woken for nothing sleeps out the rest of its tick.
+  if (DrainWokenForNothing(door)) door.platform.clock.Delay(kTickMilliseconds);
 }
 
 void WaitForLocalInput(Door& door) { door.platform.multitasker.IdleFor(Multitasker::kNoDeadline); }
