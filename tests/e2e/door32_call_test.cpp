@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CallRow{"StdioAvatarUnixLineEnds", Door32Line::Stdio, true, "\n"},
                       CallRow{"SocketAvatar", Door32Line::Socket, true, "\r\n"},
                       CallRow{"PseudoTerminalAnsi", Door32Line::PseudoTerminal, false, "\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // Two minutes in the drop file: a minute into the call the caller is warned
 // that one is left. (This test waits that minute.)

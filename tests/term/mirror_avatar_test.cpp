@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         // hold: the introducer is shown as text and later output still flows.
         AvatarCase{"PatternTooLongToCollect", "\x16\x19\xfc" "abc", "\x16\x19\xfc" "abc",
                    [](Console& c) { c.Write("\x16\x19\xfc" "abc"); }, 0x07, 0x07}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(OutputTest, TheLongestPatternThatFitsIsRepeated) {
   DoorWrite(door, "\x16\x19\xfb" + std::string(251, 'p') + "\x02");
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormFeedCase{Emulation::Ansi, true, ":\b \b\x1b[0;36m\x1b[2J\x1b[Hnew", true, 0x03},
                       FormFeedCase{Emulation::Avatar, false, "new", false, 0x07},
                       FormFeedCase{Emulation::Avatar, true, ":\b \b\x16\x01\x03\x0cnew", true, 0x03}),
-    [](const auto& info) { return FormFeedCaseName(info.param); });
+    [](const auto& rowInfo) { return FormFeedCaseName(rowInfo.param); });
 
 TEST_F(OutputTest, AFormFeedThatClearsNothingLeavesTheCallersColourAsItWas) {
   DoorWrite(door, "\x0c");

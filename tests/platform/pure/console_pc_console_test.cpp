@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "row1,row2,row3,row4,row5,row6,row7,-,row9,row10"},
         WholeWidthCase{"del_line_on_the_last_row", 6, [](Console& c) { c.DelLine(); },
                        "row1,row2,row3,row4,row5,row6,row7,-,row9,row10"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 struct GotoCase {
   const char* name;
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, PcConsoleGotoTest,
                                            GotoCase{"column_zero", 0, 3, 5, 5}, GotoCase{"row_zero", 3, 0, 5, 5},
                                            GotoCase{"past_right", 21, 3, 5, 5}, GotoCase{"past_bottom", 3, 11, 5, 5},
                                            GotoCase{"negative", -1, -1, 5, 5}, GotoCase{"screen_edge", 80, 25, 5, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(PcConsoleWindowTest, InvalidWindowsAreIgnored) {
   const int bad[][4] = {{0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26}, {10, 1, 9, 25}, {1, 10, 80, 9}};
