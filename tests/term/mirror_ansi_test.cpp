@@ -121,7 +121,9 @@ TEST_P(NoEffectFinalTest, EndsTheSequenceAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Finals, NoEffectFinalTest, ::testing::Values('n', 'R', '@', 'P', 'h', 'l'),
-                         [](const auto& rowInfo) { return rowInfo.param == '@' ? std::string("At") : std::string(1, rowInfo.param); });
+                         [](const auto& rowInfo) {
+                           return rowInfo.param == '@' ? std::string("At") : std::string(1, rowInfo.param);
+                         });
 
 struct AttributeParameterCase {
   std::uint8_t parameter;
