@@ -8,7 +8,7 @@
 
 class Door {
  public:
-  explicit Door(Platform& platform) : platform(platform) {}
+  explicit Door(Platform& host) : platform(host) {}
   Door(const Door&) = delete;
   Door& operator=(const Door&) = delete;
 

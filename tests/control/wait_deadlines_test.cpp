@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Deadline::DelayEnd, 0, -1},
         DeadlineCase{"NothingBeforeTheStart", [](Door& d, VirtualServices&) { d.state.started = false; },
                      Deadline::None, -1, -1}),
-    [](const ::testing::TestParamInfo<DeadlineCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DeadlineCase>& rowInfo) { return rowInfo.param.name; });
 
 // A deadline part-way into a tick is that much nearer.
 TEST_F(ControlTest, TickDeadlinesCountFromWithinTheTick) {
