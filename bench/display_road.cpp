@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
   auto BytesFor = [&](Channel channel) -> const std::string& {
     return channel == Channel::AvatarFileOnSocket ? avatarFile : file;
   };
-  std::printf("display file of %.1f MB, no paging, MB/s, median of %d runs (slowest in brackets):\n", file.size() / 1e6,
-              runs);
+  std::printf("display file of %.1f MB, no paging, MB/s, median of %d runs (slowest in brackets):\n",
+              static_cast<double>(file.size()) / 1e6, runs);
   for (const ChannelCase& c : kChannels) {
     std::vector<std::vector<double>> door(doors.size());
     std::vector<double> copy;

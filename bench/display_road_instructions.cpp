@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   doors.emplace_back("this build", build);
 
   std::printf("instructions per byte of a %.1f MB display file (callgrind, large file less one of an eighth):\n",
-              large.size() / 1e6);
+              static_cast<double>(large.size()) / 1e6);
   for (const ChannelCase& c : kChannels) {
     std::printf("  %s caller:\n", c.name);
     for (std::size_t d = 0; d < doors.size(); ++d) {

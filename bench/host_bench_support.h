@@ -35,7 +35,8 @@ inline double Ms(Clock::duration d) { return std::chrono::duration<double, std::
 inline double Quantile(std::vector<double> samples, double share) {
   if (samples.empty()) return 0;
   std::sort(samples.begin(), samples.end());
-  const std::size_t at = std::min(samples.size() - 1, static_cast<std::size_t>(share * (samples.size() - 1) + 0.5));
+  const std::size_t last = samples.size() - 1;
+  const std::size_t at = std::min(last, static_cast<std::size_t>(share * static_cast<double>(last) + 0.5));
   return samples[at];
 }
 

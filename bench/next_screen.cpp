@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   }
   const double plain = Quantile(copyMs, 0.5);
   std::printf("from the door's start to the listing drawn after a %.1f MB ANSI display file, TCP loopback, "
-              "median of %d:\n", file.size() / 1e6, rounds);
+              "median of %d:\n", static_cast<double>(file.size()) / 1e6, rounds);
   for (std::size_t d = 0; d < doors.size(); ++d) {
     const double median = Quantile(doorMs[d], 0.5);
     std::printf("  %-11s %7.1f ms  %5.1fx the plain copy\n", doors[d].first.c_str(), median, median / plain);

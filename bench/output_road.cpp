@@ -121,7 +121,7 @@ Run PlainCopy(const std::vector<std::string>& lines) {
   return run;
 }
 
-double MegabytesPerSecond(std::size_t bytes, double seconds) { return bytes / 1e6 / seconds; }
+double MegabytesPerSecond(std::size_t bytes, double seconds) { return static_cast<double>(bytes) / 1e6 / seconds; }
 
 }  // namespace
 

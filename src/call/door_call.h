@@ -11,7 +11,7 @@
 
 class DoorCall {
  public:
-  explicit DoorCall(Platform& platform) : platform(platform) {}
+  explicit DoorCall(Platform& host) : platform(host) {}
   DoorCall(const DoorCall&) = delete;
   DoorCall& operator=(const DoorCall&) = delete;
 

@@ -3,6 +3,7 @@
 #include "control/caller_bytes.h"
 
 #include "control/charset_probe.h"
+#include "control/key_buffers.h"
 #include "control/door_control.h"
 #include "platform/line/caller_charset.h"
 #include "term/caller_line.h"
@@ -13,6 +14,12 @@ using Phase = CharsetProbeState::Phase;
 // No byte waits. A part character the line holds is given up once its wait,
 // counted from the poll that first found no byte behind it, is over; true
 // when its bytes are ready now.
+// Keys from the line are read only on a remote line, and only while the
+// caller's buffer has room for them.
+bool LineKeysRead(const DoorControl& s) {
+  return !s.call.localMode && s.terminal.fossilPort != kNoFossilPort && HasRoomForKeys(s.keys.remoteKeys);
+}
+
 bool PartCharacterGivenUp(DoorControl& door) {
   PartCharacterWait& wait = door.keys.partCharacter;
   if (!wait.line) wait.line = dynamic_cast<PartCharacterLine*>(&door.platform.link);
@@ -28,6 +35,17 @@ bool PartCharacterGivenUp(DoorControl& door) {
   return ByteReceived(door);
 }
 }  // namespace
+
+std::optional<std::chrono::nanoseconds> CallerBytesWaitingDueIn(DoorControl& door) {
+  if (!LineKeysRead(door)) return std::nullopt;
+  if (!door.platform.link.ByteReceived() && !door.keys.charsetProbe.catcher.HasReleased()) return std::nullopt;
+  return std::chrono::nanoseconds(0);
+}
+
+std::optional<std::chrono::nanoseconds> PartCharacterDueIn(DoorControl& door) {
+  if (!LineKeysRead(door) || !door.keys.partCharacter.due) return std::nullopt;
+  return *door.keys.partCharacter.due - door.platform.clock.Elapsed();
+}
 
 std::optional<std::uint8_t> NextCallerByte(DoorControl& door) {
   CharsetProbeState& probe = door.keys.charsetProbe;

@@ -29,3 +29,11 @@ inline constexpr std::chrono::milliseconds kPartCharacterWait{100};
 // waits itself: a part character held keeps its deadline in the key input's state
 // (partCharacter).
 std::optional<std::uint8_t> NextCallerByte(DoorControl& door);
+
+// When the caller's bytes next want the poll, from now (nothing: not theirs
+// to ask), for the door's one wait, on a remote line with room for keys:
+// bytes the line has delivered (or the charset probe has given back) wait
+// to be translated now;
+std::optional<std::chrono::nanoseconds> CallerBytesWaitingDueIn(DoorControl& door);
+// the start of a UTF-8 character without the rest is given up.
+std::optional<std::chrono::nanoseconds> PartCharacterDueIn(DoorControl& door);

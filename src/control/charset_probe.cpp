@@ -69,6 +69,11 @@ void ProbeCallerCharset(DoorControl& door) {
   WriteLogLine(door, ChoiceText(probe, charset));
 }
 
+std::optional<std::chrono::nanoseconds> CharsetAnswerDueIn(DoorControl& door) {
+  if (door.call.localMode || door.terminal.fossilPort == kNoFossilPort || door.keys.charsetProbe.phase != Phase::Asking) return std::nullopt;
+  return door.keys.charsetProbe.due - door.platform.clock.Elapsed();
+}
+
 void TakeCharsetAnswer(DoorControl& door, int column) {
   CharsetProbeState& probe = door.keys.charsetProbe;
   if (probe.phase == Phase::Late) {

@@ -7,6 +7,9 @@
 // watched as in any wait; keys the caller types around it stay keys.
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 class DoorControl;
 
 // Runs once at start-up, after the line is open and the caller's emulation
@@ -19,3 +22,7 @@ void ProbeCallerCharset(DoorControl& door);
 // A cursor position report taken out of the caller's bytes (caller_bytes):
 // the answer while it is waited for, dropped when it comes late.
 void TakeCharsetAnswer(DoorControl& door, int column);
+
+// When the wait for the answer is over, from now, while the door asks (on
+// a remote line only); nothing otherwise, for the door's one wait.
+std::optional<std::chrono::nanoseconds> CharsetAnswerDueIn(DoorControl& door);

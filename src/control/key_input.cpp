@@ -15,13 +15,12 @@
 #include "term/caller_line.h"
 #include "term/door_output.h"
 #include "texts/language.h"
+#include "util/timer_ticks.h"
 #include "util/unwind_to_exit.h"
 
 namespace {
 // The BIOS count of a whole day, after which it starts again from 0.
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;
-// The length of a timer tick as the door counts it.
-constexpr unsigned kTickMilliseconds = 55;
 using std::chrono::nanoseconds;
 // Status-line page n is shown forced by ShowStatusPage(n + 10), so F1 (59)
 // asks for 11.
@@ -139,8 +138,14 @@ void ReadCallerKey(DoorControl& door) {
   }
 }
 
+// Idle ticks since the last idle minute was acted on.
+std::uint16_t IdleSinceMark(const KeyInputState& s) { return static_cast<std::uint16_t>(s.idleTicks - s.idleMark); }
+
+// An idle minute is acted on once more than a minute's ticks have gone by.
+constexpr std::int32_t kIdleMinuteTicks = kTicksPerMinute + 1;
+
 void CheckInactivity(DoorControl& door) {
-  if (static_cast<std::uint16_t>(door.keys.idleTicks - door.keys.idleMark) <= kTicksPerMinute) return;
+  if (IdleSinceMark(door.keys) < kIdleMinuteTicks) return;
   door.keys.idleMark = door.keys.idleTicks;
   if (door.keys.inactivityHook == nullptr) return;
   if (!door.keys.inactivityHook(door, static_cast<std::uint16_t>(door.keys.idleTicks / kTicksPerMinute))) return;
@@ -159,6 +164,22 @@ std::uint32_t TicksBetween(std::int32_t before, std::int32_t after) {
   return (from < kTicksPerDay ? kTicksPerDay - from : 0) + to;
 }
 }  // namespace
+
+std::optional<std::chrono::nanoseconds> InactivityDueIn(DoorControl& door) {
+  // Before the watch first counts, the idle count has nothing to go from.
+  if (door.watch.lastTick <= 0 || !door.keys.inactivityCounting || door.keys.inactivityHook == nullptr) return std::nullopt;
+  return door.platform.clock.UntilTick(door.watch.lastTick + kIdleMinuteTicks - IdleSinceMark(door.keys));
+}
+
+std::optional<std::chrono::nanoseconds> CallerSequenceDueIn(DoorControl& door) {
+  if (door.call.localMode || door.terminal.fossilPort == kNoFossilPort || !door.keys.callerSequenceDue) return std::nullopt;
+  return *door.keys.callerSequenceDue - door.platform.clock.Elapsed();
+}
+
+std::optional<std::chrono::nanoseconds> DelayEndDueIn(DoorControl& door) {
+  if (!door.keys.delayEndTick) return std::nullopt;
+  return door.platform.clock.UntilTick(*door.keys.delayEndTick);
+}
 
 bool PollKeys(DoorControl& door) {
   if (!door.call.started) return door.platform.console.KeyPressed();

@@ -2,7 +2,9 @@
 // the door is a loop over PollKeys. An extended key is NUL and its code.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "util/text.h"
 
@@ -18,3 +20,14 @@ void DoorDelay(DoorControl& door, std::uint16_t milliseconds);
 // key when it comes rather than at the end of the step.
 bool DelayUntilKey(DoorControl& door, std::uint16_t milliseconds);
 bool DefaultInactivityHook(DoorControl& door, std::uint16_t idleMinutes);
+
+// When the poll next has something to do by itself, from now (nothing: not
+// its to do), each beside the rule it acts on, for the door's one wait:
+// the next idle minute (the inactivity hook's), once the watch counts and
+// while idle time is counted for a hook;
+std::optional<std::chrono::nanoseconds> InactivityDueIn(DoorControl& door);
+// an unfinished caller key sequence taken as it stands;
+std::optional<std::chrono::nanoseconds> CallerSequenceDueIn(DoorControl& door);
+// and the end of the DoorDelay that sleeps towards it (only that delay's
+// own wait keeps it: a wait nested in its poll does not).
+std::optional<std::chrono::nanoseconds> DelayEndDueIn(DoorControl& door);

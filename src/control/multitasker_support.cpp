@@ -3,9 +3,15 @@
 
 #include "control/wait_deadlines.h"
 #include "control/door_control.h"
+#include "term/caller_line.h"
+#include "util/timer_ticks.h"
 
 void DetectMultitasker(DoorControl& door) { door.watch.desqviewPresent = false; }
 
-void GiveTimeSlice(DoorControl& door) { door.platform.multitasker.IdleFor(FirstDeadline(door).in); }
+void GiveTimeSlice(DoorControl& door) {
+  door.platform.multitasker.IdleFor(FirstDeadline(door).in);
+  // A drain woken for nothing sleeps out the rest of its tick.
+  if (DrainWokenForNothing(door)) door.platform.clock.Delay(kTickMilliseconds);
+}
 
 void WaitForLocalInput(DoorControl& door) { door.platform.multitasker.IdleFor(Multitasker::kNoDeadline); }

@@ -35,13 +35,24 @@ void UseMinute(DoorControl& door) {
   if (left == 0 || left > kHighestTimeLeft) EndDoor(0);
 }
 
+// The watch has counted ticks at least once: until then it has no count
+// to reckon a deadline from (its first run only notes the count).
+bool WatchCounting(const WatchState& s) { return s.lastTick > 0; }
+
+// The tick at which the caller's next minute is used up.
+std::int32_t MinuteUsedAt(const WatchState& s) { return s.lastTick + kTicksPerMinute - s.minuteTicks; }
+
+// The tick from which page 4's clock is stale: more than a minute after it
+// was last drawn.
+std::int32_t ClockStaleFrom(const WatchState& s) { return s.clockShownAt + kTicksPerMinute + 1; }
+
 bool RefreshDue(const DoorControl& door, std::int32_t now) {
   switch (door.call.exitInfo.get(exitinfo::statusLine)) {
     case 1:
       return door.call.exitInfo.get(exitinfo::timeLimit) != door.watch.shownTimeLeft ||
              door.call.exitInfo.get(exitinfo::wantChat) != door.watch.shownWantChat;
     case 4:
-      return now < door.watch.clockShownAt || now - door.watch.clockShownAt > kTicksPerMinute;
+      return now < door.watch.clockShownAt || now >= ClockStaleFrom(door.watch);
     default:
       return false;
   }
@@ -82,6 +93,16 @@ void RefreshStatusLine(DoorControl& door) {
   console.SetTextAttr(attr);
 }
 }  // namespace
+
+std::optional<std::chrono::nanoseconds> CallersMinuteDueIn(DoorControl& door) {
+  if (!WatchCounting(door.watch) || door.watch.timeFrozen) return std::nullopt;
+  return door.platform.clock.UntilTick(MinuteUsedAt(door.watch));
+}
+
+std::optional<std::chrono::nanoseconds> StatusClockDueIn(DoorControl& door) {
+  if (!WatchCounting(door.watch) || door.call.exitInfo.get(exitinfo::statusLine) != 4) return std::nullopt;
+  return door.platform.clock.UntilTick(ClockStaleFrom(door.watch));
+}
 
 void ShowStatusPageIfInstalled(DoorControl& door, std::uint8_t page) {
   if (door.watch.statusPageHook != nullptr) door.watch.statusPageHook(door, page);

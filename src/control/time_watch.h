@@ -3,7 +3,9 @@
 // and keeps the time left and the clock on the sysop's status line current.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "util/timer_ticks.h"
 
@@ -15,6 +17,13 @@ void CountTicks(DoorControl& door);
 // Counts ticks, checks the carrier, uses up whole minutes and refreshes the
 // status line. Ends the door on carrier loss or when no time is left.
 void TimeWatch(DoorControl& door);
+// When the watch next has something to do, from now (nothing: not its to
+// do). Each is the rule TimeWatch acts on, asked ahead of time by the door's
+// one wait; before the watch has first counted, neither is kept.
+// The caller's next minute used up; none while the caller's time stands still.
+std::optional<std::chrono::nanoseconds> CallersMinuteDueIn(DoorControl& door);
+// The clock on status-line page 4 redrawn; none on the other pages.
+std::optional<std::chrono::nanoseconds> StatusClockDueIn(DoorControl& door);
 // Gives the caller n minutes (n > 0) or takes -n away, a minute at a time,
 // with a watch after each. Taking time never ends the door by itself.
 void AdjustTime(DoorControl& door, std::int16_t minutes);

@@ -21,6 +21,7 @@ enum class Deadline : std::uint8_t {
   StatusClock,      // the clock on status-line page 4 is redrawn
   OutputHeldBack,   // output the line had no room for is tried again
   CarrierLook,      // a line whose carrier shows only when asked is asked again
+  DrainLook,        // a drain waiting for the line looks at it again
 };
 
 struct NextDeadline {
@@ -28,6 +29,8 @@ struct NextDeadline {
   std::chrono::nanoseconds in{0};  // from now; Multitasker::kNoDeadline for None
 };
 
-// The deadline that falls due first. Before the door has started nothing is
-// kept: only the console is read then.
+// The deadline that falls due first, asked of the rules that keep them
+// (the watch, the poll, the caller's bytes, the charset probe, the line).
+// While a drain waits, its look is the only deadline. Before the door has
+// started nothing else is kept either: only the console is read then.
 NextDeadline FirstDeadline(DoorControl& door);

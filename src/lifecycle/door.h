@@ -14,7 +14,7 @@
 // operations that the layers under it call up (TerminalAbove, ControlAbove).
 class Door : public DoorDisplay {
  public:
-  explicit Door(Platform& platform) : DoorDisplay(platform) {
+  explicit Door(Platform& host) : DoorDisplay(host) {
     RegisterControlWithTerminal(*this);
     RegisterDisplayWithLowerLayers(*this);
   }

@@ -13,10 +13,14 @@ namespace {
 // Masked with this, a status of carrier-only means "carrier, output still going".
 constexpr std::uint16_t kDrainMask = Link::kTransmitEmpty | Link::kCarrierDetect;
 constexpr unsigned kBreakPauseMs = 250;
-// One timer tick, the longest a drain wait sleeps between two looks at the line.
-constexpr unsigned kTickMs = 55;
 
 bool NoPort(const DoorTerminal& door) { return door.terminal.fossilPort == kNoFossilPort; }
+
+// A modem's carrier is looked at this often while the door has nothing else
+// to do.
+constexpr std::chrono::nanoseconds kCarrierLookInterval = std::chrono::seconds(1);
+
+bool RemoteLine(const DoorTerminal& door) { return !NoPort(door) && !door.call.localMode; }
 
 bool SendAllowed(DoorTerminal& door) {
   return !NoPort(door) && !door.call.localMode && door.platform.link.CarrierSeen();
@@ -60,22 +64,17 @@ class DrainProgress {
   std::optional<std::uint32_t> ticksLeft_;
 };
 
-// Gives the time to the rest of the system until the next tick, until the
-// line has room for more, or until the line should have taken its last
-// bytes (the line asks the wait to look then). The time slice may also end
-// early when a key or caller byte is waiting, which the drain wait does not
-// read: rather than spin on it, the wait sleeps out the tick unless the line
-// took more output meanwhile.
+// Gives the time to the rest of the system in the door's one wait until the
+// next tick, until the line has room for more, or until the line should
+// have taken its last bytes (the line asks the wait to look then). The wait
+// may also end early when a key or caller byte is waiting, which the drain
+// does not read: rather than spin on it, the wait sleeps out the tick unless
+// the line took more output meanwhile (DrainWokenForNothing).
 void WaitATick(DoorTerminal& door) {
-  const std::int32_t before = door.platform.clock.Ticks();
-  Link& link = door.platform.link;
-  const std::size_t queuedBefore = link.OutputQueued();
-  door.platform.multitasker.GiveTimeSlice();
-  if (door.platform.clock.Ticks() != before) return;
-  if (link.OutputQueued() < queuedBefore) return;
-  link.SendQueued();
-  if (link.OutputQueued() < queuedBefore) return;
-  door.platform.clock.Delay(kTickMs);
+  door.terminal.drainTickBefore = door.platform.clock.Ticks();
+  door.terminal.drainQueuedBefore = door.platform.link.OutputQueued();
+  door.terminalAbove.GiveTimeSlice();
+  door.terminal.drainTickBefore.reset();
 }
 }  // namespace
 
@@ -138,6 +137,29 @@ void DrainLine(DoorTerminal& door, const std::function<bool()>& stopWaiting) {
     }
     WaitATick(door);
   }
+}
+
+std::optional<std::chrono::nanoseconds> OutputHeldBackDueIn(DoorTerminal& door) {
+  if (!RemoteLine(door) || !door.platform.link.OutputHeldBack()) return std::nullopt;
+  return door.platform.clock.UntilTick(door.platform.clock.Ticks() + 1);
+}
+
+std::optional<std::chrono::nanoseconds> CarrierLookDueIn(DoorTerminal& door) {
+  if (!RemoteLine(door) || !door.platform.link.CarrierShownOnlyWhenAsked()) return std::nullopt;
+  return kCarrierLookInterval;
+}
+
+std::optional<std::chrono::nanoseconds> DrainLookDueIn(DoorTerminal& door) {
+  if (!door.terminal.drainTickBefore) return std::nullopt;
+  return door.platform.clock.UntilTick(*door.terminal.drainTickBefore + 1);
+}
+
+bool DrainWokenForNothing(DoorTerminal& door) {
+  if (!door.terminal.drainTickBefore || door.platform.clock.Ticks() != *door.terminal.drainTickBefore) return false;
+  Link& link = door.platform.link;
+  if (link.OutputQueued() < door.terminal.drainQueuedBefore) return false;
+  link.SendQueued();
+  return link.OutputQueued() >= door.terminal.drainQueuedBefore;
 }
 
 void PurgeOutput(DoorTerminal& door) {

@@ -3,8 +3,10 @@
 // mode and without carrier.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "util/text.h"
@@ -36,4 +38,19 @@ void WaitOutputDrained(DoorTerminal& door);
 // where it may poll keys and run the watch) answers true.
 void DrainLine(DoorTerminal& door, const std::function<bool()>& stopWaiting);
 void PurgeOutput(DoorTerminal& door);
+// When the line next wants to be looked at by the watch's poll, from now
+// (nothing: it does not), for the door's one wait, on a remote line:
+// output it had no room for is tried again at the next tick;
+std::optional<std::chrono::nanoseconds> OutputHeldBackDueIn(DoorTerminal& door);
+// a modem's carrier, which can drop without the line becoming readable, is
+// looked at each second.
+std::optional<std::chrono::nanoseconds> CarrierLookDueIn(DoorTerminal& door);
+// While a drain sleeps in the door's one wait: when it looks at the line
+// again, at the next tick; nothing otherwise.
+std::optional<std::chrono::nanoseconds> DrainLookDueIn(DoorTerminal& door);
+// A drain reads no keys nor caller bytes: one left waiting ends each wait
+// at once. True when the wait just ended before the drain's tick without
+// the line taking anything, even once given its queued bytes again: the
+// wait then sleeps out the tick rather than spin.
+bool DrainWokenForNothing(DoorTerminal& door);
 void SetDtr(DoorTerminal& door, bool raise);

@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Owners, ListingsLinkOwnerTest,
                          ::testing::Values(LinkOwnerCase{"TheDoorUsersOwn", false, false, true},
                                            LinkOwnerCase{"AnotherUsersInTheDoorsDirectory", true, false, false},
                                            LinkOwnerCase{"TheDirectoryOwners", true, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // A sysop shares one listing between doors by linking the four files to it:
 // a save writes the shared files and leaves the links as links.
@@ -418,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ListingsFileModeTest,
                                            ModeCase{"GroupWritesUnderUmask022", 0664, 022},
                                            ModeCase{"OwnerOnlyUnderUmask0", 0600, 0},
                                            ModeCase{"OthersReadUnderUmask027", 0604, 027}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // A listing file the door may not write is a refused save, as rewriting it
 // in place would be: all four files as they were, and the sysop told why.
@@ -508,8 +508,8 @@ TEST_F(ListingsFilesTest, ConcurrentSavesFromSeveralProcessesKeepRowsWhole) {
 // through one lock, the one beside the shared files.
 TEST_F(ListingsFilesTest, DoorsSharingTheListingThroughLinksTakeTurns) {
   TempDir first, second;
-  for (const TempDir* door : {&first, &second}) {
-    for (const char* name : kFileNames) fs::create_symlink(dir / name, *door / name);
+  for (const TempDir* doorDir : {&first, &second}) {
+    for (const char* name : kFileNames) fs::create_symlink(dir / name, *doorDir / name);
   }
   ExpectConcurrentSavesKeepRowsWhole({first.path(), second.path(), first.path(), second.path()}, 15);
   EXPECT_TRUE(dir.Exists(kListingsLockName));

@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuRowsCase{"UpDownAndOtherKeys", {kUp, kDown, "x", kUp}, kExitChosen + kWelcome},
                       MenuRowsCase{"RightRightLeft", {kRight, kRight, kLeft},
                                    kExitChosen + kWriteChosen + kExitChosen + kWelcome}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // The sysop's screen shows the caller's: the last 25 rows of the paper.
 TEST_F(PlainListingsTest, LocalScreenShowsTheCallersLastRows) {

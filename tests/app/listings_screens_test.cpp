@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChannelRow{"NotListedTyped", R + E + D + E + U + E + "Granada\r", "Granada"},
                       ChannelRow{"NotListedCutAtNine", R + E + D + E + U + E + "Channel Twelve\r", "Channel T"},
                       ChannelRow{"OtherKeysIgnored", "xq" + E + "zz" + D + E, "BBc 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(ListingsTest, TypedFieldsAreCutAndKeptAsTyped) {
   caller.Type(std::string(kRight) + kEnter);

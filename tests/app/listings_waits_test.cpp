@@ -64,7 +64,7 @@ TEST_P(HeldLockTest, EndsTheDoorWhileTheLockIsHeld) {
 INSTANTIATE_TEST_SUITE_P(Endings, HeldLockTest,
                          ::testing::Values(HeldLockCase{"CallerHangsUp", true, "Carrier lost."},
                                            HeldLockCase{"DoorAskedToStop", false, ""}),
-                         [](const ::testing::TestParamInfo<HeldLockCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<HeldLockCase>& rowInfo) { return rowInfo.param.name; });
 
 // A caller confirms an entry while another node holds the listings lock,
 // and the call ends (a hang-up during the saving notice or while the door
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfirmedEntryCase{"LockHeldForGood", 40, true, -1},
                       ConfirmedEntryCase{"BbsStopsTheDoorWhileItWaits", 40, true, -1, 5 * kSecond},
                       ConfirmedEntryCase{"DoorAlreadyAskedToStopWaitsASecond", 40, false, 2 * kSecond}),
-    [](const ::testing::TestParamInfo<ConfirmedEntryCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ConfirmedEntryCase>& rowInfo) { return rowInfo.param.name; });
 
 // A caller who stays connected but never reads, with a minute left: the
 // line never drains, the door gives up on it (30 s with nothing taken) and

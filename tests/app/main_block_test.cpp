@@ -112,8 +112,8 @@ TEST_F(MainBlockTest, SysopQuitShowsItsLinePausesAndEndsInOrder) {
   EXPECT_EQ(screen.RowText(0).substr(0, line.size()), line);
   EXPECT_EQ(screen.at(0, 0).attr & 0x0F, 9);
   EXPECT_EQ(screen.at(2, 0).attr & 0x0F, 15);
-  EXPECT_EQ(screen.at(line.size() - 2, 0).attr & 0x0F, 2);
-  EXPECT_EQ(screen.at(line.size() - 1, 0).attr & 0x0F, 10);
+  EXPECT_EQ(screen.at(static_cast<int>(line.size()) - 2, 0).attr & 0x0F, 2);
+  EXPECT_EQ(screen.at(static_cast<int>(line.size()) - 1, 0).attr & 0x0F, 10);
   EXPECT_GE(vp.clock().Ticks() - ticksBefore, 18);  // 1000 ms at 55 ms a tick
   EXPECT_EQ(WrittenBack().substr(1307, 6), kTimeOfWriting);
 }

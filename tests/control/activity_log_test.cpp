@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineForm{"FullNode255", false, 255, "x", "> 25-Dec 14:05:09 RA255 x"},
                       LineForm{"ShortStyle", true, 7, "Carrier lost.", "> 14:05:09  Carrier lost."},
                       LineForm{"EmptyText", false, 1, "", "> 25-Dec 14:05:09 RA01 "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(ActivityLogTest, DateAndTimeComeFromTheClock) {
   const LocalDateTime morning{.year = 2003, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 7};

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"Ss3ThenControl", "\x1bO\r", false, "\x1bO\r", false},
         TranslationCase{"DeleteTypedIntoAField", "Show\x1b[3~Z", false, "Show"s + Ext(83) + "Z", true},
         TranslationCase{"KeysInARow", "a\x1b[Bb\x01", false, "a"s + Ext(80) + "b" + Ext(115), false}),
-    [](const ::testing::TestParamInfo<TranslationCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<TranslationCase>& rowInfo) { return rowInfo.param.name; });
 
 // Sequences stay open between bytes and say how long to wait for the next.
 TEST(CallerTranslationWait, EachOpenSequenceHasItsWait) {

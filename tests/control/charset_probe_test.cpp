@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Cut by the deadline: the answer's first part came in time.
         ProbeCase{"AnswerCutByTheDeadline", {{900, "\x1b[1"}, {1300, "2;2R"}, {1400, "z"}}, false, "z",
                   "CP437 (no answer from the terminal)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // The keys a fresh translator makes of the bytes.
 std::string Translated(const std::string& bytes) {

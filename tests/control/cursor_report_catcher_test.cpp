@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CatchCase{"EscapeRestartsTheReport", "\x1b\x1b[5;2R", "\x1b", "\x1b\x1b[", {2}},
                       CatchCase{"BrokenReportThenARealOne", "\x1b[5\x1b[5;3R", "\x1b[5", "\x1b[5\x1b[", {3}},
                       CatchCase{"TwoReports", "\x1b[1;2R\x1b[1;3R", "", "\x1b[\x1b[", {2, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // While the answer is due everything from ESC is held; once it is late the
 // introducers go on at once and only the numbers are held.

@@ -158,7 +158,7 @@ TEST_F(SysopKeyTest, NoiseSendsFiftyOneCharactersWithoutTheSkippedOnes) {
     NoiseKey(door);
     const std::string sent = link.TakeSent();
     EXPECT_EQ(sent.size(), 51u);
-    for (char skipped : {1, 6, 11, 12, 17, 19, 22, 23, 24, 25, 26, 96})
+    for (char skipped : std::initializer_list<char>{1, 6, 11, 12, 17, 19, 22, 23, 24, 25, 26, 96})
       EXPECT_EQ(sent.find(skipped), std::string::npos) << int(skipped);
   }
 }
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, SysopCommandTest,
                                            SysopCommandCase{"Question", "?help", {}},
                                            SysopCommandCase{"Display", "#NEWS", {}},
                                            SysopCommandCase{"Program", "  editor *N *F ", {"editor", "2", "Ann"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(SysopKeyTest, EachAltFunctionKeyRunsItsOwnCommand) {
   for (int n = 1; n <= 10; ++n) door.call.bbsConfig.set(config::sysopCommand(n), Text("cmd" + std::to_string(n)));

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrivalCase{"ControlKeys", "\x01\x03\x7f", Ext(115) + Ext(81) + Ext(83)},
                       ArrivalCase{"PlainText", "yes\r", "yes\r"},
                       ArrivalCase{"LoneEscThenKey", "\x1b", "\x1b"}),
-    [](const ::testing::TestParamInfo<ArrivalCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ArrivalCase>& rowInfo) { return rowInfo.param.name; });
 
 // One byte (or one whole sequence) from the caller per poll.
 TEST_F(KeyInputTest, OneCallerKeyPerPoll) {
@@ -289,9 +289,9 @@ std::vector<FunctionKeyCase> FunctionKeyCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(F1ToF10, FunctionKeyTest, ::testing::ValuesIn(FunctionKeyCases()),
-                         [](const ::testing::TestParamInfo<FunctionKeyCase>& info) {
-                           return "F" + std::to_string(info.param.code - 58) +
-                                  (info.param.frozen ? "Frozen" : "Live");
+                         [](const ::testing::TestParamInfo<FunctionKeyCase>& rowInfo) {
+                           return "F" + std::to_string(rowInfo.param.code - 58) +
+                                  (rowInfo.param.frozen ? "Frozen" : "Live");
                          });
 
 // What a hook saw of the door while it ran.
@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"Caller", true, "Pab", "b"},
                       PauseCase{"CallerEndedByCursorKey", true, "P\x1b[Ac", "c"},
                       PauseCase{"NotAPauseKey", true, "xy", "xy"}),
-    [](const ::testing::TestParamInfo<PauseCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PauseCase>& rowInfo) { return rowInfo.param.name; });
 
 TEST_F(KeyInputTest, FlushKeysEmptiesBuffersAndSources) {
   door.keys.localKeys = "old";

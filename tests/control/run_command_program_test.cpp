@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CallerCase{"Substitutions", "x;touch pwned $(touch pwned2)",
                                  {"x;touch", "pwned", "$(touch", "pwned2)"}},
                       CallerCase{"Backquotes", "a`touch pwned`|touch pwned2", {"a`touch", "pwned`|touch", "pwned2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace control_test

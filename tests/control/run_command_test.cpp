@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpansionCase{"EffectsOnly", "a*H*M*#b", "ab"},
                       ExpansionCase{"Ignored", "*!*0*1*A*D.", "."},
                       ExpansionCase{"Empty", "", ""}, ExpansionCase{"LoneAsterisk", "*", "*"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(MetacharacterTest, EffectsAreNotedAndDefaultsKept) {
   Expand("prog *B");

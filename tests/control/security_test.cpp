@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{"OtherKeysIgnored", "x2 y\r", true, 2},
                       PromptCase{"ExtendedKeyCodeOfADigit", std::string("\0" "3", 2) + "\r", true, 3},
                       PromptCase{"ExtendedKeyOtherCode", std::string("\0H", 2) + "4\r", true, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(SecurityKeyTest, PromptsOnTheStatusRows) {
   ShowStatusPage(door, 10);  // the closing redraw of page 10 writes nothing

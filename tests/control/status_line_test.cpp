@@ -28,7 +28,7 @@ TEST_F(StatusTest, ThePageInUseIsNotDrawnAgainUnlessForced) {
 TEST_F(StatusTest, NumbersOutsideOneToTwentyDoNothing) {
   Draw(3);
   const Screen before = vs.console.screen();
-  for (std::uint8_t page : {0, 21, 30, 255}) {
+  for (std::uint8_t page : std::initializer_list<std::uint8_t>{0, 21, 30, 255}) {
     ShowStatusPage(door, page);
     EXPECT_EQ(Page(), 3) << int(page);
     EXPECT_TRUE(vs.console.screen() == before) << int(page);

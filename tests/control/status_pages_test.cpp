@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EmulationCase{"AnsiOnly", false, true, false, RowOf({{5, "[ANSI]"}}).substr(0, 31)},
                       EmulationCase{"AvatarOnly", false, false, true, RowOf({{12, "[AVT]"}}).substr(0, 31)},
                       EmulationCase{"PlainText", false, false, false, std::string(31, ' ')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(StatusTest, WantsChatBlinksInTheAlertColourOnPageOneOnly) {
   door.call.exitInfo.set(exitinfo::wantChat, true);

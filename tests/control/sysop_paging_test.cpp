@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"NoLineEnd", "3", 3}, ModeCase{"OnlyTheFirstLineCounts", "2\r\n3\r\n", 2},
                       ModeCase{"LetterAfterTheNumber", "2x\r\n", 1}, ModeCase{"Empty", "", 1},
                       ModeCase{"Word", "on\r\n", 1}, ModeCase{"LowEightBits", "258\r\n", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(SysopPagingTest, WriteReplacesTheFileWithOneLine) {
   vs.dir.Write("PageStat.RA", "1\r\nold second line\r\n");
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The code of the up arrow is the letter H.
                       KeyCase{"ExtendedKeyCodeReadAsACharacter", std::string("\0H", 2), "1\r\n"},
                       KeyCase{"ExtendedKeyWithOtherCode", std::string("\0P", 2) + "o", "2\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(PagingKeyTest, EscapeLeavesTheFileAlone) {
   SetPagingMode("2x");

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Ticks, MinuteTest,
                                            MinuteCase{"Exactly", 1092, 1, 0},
                                            MinuteCase{"ThreeAndTwentyFour", 3 * 1092 + 24, 3, 24},
                                            MinuteCase{"None", 0, 0, 0}),
-                         [](const ::testing::TestParamInfo<MinuteCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<MinuteCase>& rowInfo) { return rowInfo.param.name; });
 
 // The part-minute carries from one watch to the next.
 TEST_F(WatchTest, PartMinutesAddUpAcrossWatches) {
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Minutes, AdjustTimeTest,
                                            AdjustCase{"TakeThree", 10, -3, 7},
                                            AdjustCase{"TakeBelowZero", 2, -3, 65535},
                                            AdjustCase{"Nothing", 10, 0, 10}),
-                         [](const ::testing::TestParamInfo<AdjustCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<AdjustCase>& rowInfo) { return rowInfo.param.name; });
 
 // Each step runs the watch, so a minute due on the clock is used meanwhile.
 TEST_F(WatchTest, AdjustTimeRunsTheWatch) {
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Line, CarrierTest,
                                            CarrierCase{"RemoteCarrierLost", false, false, false, true},
                                            CarrierCase{"RemoteHangUpSignal", false, true, true, true},
                                            CarrierCase{"LocalWithoutCarrier", true, false, false, false}),
-                         [](const ::testing::TestParamInfo<CarrierCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<CarrierCase>& rowInfo) { return rowInfo.param.name; });
 
 // DefaultTimeLeftHook: warnings at 3, 2 and 1 minutes, the end text at 0.
 struct TimeLeftCase {
@@ -322,7 +322,7 @@ TEST_F(StatusRefreshTest, PageFourClockRedrawnPastMidnight) {
 
 TEST_F(StatusRefreshTest, OtherPagesAreLeftAlone) {
   const Screen before = vs.console.screen();
-  for (std::uint8_t page : {2, 3, 5, 9, 10}) {
+  for (std::uint8_t page : std::initializer_list<std::uint8_t>{2, 3, 5, 9, 10}) {
     SetPage(page);
     vs.clock.AdvanceTicks(2000);
     TimeWatch(door);

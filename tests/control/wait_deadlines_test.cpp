@@ -1,5 +1,7 @@
 // How long the door's one wait may sleep: the first of its deadlines, for
-// each kind, on the virtual clock; and that the wait is told it.
+// each kind, reached by moving the virtual clock on and polling as the door
+// does; and that the wait is told it. wait_clock_test.cpp shows the waiting
+// door waking for them.
 #include "lifecycle/door.h"
 #include "control/wait_deadlines.h"
 
@@ -58,40 +60,53 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeadlineCase{"CallersNextMinute", Nothing, Deadline::CallersMinute, 1092, -1},
         DeadlineCase{"MinuteAlreadyPartUsed",
-                     [](Door& d, VirtualServices&) { d.watch.minuteTicks = 1000; }, Deadline::CallersMinute, 92,
-                     -1},
+                     [](Door& d, VirtualServices& vs) {
+                       vs.clock.AdvanceTicks(1000);
+                       PollKeys(d);
+                     },
+                     Deadline::CallersMinute, 92, -1},
         DeadlineCase{"NothingWhileTimeIsFrozen", [](Door& d, VirtualServices&) { d.watch.timeFrozen = true; },
                      Deadline::None, -1, -1},
-        DeadlineCase{"IdleMinuteBeforeTheCallersMinute",
-                     [](Door& d, VirtualServices&) {
+        DeadlineCase{"IdleMinuteWhileTheCallersTimeStandsStill",
+                     [](Door& d, VirtualServices& vs) {
                        d.keys.inactivityHook = NeverDisconnect;
-                       d.keys.idleTicks = 1000;
+                       d.watch.timeFrozen = true;
+                       vs.clock.AdvanceTicks(1000);
+                       PollKeys(d);
                      },
                      Deadline::Inactivity, 93, -1},
         DeadlineCase{"IdleMinuteOnlyWhileCounted",
-                     [](Door& d, VirtualServices&) {
+                     [](Door& d, VirtualServices& vs) {
                        d.keys.inactivityHook = NeverDisconnect;
                        d.keys.inactivityCounting = false;
-                       d.keys.idleTicks = 1000;
+                       vs.clock.AdvanceTicks(1000);
+                       PollKeys(d);
                      },
-                     Deadline::CallersMinute, 1092, -1},
-        DeadlineCase{"NextIdleMinuteCountsFromItsMark",
-                     [](Door& d, VirtualServices&) {
+                     Deadline::CallersMinute, 92, -1},
+        DeadlineCase{"NextIdleMinuteCountsFromTheLastOne",
+                     [](Door& d, VirtualServices& vs) {
                        d.keys.inactivityHook = NeverDisconnect;
-                       d.keys.idleTicks = 2 * 1093 + 10;
-                       d.keys.idleMark = 2 * 1093;
-                       d.watch.minuteTicks = 500;
+                       d.watch.timeFrozen = true;
+                       vs.clock.AdvanceTicks(1093 + 10);  // the first idle minute is acted on 10 ticks late
+                       PollKeys(d);
                      },
-                     Deadline::CallersMinute, 592, -1},
+                     Deadline::Inactivity, 1093, -1},
         DeadlineCase{"ClockOnPageFour",
-                     [](Door& d, VirtualServices&) {
+                     [](Door& d, VirtualServices& vs) {
                        d.call.exitInfo.set(exitinfo::statusLine, 4);
-                       d.watch.clockShownAt = d.watch.lastTick - 1000;
+                       d.watch.timeFrozen = true;
+                       vs.clock.AdvanceTicks(1100);
+                       PollKeys(d);  // draws the clock
+                       vs.clock.AdvanceTicks(1000);
+                       PollKeys(d);
                      },
                      Deadline::StatusClock, 93, -1},
         DeadlineCase{"NoClockOnOtherPages",
-                     [](Door& d, VirtualServices&) { d.watch.clockShownAt = d.watch.lastTick - 1000; },
-                     Deadline::CallersMinute, 1092, -1},
+                     [](Door& d, VirtualServices& vs) {
+                       vs.clock.AdvanceTicks(1000);
+                       PollKeys(d);
+                     },
+                     Deadline::CallersMinute, 92, -1},
         DeadlineCase{"EndOfADelay",
                      [](Door& d, VirtualServices& vs) { d.keys.delayEndTick = vs.clock.Ticks() + 5; },
                      Deadline::DelayEnd, 5, -1},
@@ -125,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Deadline::DelayEnd, 0, -1},
         DeadlineCase{"NothingBeforeTheStart", [](Door& d, VirtualServices&) { d.call.started = false; },
                      Deadline::None, -1, -1}),
-    [](const ::testing::TestParamInfo<DeadlineCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DeadlineCase>& rowInfo) { return rowInfo.param.name; });
 
 // A deadline part-way into a tick is that much nearer.
 TEST_F(ControlTest, TickDeadlinesCountFromWithinTheTick) {
@@ -154,6 +169,21 @@ TEST_F(ControlTest, LocalKeyWaitKeepsNoDeadlineOfTheCall) {
   ASSERT_EQ(FirstDeadline(door).in, nanoseconds(0));
   WaitForLocalInput(door);
   EXPECT_EQ(vs.multitasker.lastLongest(), Multitasker::kNoDeadline);
+}
+
+// A drain reads no caller byte: one waiting does not cut its wait short of
+// the tick at which it looks at the line again.
+TEST_F(ControlTest, DrainWaitsForItsTickWhateverElseIsDue) {
+  PollKeys(door);
+  vs.link.QueueInput("ab");
+  ASSERT_EQ(FirstDeadline(door).kind, Deadline::InputWaiting);
+  vs.link.SetDrains(false);
+  vs.link.SetPollHook([&] {
+    if (vs.link.StatusPolls() >= 3) vs.link.SetCarrier(false);
+  });
+  WaitOutputDrained(door);
+  EXPECT_EQ(vs.multitasker.lastLongest(), nanoseconds(tick_rate::NanosecondsAt(1)));
+  EXPECT_EQ(FirstDeadline(door).kind, Deadline::InputWaiting) << "the bytes are still there for the next poll";
 }
 
 // A DoorDelay's end is a deadline only while the delay runs.

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"EmptyLanguageDirIsTheCurrentDir", kAnsi, {"NODE1/X.ANS", "PROG/X.KMO"}, "X", "NODE1/X.ANS",
                    true},
         SearchCase{"NothingFound", kAvatar, {"PROG/Y.ASC"}, "X", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(DisplayTest, DosPathOfTheBbsDisplayDirIsResolved) {
   d.vp.process().SetEnv("RA_DRIVE_C", d.dir.path());

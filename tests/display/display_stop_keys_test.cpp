@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoopingDisplays{"TwoShowEachOther",
                         {{"NODE1/SELF.ASC", "a\x0b!other.asc|"}, {"NODE1/OTHER.ASC", "b\x0b!self.asc|"}},
                         "abababab"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace display_test

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"ItsRalFileIsMissing", 2, [](const TempDir& d) { std::filesystem::remove(d / "RA/TWO.RAL"); }},
         UnusableCase{"OnlyPartOfItsRecordIsThere",
                      3, [](const TempDir& d) { std::filesystem::resize_file(d / "RA/LANGUAGE.RA", 2 * 466 + 465); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(LoadLanguageTest, StartDirectoryListComesBeforeTheBbsDirectoryList) {
   WriteThreeLanguages();
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefaultFileServes,
                          ::testing::Values(DefaultCase{"NoLanguageListAnywhere", false, 3},
                                            DefaultCase{"LanguageOneFileMissing", true, 1},
                                            DefaultCase{"LanguageZeroAndNoList", false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(LoadLanguageTest, DefaultFileNameIsTrimmedBeforeUse) {
   WriteRal("NODE1/ENGLISH.RAL", "default");

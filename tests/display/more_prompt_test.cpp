@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"StopKeyUpperCase", "N", Lines(1, 23) + kPrompt, kDisplayStopAnswer},
         AnswerCase{"OtherKeysAreNoAnswer", "xq =", Lines(1, 23) + kPrompt + Lines(24, 50), 0},
         AnswerCase{"ExtendedKeyIsNoAnswer", "\0H\0Pn"s, Lines(1, 23) + kPrompt, kDisplayStopAnswer}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 std::string TextBeforePrompt(const std::string& sent) {
   const std::size_t at = sent.find(kWords);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LineLengthTest,
                          ::testing::Values(LineLengthCase{1, "c\r\n", ""}, LineLengthCase{78, "c\r\n", ""},
                                            LineLengthCase{79, "b\r\n", "c"}, LineLengthCase{80, "b\r\n", "c"},
                                            LineLengthCase{81, "b\r\n", "c"}),
-                         [](const auto& info) { return "Length" + std::to_string(info.param.length); });
+                         [](const auto& rowInfo) { return "Length" + std::to_string(rowInfo.param.length); });
 
 TEST_F(DisplayTest, FormFeedRestartsBothCountsAtZero) {
   d.SetScreenLength(4);

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A BBS that hands over its telnet connection as it is.
         PackageRow{"DropFileTelnetSocket", Door32Line::Socket, "2", "42", false, {}, false},
         PackageRow{"DropFileStdio", Door32Line::PseudoTerminal, "0", "-1", false, {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // A BBS that writes Remote Access files: ra-setup's installation (CONFIG.RA
 // through RA, EXITINFO.BBS and DORINFO1.DEF in the node's directory), the
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         WwivChainRow{"ListenSocketPort", Door32Line::ConnectBack, {"--raw"}, true},
         // STDIO: a pseudo-terminal; comm type 0 means standard input and output.
         WwivChainRow{"Stdio", Door32Line::PseudoTerminal, {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // The chain without --socket: the door takes standard input (/dev/null), which
 // ends at once, so the call ends as a lost carrier with nothing sent; the
@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                         1, "cannot connect to 127.0.0.1:", ""},
         StartFailureRow{"BadOption", [](const Door32Installation&) { return std::vector<std::string>{"--sockett"}; },
                         2, "unknown argument '--sockett'", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace door32_e2e

@@ -136,13 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CallRow{"StdioAvatarUnixLineEnds", Door32Line::Stdio, true, "\n"},
                       CallRow{"SocketAvatar", Door32Line::Socket, true, "\r\n"},
                       CallRow{"PseudoTerminalAnsi", Door32Line::PseudoTerminal, false, "\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // Two minutes in the drop file: a minute into the call the caller is warned
-// that one is left. (This test waits that minute.)
+// that one is left. The door runs on a clock ten times as fast (the library
+// preloaded under it), so that minute passes in six seconds; the ASan run
+// time of a sanitized build is told the preloaded library comes first.
 TEST_F(Door32CallTest, MinutesLeftCountDownFromTheDropFile) {
   inst.WriteDoor32(Door32Lines("0", "-1", "1", "2"));
-  Door32Call call(inst, {Door32Line::Stdio, {}, false, false});
+  Door32RunOptions options{Door32Line::Stdio, {}, false, false};
+  options.environment = {{"LD_PRELOAD", TVV_FAST_CLOCK_LIBRARY}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+  Door32Call call(inst, options);
   ASSERT_TRUE(call.WaitFor([&] { return ListingReady(call.screen, "Coronation Street"); })) << call.screen.Dump();
   EXPECT_EQ(call.Received().find("Time remaining"), std::string::npos);
   const std::string warning = "WARNING -- Time remaining: 1 minutes!";

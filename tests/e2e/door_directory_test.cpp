@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartFailureRow{"BadOption", {"--hepl"}, 2, "unknown argument '--hepl'"},
                       StartFailureRow{"NoBbs", {"--stdio"}, 0, "No BBS system detected"},
                       StartFailureRow{"ConnectRefused", {"--connect", "127.0.0.1:1"}, 1, "cannot connect"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // A BBS is found, but the binary's directory is no door's: the door ends
 // before the call, saying so, rather than look for its files in /usr/bin.

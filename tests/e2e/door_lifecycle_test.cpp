@@ -29,7 +29,7 @@ class DoorLifecycleTest : public ::testing::Test {
  protected:
   // An installation with the door in DOOR/ and, unless left out, its four
   // (empty) listings files beside it.
-  void Setup(std::vector<std::string> options, bool withListings = true) {
+  void Install(std::vector<std::string> options, bool withListings = true) {
     std::vector<std::string> argv = {TVV_RA_SETUP_BINARY, dir.path(), "--door", TVV_DOOR_BINARY};
     argv.insert(argv.end(), options.begin(), options.end());
     Outcome setup = RunProgram(argv, "", {});
@@ -87,7 +87,7 @@ class StartFailureTableTest : public DoorLifecycleTest, public ::testing::WithPa
 // Before the door has started nothing is written: no log, no activity file,
 // EXITINFO.BBS as it was.
 TEST_P(StartFailureTableTest, MessageExitCodeZeroNothingWritten) {
-  Setup(GetParam().options);
+  Install(GetParam().options);
   const std::string before = ExitInfo();
   Outcome run = RunDoor(GetParam().withRa);
   EXPECT_EQ(run.exitCode, 0);
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureRow{"NoConfig", {"--no-config"}, true, "No BBS system detected, halting !"},
                       FailureRow{"ConfigOnlyInRaButRaUnset", {}, false, "No BBS system detected, halting !"},
                       FailureRow{"Version01FF", {"--config-version", "0x01FF"}, true, "Incompatible Remote Access version"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 class StopSignalTest : public DoorLifecycleTest, public ::testing::WithParamInterface<int> {};
 
@@ -112,7 +112,7 @@ class StopSignalTest : public DoorLifecycleTest, public ::testing::WithParamInte
 // the time of writing and the status-line page (the listings door runs on
 // page 10, the whole screen) changed, and the activity file gone.
 TEST_P(StopSignalTest, LocalCallStoppedInOrder) {
-  Setup({});
+  Install({});
   const std::string before = ExitInfo();
   Outcome run = RunDoorAndStop(GetParam(), Env());
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
@@ -129,10 +129,10 @@ TEST_P(StopSignalTest, LocalCallStoppedInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return info.param == SIGTERM ? "Term" : "Int"; });
+                         [](const auto& rowInfo) { return rowInfo.param == SIGTERM ? "Term" : "Int"; });
 
 TEST_F(DoorLifecycleTest, ConfigInStartDirectoryNeedsNoRa) {
-  Setup({"--config-in-start-dir"});
+  Install({"--config-in-start-dir"});
   Outcome run = RunDoorAndStop(SIGTERM, Env(false));
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
   EXPECT_NE(Log().find("User Enters vOSK's Tv-Vantor"), std::string::npos);
@@ -141,7 +141,7 @@ TEST_F(DoorLifecycleTest, ConfigInStartDirectoryNeedsNoRa) {
 
 // Paths inside the files as C:\..., the drive mapped as --print-env says.
 TEST_F(DoorLifecycleTest, DosPathsInTheConfiguration) {
-  Setup({"--dos-paths"});
+  Install({"--dos-paths"});
   Outcome printed = RunProgram({TVV_RA_SETUP_BINARY, dir.path(), "--dos-paths", "--print-env"}, "", {});
   ASSERT_EQ(printed.exitCode, 0) << printed.standardError;
   std::map<std::string, std::string> env;
@@ -162,14 +162,14 @@ TEST_F(DoorLifecycleTest, DosPathsInTheConfiguration) {
 // A binary installed apart from the door's directory (the build's own here,
 // with no listings beside it) finds the listings through --door-dir.
 TEST_F(DoorLifecycleTest, DoorDirectoryFromTheCommandLine) {
-  Setup({});
+  Install({});
   Outcome run = RunDoorAndStop(SIGTERM, Env(), {TVV_DOOR_BINARY, "--door-dir", dir / "DOOR"});
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
   EXPECT_TRUE(std::regex_match(Log(), std::regex(LogLine("User Enters vOSK's Tv-Vantor")))) << Log();
 }
 
 TEST_F(DoorLifecycleTest, MissingExitInfo) {
-  Setup({"--no-exitinfo"});
+  Install({"--no-exitinfo"});
   Outcome run = RunDoor();
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.standardError.find("Error opening EXITINFO.BBS! (READ)"), std::string::npos) << run.standardError;
@@ -181,7 +181,7 @@ TEST_F(DoorLifecycleTest, MissingExitInfo) {
 // Another process (the BBS, say) holds EXITINFO.BBS open for reading with
 // writers denied: the door reads it at start but cannot write it at the end.
 TEST_F(DoorLifecycleTest, ExitInfoLockedAtTheEnd) {
-  Setup({});
+  Install({});
   const std::string before = ExitInfo();
   VirtualProcess process(dir.path());
   LinuxFiles files(process);
@@ -213,7 +213,7 @@ class RunTimeErrorTest : public DoorLifecycleTest, public ::testing::WithParamIn
 // number, that number as the exit code, the record written back and the
 // activity file removed.
 TEST_P(RunTimeErrorTest, LogsWritesBackAndExitsWithTheNumber) {
-  Setup({}, false);
+  Install({}, false);
   GetParam().spoil(dir);
   Outcome run = RunDoor();
   EXPECT_EQ(run.exitCode, GetParam().errorNumber) << run.standardError;
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                           std::filesystem::create_symlink("/proc/self/mem", d / "RA/USERON.BBS");
                         },
                         100}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace e2e

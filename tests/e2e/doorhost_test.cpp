@@ -298,7 +298,7 @@ TEST_P(DoorhostEmulationTest, GuestsGetTheTerminalAskedFor) {
 INSTANTIATE_TEST_SUITE_P(Terminals, DoorhostEmulationTest,
                          ::testing::Values(EmulationRow{"plain", false, false, "[EXiT]  WRiTE"},
                                            EmulationRow{"avatar", true, true, "Welcome To"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // The door started with --utf8: the welcome line's gamma, 0xE2 in code
 // page 437, reaches the caller as UTF-8.
@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{"UnknownCharset", {"--bbs", "BBS", "--charset=latin1"},
                                  "--charset wants one of cp437, utf8, not \"latin1\""},
                       BadOptions{"Unknown", {"--bbs", "BBS", "--colour"}, "unknown option \"--colour\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -74,7 +74,7 @@ TEST_P(BbsStopsDoorTest, EndsInOrderWithExitCodeZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, BbsStopsDoorTest, ::testing::ValuesIn(kStopRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
     EveryWayAtEveryMoment, CallerVanishesTest,
     ::testing::Combine(::testing::Values(Moment::MiddleOfOutput, Moment::AtPrompt, Moment::ClosingAnimation),
                        ::testing::Values(Vanish::CloseSocket, Vanish::EndOfInput, Vanish::HangUpSignal)),
-    [](const auto& info) {
-      return std::string(MomentName(std::get<0>(info.param))) + "_" + VanishName(std::get<1>(info.param));
+    [](const auto& rowInfo) {
+      return std::string(MomentName(std::get<0>(rowInfo.param))) + "_" + VanishName(std::get<1>(rowInfo.param));
     });
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_P(ExitInfoLockedTest, MessageExitCodeFiveFileUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, ExitInfoLockedTest, ::testing::ValuesIn(kLockRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace e2e

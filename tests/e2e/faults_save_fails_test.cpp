@@ -130,7 +130,7 @@ TEST_P(SaveFailsTest, CallerIsToldAndTheListingsFilesAreUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFailsTest, ::testing::ValuesIn(kSaveFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace e2e

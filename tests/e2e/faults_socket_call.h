@@ -313,7 +313,9 @@ class SocketCall : public TelnetLine {
 
  private:
   static constexpr int kDoorSocket = 3;
-  static double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+  static double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  }
 
   pid_t pid_ = -1;
   int errFd_ = -1;

@@ -77,7 +77,7 @@ TEST_P(TelnetFloodTest, UnreadAnswersHoldTheCallerWithoutACrashAndTheCallEndsInO
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, TelnetFloodTest, ::testing::ValuesIn(kFloods),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace e2e

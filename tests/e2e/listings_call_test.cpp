@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CallRow{"SocketAvatar", CallerLine::Socket, CallerTerminal::Avatar},
                       CallRow{"StdioPlain", CallerLine::Stdio, CallerTerminal::Plain},
                       CallRow{"SocketPlain", CallerLine::Socket, CallerTerminal::Plain}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace e2e

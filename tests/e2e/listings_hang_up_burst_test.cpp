@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BurstCase{"FortyCallersAtOnce", 40, std::chrono::milliseconds(0)},
                       BurstCase{"TenCallersWhileAnotherProgramHoldsTheLockThreeSeconds", 10,
                                 std::chrono::milliseconds(3000)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace e2e

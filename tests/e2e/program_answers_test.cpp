@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerRow{"DoorhostHelp", "doorhost", {"--help"}, 0, "usage: doorhost --bbs DIR", ""},
         AnswerRow{"DoorhostVersion", "doorhost", {"--version"}, 0, "doorhost (tvvantor) " + kVersion + "\n", ""},
         AnswerRow{"DoorhostBadOption", "doorhost", {"--hepl"}, 2, "", "unknown option \"--hepl\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace e2e

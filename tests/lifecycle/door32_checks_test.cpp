@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SocketRow{"GarbledHandle", "0", "seven", kAtEnd, kSocket, false},
                       SocketRow{"HandleBeyondDescriptors", "0", "99999999999", kAtEnd, kSocket, false},
                       SocketRow{"HandleIsStandardInputItself", "0", "0", kAtEnd, kSocket, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 struct MinutesRow {
   const char* name;
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "DOOR32.SYS gives 99999999999999999999 minutes left, more than the 1440 a day has: the call has "
                    "1440"},
         MinutesRow{"Garbled", "lots", ""}, MinutesRow{"Negative", "-5000", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // The whole start-up, with the platform's line and descriptors as a BBS
 // leaves them that hands its doors the caller's socket on descriptor 7 and

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Joe Caller", 38400, 100, 45, true, false, false, 2},
         RecordRow{"LongNameCutToTheField", With([](Door32File& f) { f.realName = std::string(50, 'N'); }),
                   std::string(35, 'N'), "Joe", 38400, 100, 45, true, false, false, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // A file cut short after the names: the values it lacks are the defaults.
 TEST_F(Door32Test, ShortFileTakesDefaultsForWhatIsMissing) {
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
     Door32, EnglishTextsTable,
     ::testing::Values(ProgramDirRow{"BesideTheNode", "DOOR"},
                       ProgramDirRow{"DeepDirectory", "doors/" + std::string(60, 'l') + "/" + std::string(60, 'm')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // The platform's answer decides whether the call has a line at all.
 class OfferedLineTest : public Door32Test {
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableRow{"TelnetWithoutAHandleOrACallerOnTheStreams", "2", "-1", false,
                                   "it names a remote call (comm type 2) on handle -1, and neither that nor standard "
                                   "input and output is the caller's line"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 struct LineRow {
   const char* name;
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineRow{"HandleBeyondDescriptorsIsStandardStreams", "2", "99999999999",
                               DropFileLine::Kind::Stdio, -1},
                       LineRow{"UnknownCommTypeIsStandardStreams", "9", "3", DropFileLine::Kind::Stdio, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(Door32Number, ReadsSignedDecimalsAndNothingElse) {
   EXPECT_EQ(ParseDoor32Number(" 42 "), 42);

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Records, NoCallTest,
                          ::testing::Values(NoCallCase{"Empty", 0, "empty"},
                                            NoCallCase{"WholeRecordOfZeros", ExitInfoRecord::kSize, "all zeros"},
                                            NoCallCase{"ShortRecordOfZeros", 100, "all zeros"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(DropFilesTest, WriteBackWhenTheFileIsGoneReportsAndCreatesNothing) {
   inst.WriteAll();
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DorInfoCase{"NoDigitNamesNoPort", "BBS\r\nSYSOP\r\nNAME\r\nCOMX\r\n", 0},
                       DorInfoCase{"ShortFourthLine", "BBS\r\nSYSOP\r\nNAME\r\nCO\r\n", 0},
                       DorInfoCase{"Missing", "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 class UserOnTest : public DoorFixture {};
 

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Door32PlaceRow{"FileInSmallLetters", "door32.sys", "../NODE1/door32.sys"},
                       Door32PlaceRow{"DirectoryOfTheFile", "door32.sys", "../NODE1"},
                       Door32PlaceRow{"DirectoryWithSlash", "DOOR32.SYS", "../NODE1/"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // A directory of Remote Access drop files: CONFIG.RA through RA, EXITINFO.BBS
 // and DORINFO1.DEF from the directory named, and the record written back there.
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "is neither DOOR32.SYS nor the directory of the drop files"},
                       FailureRow{"DirectoryWithoutDropFiles", "NODE1", " \xfe No BBS system detected, halting !\n",
                                  "No BBS system detected: no CONFIG.RA in "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(NamedDropFileTest, NamedDoor32WithoutACallerSaysWhichFile) {
   inst.dir.Write("NODE1/door32.sys", "0\r\n");

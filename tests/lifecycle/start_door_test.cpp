@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                        i.WriteModem();
                      },
                      " \xfe Incompatible Remote Access version\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 class StartDoorTest : public DoorFixture {};
 
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SerialStart{"RemoteOnCom2UsesPort1", 19200, "Joe Caller", "COM2", {"init 1"}},
                       SerialStart{"RemoteWithoutNameOpensNothing", 19200, "", "COM2", {}},
                       SerialStart{"RemoteOnCom0AsksForNoPort", 2400, "Joe Caller", "COM0", {"init 65535"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(StartDoorTest, LineThatCannotBeOpenedEndsTheDoorAfterStart) {
   inst.exitInfo.set(exitinfo::baudRate, 19200);
@@ -345,7 +345,7 @@ namespace {
 // The warnings of a language that cannot be used pause the door with the
 // watch running; the call must not be taken as lost meanwhile.
 TEST_F(StartDoorTest, UnusableLanguageDoesNotEndTheCall) {
-  for (std::uint16_t baud : {0, 19200}) {
+  for (std::uint16_t baud : std::initializer_list<std::uint16_t>{0, 19200}) {
     SCOPED_TRACE(baud);
     Installation here;
     here.exitInfo.set(exitinfo::baudRate, baud);

@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StalledDrainCase{"SlowButMovingLineIsWaitedFor", 0, 0, false, true, 999, false},
                       StalledDrainCase{"CallersTimeRunsOutFirst", 1, 1000, false, false, 92, false},
                       StalledDrainCase{"FrozenTimeIsNoLimit", 1, 1000, true, false, 546, true}),
-    [](const ::testing::TestParamInfo<StalledDrainCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<StalledDrainCase>& rowInfo) { return rowInfo.param.name; });
 
 TEST_F(CallerLineTest, InitDtrAndDeinitReachTheLineForThePort) {
   SetFossilPort(door, 2);

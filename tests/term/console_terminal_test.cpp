@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ConsoleTerminalKeyTest,
                                            TypedKey{"CtrlRight", "\x1b[1;5C", std::string("\0t", 2)},
                                            TypedKey{"Letter", "y", "y"}, TypedKey{"EAcute", "\xc3\xa9", "\x82"},
                                            TypedKey{"Enter", "\r", "\r"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(ConsoleTerminalTest, LoneEscWaitsForItsSequenceThenIsTheEscKey) {
   EXPECT_EQ(KeysAfterTyping("\x1b"), "") << "ESC may still start a sequence";

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "`X00000123" fills the ten places: 4, 5 and the colon are lost and
         // the 3 is dropped in the colon's place.
         BackquoteCase{"OverlongCodeKeepsItsFirstTen", "`X0000012345:", 0x07, Move(5, 10, 12, 10), 0x07, {12, 10}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(InlineTest, ClearScreenCodeClearsBothScreens) {
   door.call.exitInfo.set(exitinfo::user::attribute, 0x02 | 0x08);  // clear screens, ANSI
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Callers, BackquoteEmulationTest,
                          ::testing::Values(EmulationCase{Emulation::Plain, "", 0x07, ""},
                                            EmulationCase{Emulation::Ansi, "\x1b[1;33;44m", 0x1E, "\x1b[1;31m"},
                                            EmulationCase{Emulation::Avatar, "\x16\x01\x1e", 0x1E, "\x16\x01\x0c"}),
-                         [](const auto& info) { return std::string(EmulationName(info.param.emulation)); });
+                         [](const auto& rowInfo) { return std::string(EmulationName(rowInfo.param.emulation)); });
 
 TEST_F(InlineTest, LanguageColourCodesAreCarriedOutAndTakenOut) {
   EXPECT_EQ(ApplyBackquoteCodes(door, "`A14:Monday"), Text("Monday"));

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"SexUnknown", '\'', "Unknown", [](ExitInfoRecord& x) { x.set(u::sex, 0); }},
         FieldCase{"Protocol", '!', "Z"}, FieldCase{"FileGroup", '*', "2"}, FieldCase{"MessageGroup", '+', "1"},
         FieldCase{"NoSuchFieldDigit", '7', ""}, FieldCase{"NoSuchFieldSign", '/', ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // Group files: records of 153 bytes, the name a length-counted string at 2.
 std::string GroupFile(const std::vector<std::string>& names) {
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupCase{"ShortLastRecord", "", GroupFile({"General", "Utilities"}).substr(0, 153 + 20), 2,
                                 ""},
                       GroupCase{"NoFile", "", "", 1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(InlineTest, MessageGroupNameComesFromMGroups) {
   d.dir.Write("RA/MGROUPS.RA", GroupFile({"Local Areas", "Network Echoes"}));
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Chain, LanguageFallbackFieldTest,
                          ::testing::Values(FallbackCase{"CallersOwn", 2, true, true, "Second", 2},
                                            FallbackCase{"LanguageOne", 2, false, true, "First", 2},
                                            FallbackCase{"DefaultFile", 2, false, false, "Default", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace inline_test

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"NodeOfThreeDigits", 'w', [](InlineDoor& d) { d.door.call.nodeNumber = 123; }, "123"},
         ItemCase{"NoItem", 'Z', nullptr, ""},
         ItemCase{"NoItemDigit", '7', nullptr, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(InlineTest, MsgInfoThatCannotBeReadIsARunTimeError) {
   d.dir.Write("RA/MSGBASE/MSGINFO.BBS", "abc");
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Callers, ColourItemTest,
                          ::testing::Values(ColourItemCase{Emulation::Plain, ""},
                                            ColourItemCase{Emulation::Ansi, "\x1b[1;33;44m"},
                                            ColourItemCase{Emulation::Avatar, "\x16\x01\x1e"}),
-                         [](const auto& info) { return std::string(EmulationName(info.param.emulation)); });
+                         [](const auto& rowInfo) { return std::string(EmulationName(rowInfo.param.emulation)); });
 
 TEST_F(InlineTest, FileItemShowsTheNamedFile) {
   d.dir.Write("NODE1/NOTE.TXT", "the note");

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnsiCase{"ParameterOf300", "\x1b[300mX", At(1, 1, "mX")},
         AnsiCase{"ParameterOf256", "\x1b[5;256HX", At(1, 1, "HX")},
         AnsiCase{"UnknownFinalEndsTheSequence", "ab\x1b[?25Z", At(1, 1, "ab25Z")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 class NoEffectFinalTest : public ::testing::TestWithParam<char> {};
 
@@ -121,7 +121,9 @@ TEST_P(NoEffectFinalTest, EndsTheSequenceAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Finals, NoEffectFinalTest, ::testing::Values('n', 'R', '@', 'P', 'h', 'l'),
-                         [](const auto& info) { return info.param == '@' ? std::string("At") : std::string(1, info.param); });
+                         [](const auto& rowInfo) {
+                           return rowInfo.param == '@' ? std::string("At") : std::string(1, rowInfo.param);
+                         });
 
 struct AttributeParameterCase {
   std::uint8_t parameter;
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AttributeParameterCase{44, 0x0E, 0x1E}, AttributeParameterCase{47, 0x8E, 0xFE},
                       AttributeParameterCase{3, 0x1E, 0x1E}, AttributeParameterCase{38, 0x1E, 0x1E},
                       AttributeParameterCase{48, 0x1E, 0x1E}, AttributeParameterCase{255, 0x1E, 0x1E}),
-    [](const auto& info) { return "P" + std::to_string(info.param.parameter); });
+    [](const auto& rowInfo) { return "P" + std::to_string(rowInfo.param.parameter); });
 
 TEST_F(OutputTest, AColourFromTheOutputIsNotSentAgain) {
   DoorWrite(door, "\x1b[1;31m");
@@ -225,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Without the bracket the final acts on what the last sequence left.
         SplitCase{"FinalsWithoutBracket", "\x1b[3;4;5;6;7H\x1b" "fX\x1b[A\x1b" "AY\x1b[2;44m\x1bmZ"},
         SplitCase{"UnknownFinals", "\x1b[?25hX\x1b[6nY\x1b[1;2\xffZ"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace output_test

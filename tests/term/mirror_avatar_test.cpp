@@ -4,21 +4,38 @@
 // collect. Console columns and rows count from 1.
 #include <gtest/gtest.h>
 
+#include "ansi_reading.h"
 #include "output_fixture.h"
 #include "term/mirror_avatar.h"
 
 namespace output_test {
 namespace {
 
+// Where the sequence has an ANSI equivalent, the expected screen and cursor
+// are libvterm's reading of that ANSI (`ansi`); the few that have none (a
+// pair that no command makes is shown as its two glyphs) are drawn on a
+// console (`drawn`).
 struct AvatarCase {
   const char* name;
   std::string input;
   std::string sent;
-  std::function<void(Console&)> expected;
+  std::function<void(Console&)> drawn;
   std::uint8_t textAttr;
   std::uint8_t remoteAttr;
+  std::string ansi = {};
 };
 void PrintTo(const AvatarCase& c, std::ostream* os) { *os << c.name; }
+
+void ExpectScreen(OutputDoor& d, const AvatarCase& c) {
+  if (c.ansi.empty()) {
+    EXPECT_EQ(d.screen(), Drawn(c.drawn)) << DumpScreen(d.screen());
+    return;
+  }
+  const AnsiReading reading = ReadAnsi(c.ansi);
+  EXPECT_EQ(d.screen(), reading.screen) << DumpScreen(d.screen()) << "read from the ANSI:\n"
+                                        << DumpScreen(reading.screen);
+  EXPECT_EQ(d.Cursor(), reading.cursor);
+}
 
 class AvatarMirrorTest : public ::testing::TestWithParam<AvatarCase> {};
 
@@ -27,7 +44,7 @@ TEST_P(AvatarMirrorTest, CarriesTheSequenceOutAndSendsIt) {
   OutputDoor d;
   DoorWrite(d.door, c.input);
   EXPECT_EQ(d.Sent(), c.sent);
-  EXPECT_EQ(d.screen(), Drawn(c.expected)) << DumpScreen(d.screen());
+  ExpectScreen(d, c);
   EXPECT_EQ(d.textAttr(), c.textAttr);
   EXPECT_EQ(d.remoteAttr(), c.remoteAttr);
   EXPECT_EQ(d.door.road.avatar.sequence(), Text());
@@ -40,7 +57,7 @@ TEST_P(AvatarMirrorTest, WrittenAByteAtATimeItIsTheSame) {
   OutputDoor d;
   for (char ch : c.input) DoorWrite(d.door, std::string(1, ch));
   EXPECT_EQ(d.Sent(), c.sent);
-  EXPECT_EQ(d.screen(), Drawn(c.expected)) << DumpScreen(d.screen());
+  ExpectScreen(d, c);
   EXPECT_EQ(d.textAttr(), c.textAttr);
   EXPECT_EQ(d.remoteAttr(), c.remoteAttr);
 }
@@ -62,102 +79,50 @@ TEST(AvatarWholeSequenceTest, FixedLengthSequencesThatAreAllThere) {
 // The position (10, 5) in AVATAR, the start of the cursor cases.
 const std::string kAt10x5 = "\x16\x08\x05\x0a";
 
+// The ANSI for PC attribute 1Eh, yellow on blue.
+const std::string kAnsi1E = "\x1b[0;1;33;44m";
+
 INSTANTIATE_TEST_SUITE_P(
     Sequences, AvatarMirrorTest,
     ::testing::Values(
-        AvatarCase{"RepeatCharacter", "\x19-\x05", "\x19-\x05", [](Console& c) { c.Write("-----"); }, 0x07, 0x07},
-        AvatarCase{"Attribute", "\x16\x01\x9eX", "\x16\x01\x9eX",
-                   [](Console& c) {
-                     c.SetTextAttr(0x1E);
-                     c.Write("X");
-                   },
-                   0x1E, 0x1E},
-        AvatarCase{"Blink", "\x16\x02X", "\x16\x02X",
-                   [](Console& c) {
-                     c.SetTextAttr(0x87);
-                     c.Write("X");
-                   },
-                   0x87, 0x87},
-        AvatarCase{"CursorUp", kAt10x5 + "\x16\x03X", kAt10x5 + "\x16\x03X",
-                   [](Console& c) {
-                     c.GotoXY(10, 4);
-                     c.Write("X");
-                   },
-                   0x07, 0x07},
-        AvatarCase{"CursorDown", kAt10x5 + "\x16\x04X", kAt10x5 + "\x16\x04X",
-                   [](Console& c) {
-                     c.GotoXY(10, 6);
-                     c.Write("X");
-                   },
-                   0x07, 0x07},
-        AvatarCase{"CursorLeft", kAt10x5 + "\x16\x05X", kAt10x5 + "\x16\x05X",
-                   [](Console& c) {
-                     c.GotoXY(9, 5);
-                     c.Write("X");
-                   },
-                   0x07, 0x07},
-        AvatarCase{"CursorRight", kAt10x5 + "\x16\x06X", kAt10x5 + "\x16\x06X",
-                   [](Console& c) {
-                     c.GotoXY(11, 5);
-                     c.Write("X");
-                   },
-                   0x07, 0x07},
-        AvatarCase{"CursorUpAtTheTopStays", "\x16\x03X", "\x16\x03X", [](Console& c) { c.Write("X"); }, 0x07,
-                   0x07},
-        AvatarCase{"ClearToEndOfLine", "abcdef\x16\x08\x01\x03\x16\x07X", "abcdef\x16\x08\x01\x03\x16\x07X",
-                   [](Console& c) { c.Write("abX"); }, 0x07, 0x07},
-        AvatarCase{"GotoPosition", "\x16\x08\x0c\x28X", "\x16\x08\x0c\x28X",
-                   [](Console& c) {
-                     c.GotoXY(40, 12);
-                     c.Write("X");
-                   },
-                   0x07, 0x07},
-        AvatarCase{"InsertMode", "abc\x16\x08\x01\x01\x16\x09XY", "abc\x16\x08\x01\x01\x16\x09XY",
-                   [](Console& c) { c.Write("XYabc"); }, 0x07, 0x07},
+        AvatarCase{"RepeatCharacter", "\x19-\x05", "\x19-\x05", nullptr, 0x07, 0x07, "-----"},
+        AvatarCase{"Attribute", "\x16\x01\x9eX", "\x16\x01\x9eX", nullptr, 0x1E, 0x1E, "\x1b[0;1;33;44mX"},
+        AvatarCase{"Blink", "\x16\x02X", "\x16\x02X", nullptr, 0x87, 0x87, "\x1b[5mX"},
+        AvatarCase{"CursorUp", kAt10x5 + "\x16\x03X", kAt10x5 + "\x16\x03X", nullptr, 0x07, 0x07, "\x1b[5;10H\x1b[AX"},
+        AvatarCase{"CursorDown", kAt10x5 + "\x16\x04X", kAt10x5 + "\x16\x04X", nullptr, 0x07, 0x07,
+                   "\x1b[5;10H\x1b[BX"},
+        AvatarCase{"CursorLeft", kAt10x5 + "\x16\x05X", kAt10x5 + "\x16\x05X", nullptr, 0x07, 0x07,
+                   "\x1b[5;10H\x1b[DX"},
+        AvatarCase{"CursorRight", kAt10x5 + "\x16\x06X", kAt10x5 + "\x16\x06X", nullptr, 0x07, 0x07,
+                   "\x1b[5;10H\x1b[CX"},
+        AvatarCase{"CursorUpAtTheTopStays", "\x16\x03X", "\x16\x03X", nullptr, 0x07, 0x07, "\x1b[AX"},
+        AvatarCase{"ClearToEndOfLine", "abcdef\x16\x08\x01\x03\x16\x07X", "abcdef\x16\x08\x01\x03\x16\x07X", nullptr,
+                   0x07, 0x07, "abcdef\x1b[1;3H\x1b[KX"},
+        AvatarCase{"GotoPosition", "\x16\x08\x0c\x28X", "\x16\x08\x0c\x28X", nullptr, 0x07, 0x07, "\x1b[12;40HX"},
+        AvatarCase{"InsertMode", "abc\x16\x08\x01\x01\x16\x09XY", "abc\x16\x08\x01\x01\x16\x09XY", nullptr, 0x07,
+                   0x07, "abc\x1b[1;1H\x1b[4hXY"},
         AvatarCase{"InsertModeEndsWithTheNextCommand", "abc\x16\x08\x01\x01\x16\x09\x16\x06X",
-                   "abc\x16\x08\x01\x01\x16\x09\x16\x06X", [](Console& c) { c.Write("aXc"); }, 0x07, 0x07},
+                   "abc\x16\x08\x01\x01\x16\x09\x16\x06X", nullptr, 0x07, 0x07, "abc\x1b[1;1H\x1b[4h\x1b[4l\x1b[CX"},
+        // Three columns of two rows from the cursor, blank in the attribute;
+        // the cursor stays.
         AvatarCase{"ClearArea", "\x16\x08\x02\x03\x16\x0c\x9e\x02\x03", "\x16\x08\x02\x03\x16\x0c\x9e\x02\x03",
-                   [](Console& c) {
-                     for (int row = 1; row < 3; ++row)
-                       for (int column = 2; column < 5; ++column) c.screen().at(column, row) = Cell{' ', 0x1E};
-                     c.GotoXY(3, 2);
-                   },
-                   0x1E, 0x1E},
-        AvatarCase{"FillArea", "\x16\x0d\x9f*\x02\x03", "\x16\x0d\x9f*\x02\x03",
-                   [](Console& c) {
-                     for (int row = 0; row < 2; ++row)
-                       for (int column = 0; column < 3; ++column) c.screen().at(column, row) = Cell{'*', 0x9F};
-                   },
-                   0x9F, 0x9F},
-        AvatarCase{"FillStopsAtColumn80", "\x16\x08\x01\x4e\x16\x0d\x07#\x01\x05", "\x16\x08\x01\x4e\x16\x0d\x07#\x01\x05",
-                   [](Console& c) {
-                     for (int column = 77; column < 80; ++column) c.screen().at(column, 0) = Cell{'#', 0x07};
-                     c.GotoXY(78, 1);
-                   },
-                   0x07, 0x07},
-        AvatarCase{"FillWithNoColumnsLeftChangesNoCell", "\x16\x0d\x1e#\x03\x00"s, "\x16\x0d\x1e#\x03\x00"s,
-                   [](Console& c) { c.SetTextAttr(0x1E); }, 0x1E, 0x1E},
+                   nullptr, 0x1E, 0x1E, kAnsi1E + "\x1b[2;3H   \x1b[3;3H   \x1b[2;3H"},
+        AvatarCase{"FillArea", "\x16\x0d\x9f*\x02\x03", "\x16\x0d\x9f*\x02\x03", nullptr, 0x9F, 0x9F,
+                   "\x1b[0;1;5;37;44m***\x1b[2;1H***\x1b[1;1H"},
+        AvatarCase{"FillStopsAtColumn80", "\x16\x08\x01\x4e\x16\x0d\x07#\x01\x05",
+                   "\x16\x08\x01\x4e\x16\x0d\x07#\x01\x05", nullptr, 0x07, 0x07, "\x1b[1;78H###\x1b[1;78H"},
+        AvatarCase{"FillWithNoColumnsLeftChangesNoCell", "\x16\x0d\x1e#\x03\x00"s, "\x16\x0d\x1e#\x03\x00"s, nullptr,
+                   0x1E, 0x1E, kAnsi1E},
+        // The row's end takes the attribute; the cell after "f" keeps its own.
         AvatarCase{"DeleteCharacter", "\x16\x01\x1e" "abcdef\x16\x08\x01\x02\x16\x0e",
-                   "\x16\x01\x1e" "abcdef\x16\x08\x01\x02\x16\x0e",
-                   [](Console& c) {
-                     c.SetTextAttr(0x1E);
-                     c.Write("acdef");
-                     c.screen().at(5, 0) = Cell{' ', 0x07};
-                     c.screen().at(79, 0) = Cell{' ', 0x1E};
-                     c.GotoXY(2, 1);
-                   },
-                   0x1E, 0x1E},
-        AvatarCase{"PatternRepeat", "\x16\x19\x02" "ab\x03", "ababab", [](Console& c) { c.Write("ababab"); }, 0x07,
-                   0x07},
-        AvatarCase{"EmptyPattern", "\x16\x19\x00\x05"s "x", "x", [](Console& c) { c.Write("x"); }, 0x07, 0x07},
-        AvatarCase{"SequencesInAPatternRunAgain", "\x16\x19\x03\x19-\x02\x02", "\x19-\x02\x19-\x02",
-                   [](Console& c) { c.Write("----"); }, 0x07, 0x07},
-        AvatarCase{"AnsiInAPatternReachesTheMirror", "\x16\x19\x05\x1b[31m\x01X", "\x1b[31mX",
-                   [](Console& c) {
-                     c.SetTextAttr(0x04);
-                     c.Write("X");
-                   },
-                   0x04, 0x04},
+                   "\x16\x01\x1e" "abcdef\x16\x08\x01\x02\x16\x0e", nullptr, 0x1E, 0x1E,
+                   kAnsi1E + "abcdef\x1b[1;2H\x1b[P"},
+        AvatarCase{"PatternRepeat", "\x16\x19\x02" "ab\x03", "ababab", nullptr, 0x07, 0x07, "ababab"},
+        AvatarCase{"EmptyPattern", "\x16\x19\x00\x05"s "x", "x", nullptr, 0x07, 0x07, "x"},
+        AvatarCase{"SequencesInAPatternRunAgain", "\x16\x19\x03\x19-\x02\x02", "\x19-\x02\x19-\x02", nullptr, 0x07,
+                   0x07, "----"},
+        AvatarCase{"AnsiInAPatternReachesTheMirror", "\x16\x19\x05\x1b[31m\x01X", "\x1b[31mX", nullptr, 0x04, 0x04,
+                   "\x1b[31mX"},
         AvatarCase{"IntroducerWithNul", "\x16\x00"s "a", "\x16\x00"s "a", [](Console& c) { c.Write("\x16\x00"s "a"); },
                    0x07, 0x07},
         // The unknown pair passes on as text: 1Ah is the end-of-file mark
@@ -168,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         // hold: the introducer is shown as text and later output still flows.
         AvatarCase{"PatternTooLongToCollect", "\x16\x19\xfc" "abc", "\x16\x19\xfc" "abc",
                    [](Console& c) { c.Write("\x16\x19\xfc" "abc"); }, 0x07, 0x07}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(OutputTest, TheLongestPatternThatFitsIsRepeated) {
   DoorWrite(door, "\x16\x19\xfb" + std::string(251, 'p') + "\x02");
@@ -211,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormFeedCase{Emulation::Ansi, true, ":\b \b\x1b[0;36m\x1b[2J\x1b[Hnew", true, 0x03},
                       FormFeedCase{Emulation::Avatar, false, "new", false, 0x07},
                       FormFeedCase{Emulation::Avatar, true, ":\b \b\x16\x01\x03\x0cnew", true, 0x03}),
-    [](const auto& info) { return FormFeedCaseName(info.param); });
+    [](const auto& rowInfo) { return FormFeedCaseName(rowInfo.param); });
 
 TEST_F(OutputTest, AFormFeedThatClearsNothingLeavesTheCallersColourAsItWas) {
   DoorWrite(door, "\x0c");

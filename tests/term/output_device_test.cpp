@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         CentringCase{"InformationCodeAtTheEnd", "`C:Hi\x06", 40},
         // Measured on the first 128 characters only: the 41 codes leave "zz".
         CentringCase{"OnlyTheFirstChunkIsMeasured", "`C:" + Repeated("`A1", 41) + "zz" + std::string(60, 'y'), 40}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(OutputTest, TheCentringCodeCountsOnlyAtTheStartOfAStatement) {
   d.console().GotoXY(1, 2);
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An AVATAR pattern repeat: six bytes, then the pattern's own write.
         KeysDuringWrite{"StopInAPatternRepeat", "xxxxxxs", "\x16\x19\x02" "ab\x03" "cd", "a"},
         KeysDuringWrite{"FewerKeysThanCharacters", "xx", "`D45,3:ab", "---ab"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(StopKeysTest, ALocalStopKeyGoesBackToTheLocalBuffer) {
   d.console().QueueKeys("s");
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EmptyLine", "\r", "", "", "\r\n"},
         LineCase{"At126FurtherCharactersAreIgnored", std::string(130, 'x') + "\bz\r", "",
                  std::string(125, 'x') + "z", std::string(126, 'x') + "\b \bz\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(OutputTest, TheEchoShowsOnTheLocalScreen) {
   d.vp.link().QueueInput("Yes\r");

@@ -108,6 +108,6 @@ TEST_P(OutputRoadCutsTest, WholeByteAtATimeAndInPiecesEndAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomFiles, OutputRoadCutsTest, ::testing::ValuesIn(AllCutsCases()),
-                         [](const auto& info) { return CutsCaseName(info.param); });
+                         [](const auto& rowInfo) { return CutsCaseName(rowInfo.param); });
 
 }  // namespace

@@ -58,6 +58,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The pattern is written as a statement of its own: one run.
         RoadCase{"PatternRepeatIsOneRun", Emulation::Avatar, "\x16\x19\x02" "ab\x03", {"write ababab"},
                  {"send ababab"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"AvatarColourAndBlink", Emulation::Avatar, 0x07, 0x9E, "\x16\x01\x1e\x16\x02", 0x9E},
         AttributeCase{"AvatarSameSendsNothing", Emulation::Avatar, 0x07, 0x07, "", 0x07},
         AttributeCase{"PlainSendsNothingAndKeepsRemote", Emulation::Plain, 0x07, 0x0C, "", 0x07}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 struct ColourCase {
   const char* name;
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](Door& d) { SetBackground(d, 9); }, 0x8E, 0x9E},
                       ColourCase{"LowIntensity", [](Door& d) { SetLowIntensity(d); }, 0x1E, 0x16},
                       ColourCase{"HighIntensity", [](Door& d) { SetHighIntensity(d); }, 0x16, 0x1E}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(OutputTest, ForegroundAlreadySetSendsNothingAndGreyAfterWhiteIsAReset) {
   SetForeground(door, 15);
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"PlainLeft", Emulation::Plain, 10, 5, 4, 5, "\b\b\b\b\b\b", 4, 5},
         MoveCase{"PlainUpwardsOnlySideways", Emulation::Plain, 10, 5, 3, 2, "\b\b\b\b\b\b\b", 3, 5},
         MoveCase{"PlainSamePlace", Emulation::Plain, 10, 5, 10, 5, "", 10, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(OutputTest, GotoXYStaysAboveTheStatusLine) {
   d.StatusLineOn();
@@ -299,7 +299,7 @@ TEST_P(ClearScreenTest, ClearToEolBeforeTheStartIsLocalOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Emulations, ClearScreenTest,
                          ::testing::Values(Emulation::Plain, Emulation::Ansi, Emulation::Avatar),
-                         [](const auto& info) { return std::string(EmulationName(info.param)); });
+                         [](const auto& rowInfo) { return std::string(EmulationName(rowInfo.param)); });
 
 struct RepeatCase {
   const char* name;
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatCase{"AnsiAsText", Emulation::Ansi, '-', 3, "---"},
                       RepeatCase{"PlainAsText", Emulation::Plain, '*', 5, "*****"},
                       RepeatCase{"ZeroWritesNothing", Emulation::Avatar, '-', 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
 }  // namespace output_test

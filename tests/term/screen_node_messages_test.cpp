@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForeignCodeCase{"PauseByRepeat", "`D23,1:z\r\n", "z\r\n"},
                       ForeignCodeCase{"WaitForEnterByRepeat", "`D1,1:z\r\n", "z\r\n"},
                       ForeignCodeCase{"ColoursStillShow", "`F14:hi\r\n", "\x1b[1;33mhi\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // Clearing is what a message may do; the clear shows no messages again, so a
 // message that clears is shown once, not again from inside itself.

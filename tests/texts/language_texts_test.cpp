@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"OnlyFillWithoutColourIsTheBuiltInText", 0, "\0\xFF"s, "Y Yes"},
         StoredCase{"OnlyFillWithColourIsTheCodeAlone", 9, "\xFF\xFF"s, "`A9:"},
         StoredCase{"ColouredFullTextIsCutAt255", 14, std::string(255, 'x'), "`A14:" + std::string(250, 'x')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(LanguageFixture, LastTextIsReadToTheEndOfTheFile) {
   // The word after the index is the first entry's colour and character; a
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"CountLargerThanTheIndex", WithWord("\x02\x00\x06\x00\x00" "A"s, 0, 400), 300},
         DamageCase{"ShortFileCutInsideAText", kTwoTexts.substr(0, kTwoTexts.size() - 8), 1},
         DamageCase{"ShortFileCutInsideTheIndex", kTwoTexts.substr(0, 5), 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(LanguageFixture, DamageToOneTextLeavesTheOthersReadable) {
   std::string ral = RalBytes({{0, "one"}, {0, "two"}, {0, "three"}});

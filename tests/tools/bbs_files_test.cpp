@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitsCase{"BelowEveryLevel", With(kThreeLevels, {"--security", "5"}), 0},
         LimitsCase{"OneLimitForAllSpeeds", With(kThreeLevels, {"--security", "10", "--baud", "2400"}),
                    100}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(BbsFilesTest, LimitsRecordsInTheOrderGiven) {
   InstallOk(kThreeLevels);

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SemaphoreTooLong", {"--semaphore", kLongPath}, "semaphore"},
         RefusedCase{"RalFileTooLong", {"--add-language", "X=" + kLongPath}, ".RAL"},
         RefusedCase{"SecondDirectory", {"other"}, "other"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 class CommandLineTest : public ::testing::Test, protected Installation {};
 
@@ -123,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftOutCase{"--no-language", {"RA/LANGUAGE.RA", "RA/ENGLISH.RAL"}},
                       LeftOutCase{"--no-limits", {"RA/LIMITS.RA"}},
                       LeftOutCase{"--no-pagestat", {"RA/PAGESTAT.RA"}}),
-    [](const auto& info) {
+    [](const auto& rowInfo) {
       std::string name;
-      for (char ch : std::string(info.param.option + 5)) name += ch == '-' ? '_' : ch;
+      for (char ch : std::string(rowInfo.param.option + 5)) name += ch == '-' ? '_' : ch;
       return name;
     });
 

@@ -90,7 +90,7 @@ const ConfigCase kConfigCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, ConfigOptionTest, ::testing::ValuesIn(kConfigCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 class ConfigTest : public ::testing::Test, protected Installation {
  protected:
@@ -105,9 +105,9 @@ TEST_F(ConfigTest, StoredDirectoriesAreThoseWritten) {
   EXPECT_EQ(c.get(config::msgBaseDir).str(), root + "/RA/MSGBASE/");
   EXPECT_EQ(c.get(config::semaphoreDir).str(), root + "/RA/SEMA/");
   EXPECT_EQ(c.get(config::logPath).str(), root + "/RA/RA.LOG");
-  for (StringField dir : {config::systemDir, config::textFilesDir, config::msgBaseDir,
-                          config::semaphoreDir}) {
-    EXPECT_TRUE(std::filesystem::is_directory(c.get(dir).str())) << c.get(dir).str();
+  for (StringField field : {config::systemDir, config::textFilesDir, config::msgBaseDir,
+                            config::semaphoreDir}) {
+    EXPECT_TRUE(std::filesystem::is_directory(c.get(field).str())) << c.get(field).str();
   }
   EXPECT_TRUE(Exists("RA/MSGBASE/MSGINFO.BBS"));
 }
@@ -130,9 +130,9 @@ TEST_F(ConfigTest, DosPathsMapThroughDriveC) {
   EXPECT_EQ(c.get(config::msgBaseDir).str(), "C:\\RA\\MSGBASE\\");
   EXPECT_EQ(c.get(config::semaphoreDir).str(), "C:\\RA\\SEMA\\");
   EXPECT_EQ(c.get(config::logPath).str(), "C:\\RA\\RA.LOG");
-  for (StringField dir : {config::systemDir, config::textFilesDir, config::msgBaseDir,
-                          config::semaphoreDir}) {
-    std::string host = root + c.get(dir).str().substr(2);
+  for (StringField field : {config::systemDir, config::textFilesDir, config::msgBaseDir,
+                            config::semaphoreDir}) {
+    std::string host = root + c.get(field).str().substr(2);
     std::replace(host.begin(), host.end(), '\\', '/');
     EXPECT_TRUE(std::filesystem::is_directory(host)) << host;
   }

@@ -108,7 +108,7 @@ const ExitInfoCase kExitInfoCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, ExitInfoOptionTest, ::testing::ValuesIn(kExitInfoCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 class DropFilesTest : public ::testing::Test, protected Installation {};
 

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"DosPathsSingleLine", With({"--dos-paths", "--single-line"}), 1, true, true},
                       ReadCase{"ConfigInStartDirWithoutRa", With({"--config-in-start-dir"}), 1, false,
                                false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 class KitReadsLanguageTest : public ::testing::Test, protected KitOnInstallation {
  protected:

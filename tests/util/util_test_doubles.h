@@ -12,7 +12,7 @@
 
 class FixedClock : public Clock {
  public:
-  explicit FixedClock(LocalDateTime now = {}) : now(now) {}
+  explicit FixedClock(LocalDateTime at = {}) : now(at) {}
   std::int32_t Ticks() override { return 1; }
   LocalDateTime Now() override {
     ++reads;

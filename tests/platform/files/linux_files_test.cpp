@@ -254,7 +254,9 @@ TEST_F(LinuxFilesTest, LockFileIsNeverCreatedThroughALink) {
     ASSERT_EQ(::lstat((dir / "TvSave.Lck").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(dir.Exists("MsgBase/Planted"), !dangling);
-    if (!dangling) EXPECT_EQ(dir.Read("MsgBase/Planted"), "precious");
+    if (!dangling) {
+      EXPECT_EQ(dir.Read("MsgBase/Planted"), "precious");
+    }
     lock.reset();
     ::unlink((dir / "TvSave.Lck").c_str());
   }

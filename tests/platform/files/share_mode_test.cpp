@@ -140,9 +140,9 @@ TEST_P(ShareModes, SecondOpenSucceedsOnlyWhereDosWouldAllowIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ShareModes, ::testing::Combine(::testing::ValuesIn(kShareCases), ::testing::Bool()),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "_TwoProcesses" : "_OneProcess");
+                         [](const auto& rowInfo) {
+                           return std::string(std::get<0>(rowInfo.param).name) +
+                                  (std::get<1>(rowInfo.param) ? "_TwoProcesses" : "_OneProcess");
                          });
 
 TEST_F(ShareModes, CreateOrTruncateLeavesTheFileAloneWhenTheShareCheckFails) {

@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnopenedRow{"SerialWithoutAPort", {}, std::nullopt, 0xFFFF, "DORINFO1.DEF names no COM port (or is missing)"},
         UnopenedRow{"SerialDeviceMissing", {}, std::nullopt, 0,
                     "COM1 (/nonexistent/tty) does not open as a terminal line"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // Standard input and output belong to the test runner, so the cases that
 // change them run in a child process of their own.

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "--charset cannot be used with --utf8 or --utf8-keys"},
         CharsetCase{"NotWithUtf8Keys", {"--utf8-keys", "--charset", "auto"}, false, false, false,
                     "--charset cannot be used with --utf8 or --utf8-keys"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(CharsetOption, UsageNamesIt) {
   EXPECT_NE(UsageText().find("--charset auto"), std::string::npos) << UsageText();

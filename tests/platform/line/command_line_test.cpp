@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionRow{"Utf8KeysWithSocket", {"--socket", "5", "--raw", "--utf8-keys"}, LineKind::Socket, true, false, true,
                   {}, ""},
         OptionRow{"Utf8KeysWithStdio", {"--utf8-keys", "--stdio"}, LineKind::Stdio, false, false, true, {}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // --headless goes with every form of the door's line, and only says so.
 TEST(CommandLine, HeadlessGoesWithEveryLine) {

@@ -185,7 +185,7 @@ TEST_P(StdioLinkInputTest, NothingThereDoesNotBlockAndTheEndIsCarrierLost) {
 INSTANTIATE_TEST_SUITE_P(Inputs, StdioLinkInputTest,
                          ::testing::Values(InputCase{"Pipe", InputKind::Pipe}, InputCase{"Socket", InputKind::Socket},
                                            InputCase{"File", InputKind::File}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // A BBS that runs its doors on a pseudo-terminal: the caller's hang-up is
 // the other side closing, which the door's side reads as EIO and polls as

@@ -155,7 +155,7 @@ TEST_P(StreamLinkLookDueTest, APollLooksOnceAndSeesTheKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, StreamLinkLookDueTest, ::testing::ValuesIn(kLookCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(StreamLinkLookTest, AHangUpIsSeenAtTheNextLookAndTheSignalAtOnce) {
   close(peer);
@@ -252,7 +252,7 @@ TEST_P(StreamLinkStillLooksTest, AfterAQuietWait) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, StreamLinkStillLooksTest, ::testing::ValuesIn(kStillLookCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(StreamLinkLookTest, ALineWithNoRoomHasTheWaitWakeForRoomAndNeverBlocksIt) {
   FillSocket(doorFd);

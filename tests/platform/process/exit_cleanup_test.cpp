@@ -68,7 +68,7 @@ TEST_P(ExitCleanupWayOutTest, RunsEveryStepOnceInItsOrder) {
 INSTANTIATE_TEST_SUITE_P(Ways, ExitCleanupWayOutTest,
                          ::testing::Values(WayOutCase{"Exit", [] { std::exit(0); }, 0},
                                            WayOutCase{"FatalSignal", [] { raise(SIGTERM); }, 1000 + SIGTERM}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // A door on the sysop's terminal that also serves a viewer, killed by a
 // signal it does not handle: the terminal is back in its modes and on the

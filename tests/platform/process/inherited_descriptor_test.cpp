@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                    o.looked = o.Keep(open(ptsname(master), O_RDWR | O_NOCTTY));
                  },
                  true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // A socket whose caller has gone gives end of input, and is seen so
 // without a byte taken from it.

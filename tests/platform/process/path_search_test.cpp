@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"EmptyEntryIsTheStartDirectory", "/nowhere::@/link", "bin", "bin/tvvantor"},
         SearchCase{"TrailingEmptyEntry", "@/plain:", "bin", "bin/tvvantor"},
         SearchCase{"NotFound", "@/plain:@/dir", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // The path of the link the PATH entry names, not of the binary behind it:
 // the door's directory is the one its listings sit in.

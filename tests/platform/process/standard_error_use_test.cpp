@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.open.push_back(s.error);
                                   },
                                   false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // While standard error is the caller's line, neither the console's messages
 // nor a start-up failure reach it; otherwise both do.

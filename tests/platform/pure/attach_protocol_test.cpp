@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenStreamCase{"TextFromATerminal", "GET / HTTP/1.0\r\n"},
                       BrokenStreamCase{"LengthPastTheCap", std::string("K\x01\x20", 3)},
                       BrokenStreamCase{"LengthAtMaximum", std::string("C\xFF\xFF", 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(AttachFrameTest, LengthAtTheCapIsAccepted) {
   FrameReader reader;
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"WholeRow", [](Screen& s) { FillRect(s, 0, 23, 79, 23, Cell{'=', 0x70}); }, 2 + 3 + 160},
         ChangeCase{"StatusLineRows", [](Screen& s) { FillRect(s, 0, 23, 79, 24, Cell{'#', 0x70}); },
                    2 + 2 * (3 + 160)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(AttachCellsFullTest, UnknownViewerGetsEveryCellWithinOneFrame) {
   Screen screen;
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCellsCase{"RunOfNoCells", std::string("\x00\x00\x00\x00\x00", 5)},
                       MalformedCellsCase{"CutRun", std::string("\x00\x00\x00\x00\x02" "a\x07" "b", 8)},
                       MalformedCellsCase{"CutRunHeader", std::string("\x00\x00\x00\x00", 4)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 struct KeysCase {
   const char* name;
@@ -200,6 +200,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // 63 plain keys then an extended one: the pair would pass 64, so it goes whole.
                       KeysCase{"PairNotSplitAtTheCap", std::string(63, 'k') + std::string("\0;", 2),
                                std::string(63, 'k')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace

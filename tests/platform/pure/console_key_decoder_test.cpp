@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"BoxCorner", "\xe2\x95\x94", "\xc9"}, KeyCase{"EuroHasNoByte", "\xe2\x82\xac", ""},
         KeyCase{"SmileIsNotCtrlA", "\xe2\x98\xba", ""},
         KeyCase{"Typing", "ab\r\x1b[A", "ab\r" + Ext(72)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(TtyKeyDecoderPrefixTest, LoneEscapeWaitsThenCountsAsEsc) {
   TtyKeyDecoder decoder("xterm");

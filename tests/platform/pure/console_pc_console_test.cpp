@@ -14,131 +14,145 @@ namespace {
 
 class PcConsoleTest : public ::testing::Test {
  protected:
-  // Rows 24 and 25 hold a status line, as the door's status line leaves
-  // them, so every test also shows that output in the window spares them.
-  void ShowStatusRows() {
-    Paint(console.screen(), 0, 23, "STATUS ONE", 0x1F);
-    Paint(console.screen(), 0, 24, "STATUS TWO", 0x1F);
-    expected = console.screen();
-  }
-
   VirtualConsole console;
   Screen expected;
 };
 
-TEST_F(PcConsoleTest, WritesWithTheAttributeAndMovesTheCursor) {
-  console.SetTextAttr(0x1E);
-  console.Write("Hi");
-  Paint(expected, 0, 0, "Hi", 0x1E);
-  EXPECT_EQ(console.screen(), expected);
-  EXPECT_EQ(console.WhereX(), 3);
-  EXPECT_EQ(console.WhereY(), 1);
+// Rows 24 and 25 hold a status line, as the door's status line leaves them,
+// so a case that shows them also shows that output in the window spares them.
+void StatusRows(Screen& screen) {
+  Paint(screen, 0, 23, "STATUS ONE", 0x1F);
+  Paint(screen, 0, 24, "STATUS TWO", 0x1F);
 }
 
-TEST_F(PcConsoleTest, ControlBytesOtherThanTheFourAreGlyphs) {
-  const std::string bytes("\x00\x01\x09\x0C\x1A\x1B\x7F\xFE", 8);
-  console.Write(bytes);
-  Paint(expected, 0, 0, bytes);
+// One act on a console whose screen starts as `before` paints it: the
+// expected screen is `before`'s with `changes` painted over it, then the
+// cursor and the bells rung. Every case checks the whole screen.
+struct ScreenCase {
+  const char* name;
+  void (*before)(Screen&);
+  void (*act)(Console&);
+  void (*changes)(Screen&);
+  int x, y;
+  int bells;
+};
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class PcConsoleScreenTest : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(PcConsoleScreenTest, LeavesTheScreenAndCursorExpected) {
+  const ScreenCase& row = GetParam();
+  VirtualConsole console;
+  row.before(console.screen());
+  Screen expected = console.screen();
+  row.act(console);
+  row.changes(expected);
   EXPECT_EQ(console.screen(), expected);
-  EXPECT_EQ(console.WhereX(), 9);
-  EXPECT_EQ(console.Bells(), 0);
+  EXPECT_EQ(console.WhereX(), row.x);
+  EXPECT_EQ(console.WhereY(), row.y);
+  EXPECT_EQ(console.Bells(), row.bells);
 }
 
-TEST_F(PcConsoleTest, BellRingsWithoutAGlyphOrMove) {
-  console.Write("A\aB");
-  Paint(expected, 0, 0, "AB");
-  EXPECT_EQ(console.screen(), expected);
-  EXPECT_EQ(console.Bells(), 1);
-  EXPECT_EQ(console.WhereX(), 3);
-}
+void Nothing(Screen&) {}
 
-TEST_F(PcConsoleTest, CarriageReturnAndLineFeedMoveSeparately) {
-  console.Write("abc\ndef\r\nX");
-  Paint(expected, 0, 0, "abc");
-  Paint(expected, 3, 1, "def");  // LF alone keeps the column
-  Paint(expected, 0, 2, "X");
-  EXPECT_EQ(console.screen(), expected);
-}
-
-TEST_F(PcConsoleTest, BackspaceMovesLeftWithoutErasingAndStopsAtTheWindowEdge) {
-  console.Window(11, 3, 30, 10);
-  console.Write("ab\b\b\b\bX");
-  Paint(expected, 10, 2, "Xb");
-  EXPECT_EQ(console.screen(), expected);
-  EXPECT_EQ(console.WhereX(), 2);
-}
-
-TEST_F(PcConsoleTest, WrapsAtTheWindowsRightEdge) {
-  console.Window(11, 3, 15, 10);
-  console.SetTextAttr(0x4F);
-  console.Write("abcdefgh");
-  Paint(expected, 10, 2, "abcde", 0x4F);
-  Paint(expected, 10, 3, "fgh", 0x4F);
-  EXPECT_EQ(console.screen(), expected);
-  EXPECT_EQ(console.WhereX(), 4);
-  EXPECT_EQ(console.WhereY(), 2);
-}
-
-TEST_F(PcConsoleTest, LineFeedAtTheBottomScrollsOnlyTheWindow) {
-  Paint(console.screen(), 0, 0, "outside above");
-  Paint(console.screen(), 40, 3, "outside right");
-  ShowStatusRows();
-  console.Window(1, 2, 20, 4);
-  console.SetTextAttr(0x17);
-  console.Write("one\r\ntwo\r\nthree\r\nfour");
-  // "one" scrolled out of the three-row window; the new bottom row is blank
-  // in the current attribute before "four" is written on it.
-  Paint(expected, 0, 1, "two", 0x17);
-  Paint(expected, 0, 2, "three", 0x17);
-  Paint(expected, 0, 3, "four                ", 0x17);
-  EXPECT_EQ(console.screen(), expected);
-  EXPECT_EQ(console.WhereY(), 3);
-}
-
-TEST_F(PcConsoleTest, WritingTheWindowsLastCellScrollsAtOnce) {
-  ShowStatusRows();
-  console.Window(1, 1, 80, 23);
-  console.GotoXY(80, 23);
-  console.Write("Z");
-  Paint(expected, 79, 21, "Z");
-  EXPECT_EQ(console.screen(), expected);
-  EXPECT_EQ(console.WhereX(), 1);
-  EXPECT_EQ(console.WhereY(), 23);
-}
-
-TEST_F(PcConsoleTest, LongOutputNeverReachesTheStatusRows) {
-  ShowStatusRows();
-  console.Window(1, 1, 80, 23);
-  for (int line = 0; line < 40; ++line) console.Write(std::string(100, 'x') + "\r\n");
-  EXPECT_EQ(console.screen().RowText(23), expected.RowText(23));
-  EXPECT_EQ(console.screen().RowText(24), expected.RowText(24));
-  EXPECT_EQ(console.screen().at(0, 24).attr, 0x1F);
-}
-
-TEST_F(PcConsoleTest, ClrEolClearsToTheWindowEdgeWithTheAttribute) {
-  Paint(console.screen(), 0, 4, std::string(80, '#'));
-  expected = console.screen();
-  console.Window(5, 5, 20, 10);
-  console.GotoXY(4, 1);
-  console.SetTextAttr(0x30);
-  console.ClrEol();
-  FillRect(expected, 7, 4, 19, 4, Cell{' ', 0x30});
-  EXPECT_EQ(console.screen(), expected);
-  EXPECT_EQ(console.WhereX(), 4);
-}
-
-TEST_F(PcConsoleTest, ClrScrClearsOnlyTheWindowAndHomesTheCursor) {
-  FillRect(console.screen(), 0, 0, 79, 24, Cell{'.', 0x07});
-  expected = console.screen();
-  console.Window(3, 2, 6, 4);
-  console.GotoXY(2, 2);
-  console.SetTextAttr(0x21);
-  console.ClrScr();
-  FillRect(expected, 2, 1, 5, 3, Cell{' ', 0x21});
-  EXPECT_EQ(console.screen(), expected);
-  EXPECT_EQ(console.WhereX(), 1);
-  EXPECT_EQ(console.WhereY(), 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Operations, PcConsoleScreenTest,
+    ::testing::Values(
+        ScreenCase{"WritesWithTheAttributeAndMovesTheCursor", Nothing,
+                   [](Console& c) {
+                     c.SetTextAttr(0x1E);
+                     c.Write("Hi");
+                   },
+                   [](Screen& e) { Paint(e, 0, 0, "Hi", 0x1E); }, 3, 1, 0},
+        ScreenCase{"ControlBytesOtherThanTheFourAreGlyphs", Nothing,
+                   [](Console& c) { c.Write(std::string("\x00\x01\x09\x0C\x1A\x1B\x7F\xFE", 8)); },
+                   [](Screen& e) { Paint(e, 0, 0, std::string("\x00\x01\x09\x0C\x1A\x1B\x7F\xFE", 8)); }, 9, 1, 0},
+        ScreenCase{"BellRingsWithoutAGlyphOrMove", Nothing, [](Console& c) { c.Write("A\aB"); },
+                   [](Screen& e) { Paint(e, 0, 0, "AB"); }, 3, 1, 1},
+        ScreenCase{"CarriageReturnAndLineFeedMoveSeparately", Nothing, [](Console& c) { c.Write("abc\ndef\r\nX"); },
+                   [](Screen& e) {
+                     Paint(e, 0, 0, "abc");
+                     Paint(e, 3, 1, "def");  // LF alone keeps the column
+                     Paint(e, 0, 2, "X");
+                   },
+                   2, 3, 0},
+        ScreenCase{"BackspaceMovesLeftWithoutErasingAndStopsAtTheWindowEdge", Nothing,
+                   [](Console& c) {
+                     c.Window(11, 3, 30, 10);
+                     c.Write("ab\b\b\b\bX");
+                   },
+                   [](Screen& e) { Paint(e, 10, 2, "Xb"); }, 2, 1, 0},
+        ScreenCase{"WrapsAtTheWindowsRightEdge", Nothing,
+                   [](Console& c) {
+                     c.Window(11, 3, 15, 10);
+                     c.SetTextAttr(0x4F);
+                     c.Write("abcdefgh");
+                   },
+                   [](Screen& e) {
+                     Paint(e, 10, 2, "abcde", 0x4F);
+                     Paint(e, 10, 3, "fgh", 0x4F);
+                   },
+                   4, 2, 0},
+        ScreenCase{"LineFeedAtTheBottomScrollsOnlyTheWindow",
+                   [](Screen& s) {
+                     Paint(s, 0, 0, "outside above");
+                     Paint(s, 40, 3, "outside right");
+                     StatusRows(s);
+                   },
+                   [](Console& c) {
+                     c.Window(1, 2, 20, 4);
+                     c.SetTextAttr(0x17);
+                     c.Write("one\r\ntwo\r\nthree\r\nfour");
+                   },
+                   // "one" scrolled out of the three-row window; the new bottom
+                   // row is blank in the current attribute before "four" is
+                   // written on it.
+                   [](Screen& e) {
+                     Paint(e, 0, 1, "two", 0x17);
+                     Paint(e, 0, 2, "three", 0x17);
+                     Paint(e, 0, 3, "four                ", 0x17);
+                   },
+                   5, 3, 0},
+        ScreenCase{"WritingTheWindowsLastCellScrollsAtOnce", StatusRows,
+                   [](Console& c) {
+                     c.Window(1, 1, 80, 23);
+                     c.GotoXY(80, 23);
+                     c.Write("Z");
+                   },
+                   [](Screen& e) { Paint(e, 79, 21, "Z"); }, 1, 23, 0},
+        // Each line of 100 fills a row and 20 of the next; the last line feed
+        // leaves the cursor on a fresh bottom row.
+        ScreenCase{"LongOutputNeverReachesTheStatusRows", StatusRows,
+                   [](Console& c) {
+                     c.Window(1, 1, 80, 23);
+                     for (int line = 0; line < 40; ++line) c.Write(std::string(100, 'x') + "\r\n");
+                   },
+                   [](Screen& e) {
+                     for (int row = 0; row < 22; row += 2) {
+                       Paint(e, 0, row, std::string(80, 'x'));
+                       Paint(e, 0, row + 1, std::string(20, 'x'));
+                     }
+                   },
+                   1, 23, 0},
+        ScreenCase{"ClrEolClearsToTheWindowEdgeWithTheAttribute",
+                   [](Screen& s) { Paint(s, 0, 4, std::string(80, '#')); },
+                   [](Console& c) {
+                     c.Window(5, 5, 20, 10);
+                     c.GotoXY(4, 1);
+                     c.SetTextAttr(0x30);
+                     c.ClrEol();
+                   },
+                   [](Screen& e) { FillRect(e, 7, 4, 19, 4, Cell{' ', 0x30}); }, 4, 1, 0},
+        ScreenCase{"ClrScrClearsOnlyTheWindowAndHomesTheCursor",
+                   [](Screen& s) { FillRect(s, 0, 0, 79, 24, Cell{'.', 0x07}); },
+                   [](Console& c) {
+                     c.Window(3, 2, 6, 4);
+                     c.GotoXY(2, 2);
+                     c.SetTextAttr(0x21);
+                     c.ClrScr();
+                   },
+                   [](Screen& e) { FillRect(e, 2, 1, 5, 3, Cell{' ', 0x21}); }, 1, 1, 0}),
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 class PcConsoleLinesTest : public PcConsoleTest {
  protected:
@@ -229,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "row1,row2,row3,row4,row5,row6,row7,-,row9,row10"},
         WholeWidthCase{"del_line_on_the_last_row", 6, [](Console& c) { c.DelLine(); },
                        "row1,row2,row3,row4,row5,row6,row7,-,row9,row10"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 struct GotoCase {
   const char* name;
@@ -257,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, PcConsoleGotoTest,
                                            GotoCase{"column_zero", 0, 3, 5, 5}, GotoCase{"row_zero", 3, 0, 5, 5},
                                            GotoCase{"past_right", 21, 3, 5, 5}, GotoCase{"past_bottom", 3, 11, 5, 5},
                                            GotoCase{"negative", -1, -1, 5, 5}, GotoCase{"screen_edge", 80, 25, 5, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(PcConsoleWindowTest, InvalidWindowsAreIgnored) {
   const int bad[][4] = {{0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26}, {10, 1, 9, 25}, {1, 10, 80, 9}};

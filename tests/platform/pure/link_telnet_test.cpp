@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"\xFF\xFA\x1F" + std::string(700, 'x') + "\xFF", "\xF0", "\xFF\xFD\x18z"}, "z", "\xFF\xFC\x18"},
         ReceiveCase{"SubnegotiationJustWithinTheBound",
                     {"\xFF\xFA\x1F" + std::string(510, 'x') + "\xFF\xF0" "k"}, "k", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(TelnetCodecTest, OffersBinaryEchoAndSuppressGoAhead) {
   Captured c;
@@ -134,6 +134,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SendCase{"FfLast", "ab\xFF", "ab\xFF\xFF"},
                       SendCase{"FfsInARow", "a\xFF\xFF\xFF" "b", "a\xFF\xFF\xFF\xFF\xFF\xFF" "b"},
                       SendCase{"FfsApart", "\xFF" "a\xFF" "b\xFF", "\xFF\xFF" "a\xFF\xFF" "b\xFF\xFF"}),
-    [](const ::testing::TestParamInfo<SendCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SendCase>& rowInfo) { return rowInfo.param.name; });
 
 }  // namespace

@@ -71,23 +71,23 @@ TEST_P(AttachUnfitDirectoryTest, RefusedAndLeftAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Directories, AttachUnfitDirectoryTest,
     ::testing::Values(
-        UnfitDirectoryCase{"OpenToOthers", [](const TempDir& t, const std::string& p) {
-                             t.MakeDir("run");
+        UnfitDirectoryCase{"OpenToOthers", [](const TempDir& home, const std::string& p) {
+                             home.MakeDir("run");
                              chmod(p.c_str(), 0755);
                            }, "mode 0755", false},
-        UnfitDirectoryCase{"SymbolicLink", [](const TempDir& t, const std::string& p) {
-                             const std::string target = t.MakeDir("elsewhere");
+        UnfitDirectoryCase{"SymbolicLink", [](const TempDir& home, const std::string& p) {
+                             const std::string target = home.MakeDir("elsewhere");
                              chmod(target.c_str(), 0700);
                              symlink(target.c_str(), p.c_str());
                            }, "symbolic link", false},
-        UnfitDirectoryCase{"PlainFile", [](const TempDir& t, const std::string&) { t.Write("run", "x"); },
+        UnfitDirectoryCase{"PlainFile", [](const TempDir& home, const std::string&) { home.Write("run", "x"); },
                            "not a directory", false},
-        UnfitDirectoryCase{"AnotherUsers", [](const TempDir& t, const std::string& p) {
-                             t.MakeDir("run");
+        UnfitDirectoryCase{"AnotherUsers", [](const TempDir& home, const std::string& p) {
+                             home.MakeDir("run");
                              chmod(p.c_str(), 0700);
                              if (chown(p.c_str(), kOtherUser, kOtherUser) != 0) std::abort();
                            }, "belongs to user 65534", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(AttachDirectoryTest, MissingDirectoryIsCreatedPrivate) {
   TempDir tmp;
@@ -190,7 +190,7 @@ TEST_P(AttachExitPathTest, SocketIsRemoved) {
 INSTANTIATE_TEST_SUITE_P(Ways, AttachExitPathTest,
                          ::testing::Values(ExitPathCase{"Exit", [] { std::exit(0); }, 0},
                                            ExitPathCase{"FatalSignal", [] { raise(SIGQUIT); }, 1000 + SIGQUIT}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(AttachTerminalTest, ServesOnceTheNodeIsKnownAndIsHeadlessOnlyWithoutAViewer) {
   TempDir tmp;
@@ -261,19 +261,19 @@ TEST_P(AttachTerminalNoViewerTest, SaysWhyOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttachTerminalNoViewerTest,
     ::testing::Values(NoViewerCase{"EveryDirectoryUnfit",
-                                   [](const TempDir& t, AttachServer&) {
-                                     t.Write("first", "a file");
-                                     t.MakeDir("second");
-                                     chmod((t / "second").c_str(), 0755);
+                                   [](const TempDir& home, AttachServer&) {
+                                     home.Write("first", "a file");
+                                     home.MakeDir("second");
+                                     chmod((home / "second").c_str(), 0755);
                                    },
                                    "second is open to other users"},
                       // Two installations under one user, each with a node 1.
                       NoViewerCase{"AnotherDoorOnTheNode",
-                                   [](const TempDir& t, AttachServer& other) {
-                                     ASSERT_EQ(other.Listen(t / "first", 1), "");
+                                   [](const TempDir& home, AttachServer& other) {
+                                     ASSERT_EQ(other.Listen(home / "first", 1), "");
                                    },
                                    "node1.sock: another door is serving this node"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(AttachTerminalTest, NodeServedByAnotherDoorIsNotServedAgainElsewhere) {
   TempDir tmp;

@@ -190,18 +190,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AttachClientNoDoorTest,
     ::testing::Values(NoDoorCase{"NoSocket", [](const TempDir&) {}, "no headless door serves node 1"},
                       NoDoorCase{"StaleSocket",
-                                 [](const TempDir& t) {
-                                   attach::PrepareAttachDirectory(t / "run", geteuid());
-                                   attach_test::LeaveStaleSocket(t / "run/node1.sock");
+                                 [](const TempDir& home) {
+                                   attach::PrepareAttachDirectory(home / "run", geteuid());
+                                   attach_test::LeaveStaleSocket(home / "run/node1.sock");
                                  },
                                  "no door answers"},
                       NoDoorCase{"DirectoryOpenToOthers",
-                                 [](const TempDir& t) {
-                                   t.MakeDir("run");
-                                   chmod((t / "run").c_str(), 0777);
+                                 [](const TempDir& home) {
+                                   home.MakeDir("run");
+                                   chmod((home / "run").c_str(), 0777);
                                  },
                                  "is open to other users"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // A door is serving, but from a directory someone else could have made or
 // swapped: the viewer never connects, so nothing the sysop types can reach
@@ -237,24 +237,24 @@ TEST_P(AttachClientPlantedDirectoryTest, NeverConnects) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttachClientPlantedDirectoryTest,
     ::testing::Values(PlantedDirectoryCase{"OpenToOthers",
-                                         [](const TempDir& t, AttachServer& s) {
-                                           s.Listen(t / "run", 1);
-                                           chmod((t / "run").c_str(), 0755);
+                                         [](const TempDir& home, AttachServer& s) {
+                                           s.Listen(home / "run", 1);
+                                           chmod((home / "run").c_str(), 0755);
                                          },
                                          "is open to other users", false},
                       PlantedDirectoryCase{"SymbolicLink",
-                                         [](const TempDir& t, AttachServer& s) {
-                                           s.Listen(t / "elsewhere", 1);
-                                           symlink((t / "elsewhere").c_str(), (t / "run").c_str());
+                                         [](const TempDir& home, AttachServer& s) {
+                                           s.Listen(home / "elsewhere", 1);
+                                           symlink((home / "elsewhere").c_str(), (home / "run").c_str());
                                          },
                                          "is a symbolic link", false},
                       PlantedDirectoryCase{"AnotherUsers",
-                                         [](const TempDir& t, AttachServer& s) {
-                                           s.Listen(t / "run", 1);
-                                           if (chown((t / "run").c_str(), kOtherUser, kOtherUser) != 0) std::abort();
+                                         [](const TempDir& home, AttachServer& s) {
+                                           s.Listen(home / "run", 1);
+                                           if (chown((home / "run").c_str(), kOtherUser, kOtherUser) != 0) std::abort();
                                          },
                                          "belongs to user 65534", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 // A socket in the sysop's own directory, listened on by a process of another
 // user (root could have put it there): the viewer hangs up before it takes

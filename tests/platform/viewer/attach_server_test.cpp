@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NonsenseCase{"NotTheProtocol", "GET / HTTP/1.0\r\n\r\n"},
                       NonsenseCase{"CellsTheWrongWay", attach::EncodeFrame(FrameType::Cells, std::string(2, '\0'))},
                       NonsenseCase{"OversizedFrame", std::string("K\xFF\x7F", 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(AttachServerTest, ViewerThatStopsReadingIsDroppedAfterItsTimeAndTheDoorGoesOn) {
   auto viewer = Attach();
