@@ -5,7 +5,6 @@
 // file, and a real AVATAR file of AVATAR codes), each beside a plain copy of
 // the same bytes through the same kind of channel in the same run; optionally a second build (the "before") beside the first.
 // Usage: display_road BUILD_DIR SOURCE_DIR [MEGABYTES] [RUNS] [BEFORE_BUILD_DIR]
-#include <thread>
 
 #include "display_road_door.h"
 
@@ -45,22 +44,8 @@ double CopyMegabytesPerSecond(const std::string& bytes, Channel channel) {
   if (!made) return 0;
   const int in = channel == Channel::Stdio ? pair[0] : pair[1];
   const int out = channel == Channel::Stdio ? pair[1] : pair[0];
-  std::size_t received = 0;
-  std::thread reader([&] {
-    std::vector<char> buffer(65536);
-    for (ssize_t got; (got = read(in, buffer.data(), buffer.size())) > 0;) received += static_cast<std::size_t>(got);
-  });
-  const auto start = Clock::now();
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t put = write(out, bytes.data() + done, std::min<std::size_t>(65536, bytes.size() - done));
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  close(out);
-  reader.join();
-  const auto end = Clock::now();
-  close(in);
-  return static_cast<double>(received) / 1e6 / std::chrono::duration<double>(end - start).count();
+  const PlainCopyTaken copy = CopyThrough(bytes, out, in);
+  return static_cast<double>(copy.received) / 1e6 / std::chrono::duration<double>(copy.took).count();
 }
 
 }  // namespace

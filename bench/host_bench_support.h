@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bench {
@@ -195,6 +196,33 @@ inline pid_t StartDoorOnTcp(const std::string& installation, Caller& caller) {
   int callerFd = -1, doorFd = -1;
   if (!TcpPair(callerFd, doorFd)) return -1;
   return StartDoorOnDescriptors(installation, callerFd, doorFd, caller);
+}
+
+// A plain copy to set the door beside: the bytes written into `out` in
+// 64 KiB writes while a thread reads `in` to its end. Closes both; gives
+// how many bytes the reader took and the time from the first write to the
+// reader's end.
+struct PlainCopyTaken {
+  std::size_t received = 0;
+  Clock::duration took{};
+};
+inline PlainCopyTaken CopyThrough(const std::string& bytes, int out, int in) {
+  PlainCopyTaken copy;
+  std::thread reader([&] {
+    std::vector<char> buffer(65536);
+    for (ssize_t got; (got = read(in, buffer.data(), buffer.size())) > 0;) copy.received += static_cast<std::size_t>(got);
+  });
+  const auto start = Clock::now();
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t put = write(out, bytes.data() + done, std::min<std::size_t>(65536, bytes.size() - done));
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  close(out);
+  reader.join();
+  copy.took = Clock::now() - start;
+  close(in);
+  return copy;
 }
 
 inline void StopDoor(pid_t pid) {

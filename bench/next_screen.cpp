@@ -6,7 +6,6 @@
 // drain; beside a plain copy of the same file into a TCP loopback socket.
 // Interleaved rounds, medians; optionally a second build beside the first.
 // Usage: next_screen BUILD_DIR SOURCE_DIR [MEGABYTES] [ROUNDS] [OTHER_BUILD]
-#include <thread>
 
 #include "display_road_door.h"
 
@@ -30,22 +29,7 @@ double ToTheNextScreen(const std::string& installation) {
 double PlainCopy(const std::string& bytes) {
   int in = -1, out = -1;
   if (!TcpPair(in, out)) return -1;
-  std::thread reader([in] {
-    std::vector<char> buffer(65536);
-    while (read(in, buffer.data(), buffer.size()) > 0) {
-    }
-  });
-  const auto start = Clock::now();
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t put = write(out, bytes.data() + done, std::min<std::size_t>(65536, bytes.size() - done));
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  close(out);
-  reader.join();
-  const double ms = Ms(Clock::now() - start);
-  close(in);
-  return ms;
+  return Ms(CopyThrough(bytes, out, in).took);
 }
 }  // namespace
 
