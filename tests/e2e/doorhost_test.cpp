@@ -311,6 +311,17 @@ TEST_F(DoorhostTest, CharsetUtf8StartsTheDoorForAUtf8Terminal) {
   EXPECT_EQ(caller.received().find("\xe2."), std::string::npos);
 }
 
+// The door started with --charset auto: its first bytes ask the caller's
+// terminal, and a terminal that never answers gets code page 437.
+TEST_F(DoorhostTest, CharsetAutoStartsEachDoorAskingItsCaller) {
+  Doorhost host(Bbs(), {"--charset", "auto"});
+  TcpCaller caller(host.port());
+  ASSERT_EQ(host.NextSeatedNode(), 1) << host.Report();
+  EXPECT_TRUE(caller.WaitForText("Welcome To")) << caller.screen.Dump();
+  EXPECT_TRUE(caller.received().starts_with("\r\xc3\xa9\x1b[6n")) << caller.received().substr(0, 16);
+  EXPECT_EQ(caller.received().find("\xce\x93"), std::string::npos);
+}
+
 struct BadOptions {
   const char* name;
   std::vector<std::string> args;
@@ -342,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{"UnknownEmulation", {"--bbs", "BBS", "--emulation", "vt100"},
                                  "--emulation wants one of ansi, avatar, plain, not \"vt100\""},
                       BadOptions{"UnknownCharset", {"--bbs", "BBS", "--charset=latin1"},
-                                 "--charset wants one of cp437, utf8, not \"latin1\""},
+                                 "--charset wants one of cp437, utf8, auto, not \"latin1\""},
                       BadOptions{"Unknown", {"--bbs", "BBS", "--colour"}, "unknown option \"--colour\""}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 

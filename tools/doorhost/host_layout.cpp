@@ -56,6 +56,7 @@ std::vector<std::string> GuestDropFilesCommand(const HostOptions& options, const
 std::vector<std::string> DoorCommand(const HostOptions& options, const HostLayout& layout) {
   std::vector<std::string> command = {layout.DoorProgram(), "--socket", std::to_string(kDoorSocketFd)};
   if (options.charset == "utf8") command.push_back("--utf8");
+  if (options.charset == "auto") command.insert(command.end(), {"--charset", "auto"});
   return command;
 }
 

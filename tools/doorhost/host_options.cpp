@@ -21,8 +21,9 @@ std::string HostUsage(std::string_view program) {
     "  --time-left MIN  minutes each guest caller may stay (default 60)\n"
     "  --emulation E    the guests' terminal: ansi (default), avatar, or plain\n"
     "                   for a terminal without screen codes\n"
-    "  --charset C      the guests' character set: cp437 (default), or utf8\n"
-    "                   for a terminal that speaks UTF-8 (the door's --utf8)\n"
+    "  --charset C      the guests' character set: cp437 (default), utf8 for a\n"
+    "                   terminal that speaks UTF-8 (the door's --utf8), or auto:\n"
+    "                   each door asks its caller's terminal which it shows\n"
     "       " + std::string(program) + " -h | --help | --version\n";
 }
 
@@ -92,7 +93,7 @@ const std::vector<OptionRow>& OptionTable() {
       {"--nodes", Number(&HostOptions::nodes, 1, kMostNodes, "--nodes")},
       {"--time-left", Number(&HostOptions::timeLeft, 1, kLongestTimeLeft, "--time-left")},
       {"--emulation", OneOf(&HostOptions::emulation, {"ansi", "avatar", "plain"}, "--emulation")},
-      {"--charset", OneOf(&HostOptions::charset, {"cp437", "utf8"}, "--charset")},
+      {"--charset", OneOf(&HostOptions::charset, {"cp437", "utf8", "auto"}, "--charset")},
   };
   return table;
 }

@@ -15,7 +15,7 @@ struct HostOptions {
   int nodes = 100;            // nodes 1 to this many
   int timeLeft = 60;          // minutes each guest caller may stay
   std::string emulation = "ansi";  // the guests' terminal: ansi, avatar or plain
-  std::string charset = "cp437";   // what the guests' terminal shows: cp437 or utf8
+  std::string charset = "cp437";   // what the guests' terminal shows: cp437, utf8, or auto (each door asks)
 };
 
 struct HostCommandLine {
