@@ -1,15 +1,15 @@
 // Finding the BBS and reading its configuration. Each file's first name is
 // tried in the start directory and the second in the BBS directory; the two
 // names differ only in letter case, which the path resolver ignores.
-#include "lifecycle/detect_bbs.h"
+#include "call/bbs_detection.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "call/console_message.h"
-#include "lifecycle/door.h"
-#include "lifecycle/door32_detect.h"
+#include "call/door_call.h"
+#include "call/door32_record.h"
 #include "call/dos_paths.h"
 #include "call/record_file.h"
 #include "platform/files/files.h"
@@ -17,18 +17,18 @@
 #include "util/unwind_to_exit.h"
 
 namespace {
-bool EntryExists(Door& door, const Text& pattern) {
+bool EntryExists(DoorCall& door, const Text& pattern) {
   DirEntry found;
   return door.platform.files.FindFirst(pattern.view(), dos_attr::kAnyEntry, found) == dos_error::kNone;
 }
 
-Text EnvironmentText(Door& door, const Text& name) {
+Text EnvironmentText(DoorCall& door, const Text& name) {
   return Text(door.platform.process.GetEnv(name.view()).value_or(""));
 }
 
 // Reads the start directory's copy, else the BBS directory's, into image.
 template <typename Image>
-bool ReadConfigFile(Door& door, const Text& startName, const Text& bbsName, Image& image) {
+bool ReadConfigFile(DoorCall& door, const Text& startName, const Text& bbsName, Image& image) {
   std::unique_ptr<FileHandle> file;
   if (OpenFirstForReading(door, {door.call.startDir + startName, door.call.bbsDir + bbsName},
                           Share::DenyWrite, file) != dos_error::kNone) {
@@ -39,7 +39,7 @@ bool ReadConfigFile(Door& door, const Text& startName, const Text& bbsName, Imag
 }
 
 // The reason and the places looked in, for the sysop.
-std::string WhatWasNotFound(Door& door) {
+std::string WhatWasNotFound(DoorCall& door) {
   const std::string door32 = "no DOOR32.SYS naming a caller at " + Door32Path(door).str();
   if (!door.call.namedDoor32.empty()) return "No BBS system detected: " + door32;
   const std::optional<std::string> ra = door.platform.process.GetEnv("RA");
@@ -48,24 +48,14 @@ std::string WhatWasNotFound(Door& door) {
   if (door.call.configLoaded) return "Incompatible Remote Access version: CONFIG.RA in " + configPlaces + " is older than 2.00";
   return "No BBS system detected: no CONFIG.RA in " + configPlaces + ", and " + door32;
 }
-
-// The further detectors of the table, in order, after Remote Access.
-void RunFurtherDetectors(Door& door) {
-  const std::int16_t count = std::min<std::int16_t>(door.lifecycle.detectorCount, LifecycleState::kMaxDetectors);
-  while (door.call.bbsKind == BbsKind::None && door.call.detectorIndex < count) {
-    ++door.call.detectorIndex;
-    const BbsDetector& detector = door.lifecycle.bbsDetectors[static_cast<std::size_t>(door.call.detectorIndex)];
-    if (detector.detect != nullptr && detector.detect(door)) door.call.bbsKind = BbsKind::Other;
-  }
-}
 }  // namespace
 
-bool FileExistsHere(Door& door, const Text& fileName, const Text& envName) {
+bool FileExistsHere(DoorCall& door, const Text& fileName, const Text& envName) {
   if (EntryExists(door, door.call.startDir + fileName)) return true;
   return EntryExists(door, AddBackslash(EnvironmentText(door, envName)) + fileName);
 }
 
-void ReadBbsConfig(Door& door) {
+void ReadBbsConfig(DoorCall& door) {
   if (ReadConfigFile(door, "Config.Ra", "Config.RA", door.call.bbsConfig)) {
     door.call.configLoaded = true;
   } else {
@@ -82,21 +72,26 @@ void ReadBbsConfig(Door& door) {
   }
 }
 
-void DetectBbs(Door& door) {
+void FindRemoteAccess(DoorCall& door) {
   door.call.bbsKind = BbsKind::None;
-  // A DOOR32.SYS named on the command line is the BBS's word on this call.
-  if (door.call.namedDoor32.empty() && FileExistsHere(door, "Config.RA", "RA")) {
-    door.call.bbsKind = BbsKind::RemoteAccess;
-    Text ra = EnvironmentText(door, "RA");
-    if (!ra.empty()) door.call.bbsDir = AddBackslash(ra);
-    ReadBbsConfig(door);
+  if (!door.call.namedDoor32.empty() || !FileExistsHere(door, "Config.RA", "RA")) return;
+  door.call.bbsKind = BbsKind::RemoteAccess;
+  Text ra = EnvironmentText(door, "RA");
+  if (!ra.empty()) door.call.bbsDir = AddBackslash(ra);
+  ReadBbsConfig(door);
+}
+
+void RunFurtherDetectors(DoorCall& door, std::int16_t count, const std::function<bool(std::int16_t index)>& detect) {
+  while (door.call.bbsKind == BbsKind::None && door.call.detectorIndex < count) {
+    ++door.call.detectorIndex;
+    if (detect(door.call.detectorIndex)) door.call.bbsKind = BbsKind::Other;
   }
-  if (door.call.bbsKind == BbsKind::None) RunFurtherDetectors(door);
-  if (door.call.bbsKind == BbsKind::None) {
-    door.call.detectorIndex = 0;
-    WriteConsoleLine(door, door.call.configLoaded ? " \xfe Incompatible Remote Access version"
-                                          : " \xfe No BBS system detected, halting !");
-    door.platform.process.ReportStartFailure(WhatWasNotFound(door));
-    EndDoor(0);
-  }
+}
+
+void EndWithoutBbs(DoorCall& door) {
+  door.call.detectorIndex = 0;
+  WriteConsoleLine(door, door.call.configLoaded ? " \xfe Incompatible Remote Access version"
+                                                : " \xfe No BBS system detected, halting !");
+  door.platform.process.ReportStartFailure(WhatWasNotFound(door));
+  EndDoor(0);
 }
