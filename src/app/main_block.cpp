@@ -3,10 +3,12 @@
 #include "app/main_block.h"
 
 #include <array>
+#include <cstdint>
 
 #include "app/listings_access_check.h"
 #include "app/listings_screens.h"
 #include "control/activity_log.h"
+#include "control/application_settings.h"
 #include "control/time_watch.h"
 #include "lifecycle/door.h"
 #include "lifecycle/start_door.h"
@@ -16,9 +18,9 @@
 
 namespace {
 // Right, left, up and down arrow, emptied in this order.
-constexpr std::array<int, 4> kArrowKeys = {77, 75, 72, 80};
+constexpr std::array<std::uint8_t, 4> kArrowKeys = {77, 75, 72, 80};
 constexpr std::uint8_t kWholeScreenPage = 10;
-constexpr int kAltS = 31;
+constexpr std::uint8_t kAltS = 31;
 }  // namespace
 
 void MainBlock(Door& door) {
@@ -28,12 +30,12 @@ void MainBlock(Door& door) {
   CheckListingsWritable(door);
   // With the hot keys switched off below, neither this hook nor the
   // emptied arrows run while the listings door runs; every key reaches it.
-  door.keys.keyHooks[kAltS] = SysopQuitHook;
-  for (int key : kArrowKeys) door.keys.keyHooks[key] = kNoHook;
+  SetKeyHook(door, kAltS, SysopQuitHook);
+  for (std::uint8_t key : kArrowKeys) SetKeyHook(door, key, kNoHook);
   // Page 10 takes the status line away and gives the door all 25 rows.
   ShowStatusPageIfInstalled(door, kWholeScreenPage);
-  door.keys.hotKeysEnabled = false;
-  door.watch.statusFrozen = true;
+  DisableHotKeys(door);
+  FreezeStatusLine(door);
   ClearScreen(door);
   WriteLogLine(door, "User Enters vOSK's Tv-Vantor");
   RunListingsScreens(door);

@@ -1,7 +1,10 @@
 // CallRecord: what the door knows of the call from the BBS's files and the
 // command line: the directories, the BBS's configuration, the caller's record
-// and node. Start-up fills it; the layers above read it, and the caller's
-// record goes back to the BBS at the end.
+// and node. Its own layer's routines fill it as start-up asks (call_start,
+// bbs_detection, door32_record and the record files' readers) and make the
+// changes the layers above ask for while the call runs (exit_info_changes);
+// the layers above read it, and the caller's record goes back to the BBS at
+// the end.
 #pragma once
 
 #include <cstdint>

@@ -32,6 +32,8 @@ void ResetCallRecordForStart(DoorCall& door) {
   call.ansiOn = true;
 }
 
+void MarkCallStarted(DoorCall& door) { door.call.started = true; }
+
 void TakeEmulationFromRecord(DoorCall& door) {
   CallRecord& call = door.call;
   call.ansiOn = (call.exitInfo.get(exitinfo::user::attribute) & exitinfo::user::kAnsiBit) != 0;

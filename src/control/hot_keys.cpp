@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 
+#include "call/exit_info_changes.h"
 #include "control/activity_log.h"
 #include "control/run_command.h"
 #include "control/security.h"
@@ -103,8 +104,7 @@ void NoiseKey(DoorControl& door) {
 }
 
 void NextOnKey(DoorControl& door) {
-  ExitInfoRecord& x = door.call.exitInfo;
-  x.set(exitinfo::sysopNext, !x.get(exitinfo::sysopNext));
+  ToggleSysopNext(door);
   RedrawPageOne(door, 1 + kForcedRedraw);
 }
 
@@ -120,7 +120,7 @@ void LessTimeKey(DoorControl& door) {
 }
 
 void LockOutKey(DoorControl& door) {
-  door.call.exitInfo.set(exitinfo::user::security, 0);
+  SetCallersSecurity(door, 0);
   if (!door.call.localMode) PurgeOutput(door);
   SetStopKeys(door, "");
   DoorWrite(door, "`a255:`a7:");

@@ -13,6 +13,7 @@
 #include "control/door_control.h"
 #include "call/stop_requests.h"
 #include "term/caller_line.h"
+#include "term/door_device.h"
 #include "term/door_output.h"
 #include "texts/language.h"
 #include "util/timer_ticks.h"
@@ -67,7 +68,7 @@ void Pause(DoorControl& door) {
 void RunKeyHook(DoorControl& door, Hook hook) {
   door.keys.hotKeysEnabled = false;
   {
-    SetAside stopKeys(door.terminal.stopKeys);
+    StopKeysSetAside noStopKeys(door);
     hook(door);
   }
   door.keys.hotKeysEnabled = true;

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "call/exit_info_changes.h"
 #include "control/status_line.h"
 #include "control/time_watch.h"
 #include "control/door_control.h"
@@ -200,7 +201,7 @@ void RunCommand(DoorControl& door, const Text& line) {
   door.keys.idleMark = 0;
   CheckIo(process.ChangeDir(returnDir));
   if (handsOverRecord) ReadExitInfo(door);
-  if (!options.keepWantChat) door.call.exitInfo.set(exitinfo::wantChat, false);
+  if (!options.keepWantChat) ClearWantsChat(door);
   ShowStatusPage(door, static_cast<std::uint8_t>(door.call.exitInfo.get(exitinfo::statusLine) + kForcedRedraw));
   door.watch.timeFrozen = wasFrozen;
   RewriteUserOn(door);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "call/exit_info_changes.h"
 #include "control/status_line.h"
 #include "control/door_control.h"
 #include "call/record_file.h"
@@ -37,11 +38,11 @@ LimitsRecord BestLimits(FileHandle& file, std::uint16_t level) {
 }
 
 void ApplyLimits(DoorControl& door, const LimitsRecord& best) {
-  ExitInfoRecord& x = door.call.exitInfo;
+  const ExitInfoRecord& x = door.call.exitInfo;
   const std::int32_t daily = best.get(limits::dailyTime);
   const std::int32_t used = x.get(exitinfo::user::elapsed);
-  x.set(exitinfo::timeLimit, static_cast<std::uint16_t>(daily > used ? daily - used : 1));
-  x.set(exitinfo::downloadLimit, best.get(limits::DownloadLimitFor(x.get(exitinfo::baudRate))));
+  SetCallersLimits(door, static_cast<std::uint16_t>(daily > used ? daily - used : 1),
+                   best.get(limits::DownloadLimitFor(x.get(exitinfo::baudRate))));
 }
 
 // The prompt's number as the sysop types it. The first key other than
@@ -84,7 +85,7 @@ void ApplySecurity(DoorControl& door, std::uint16_t level) {
     file.reset();
     ApplyLimits(door, best);
   }
-  door.call.exitInfo.set(exitinfo::user::security, level);
+  SetCallersSecurity(door, level);
 }
 
 void SecurityKey(DoorControl& door) {

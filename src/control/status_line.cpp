@@ -3,6 +3,7 @@
 // cursor positions from 1.
 #include "control/status_line.h"
 
+#include "call/exit_info_changes.h"
 #include "control/direct_write.h"
 #include "control/multitasker_support.h"
 #include "control/status_pages.h"
@@ -47,7 +48,7 @@ std::uint8_t AlertColour(const DoorControl& door) {
 }
 
 void ShowStatusPage(DoorControl& door, std::uint8_t page) {
-  ExitInfoRecord& x = door.call.exitInfo;
+  const ExitInfoRecord& x = door.call.exitInfo;
   const std::uint8_t shown = x.get(exitinfo::statusLine);
   if (page == shown) return;
   if (page > kForcedRedraw) page = static_cast<std::uint8_t>(page - kForcedRedraw);
@@ -68,7 +69,7 @@ void ShowStatusPage(DoorControl& door, std::uint8_t page) {
   }
   console.SetTextAttr(attr);
   FitOutputWindow(console, page);
-  x.set(exitinfo::statusLine, page);
+  SetStatusPageShown(door, page);
 }
 
 void WriteStatusRow(DoorControl& door, std::uint8_t row, const Text& text) {

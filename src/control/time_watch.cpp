@@ -1,6 +1,7 @@
 // The time and carrier watch. Status-line rows and columns count from 0.
 #include "control/time_watch.h"
 
+#include "call/exit_info_changes.h"
 #include "control/activity_log.h"
 #include "control/direct_write.h"
 #include "control/status_line.h"
@@ -25,10 +26,7 @@ bool CallerGone(DoorControl& door) {
 
 void UseMinute(DoorControl& door) {
   door.watch.minuteTicks = static_cast<std::uint16_t>(door.watch.minuteTicks - kTicksPerMinute);
-  const auto left = static_cast<std::uint16_t>(door.call.exitInfo.get(exitinfo::timeLimit) - 1);
-  door.call.exitInfo.set(exitinfo::timeLimit, left);
-  door.call.exitInfo.set(exitinfo::user::elapsed,
-                 static_cast<std::int16_t>(door.call.exitInfo.get(exitinfo::user::elapsed) + 1));
+  const std::uint16_t left = UseCallersMinute(door);
   if (door.watch.timeLeftHook != nullptr) door.watch.timeLeftHook(door, left);
   const std::uint8_t page = door.call.exitInfo.get(exitinfo::statusLine);
   ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(page + kForcedRedraw));
@@ -131,11 +129,13 @@ void TimeWatch(DoorControl& door) {
 }
 
 void AdjustTime(DoorControl& door, std::int16_t minutes) {
-  ExitInfoRecord& x = door.call.exitInfo;
   while (minutes != 0) {
     const int step = minutes < 0 ? -1 : 1;
-    x.set(exitinfo::user::elapsed, static_cast<std::int16_t>(x.get(exitinfo::user::elapsed) - step));
-    x.set(exitinfo::timeLimit, static_cast<std::uint16_t>(x.get(exitinfo::timeLimit) + step));
+    if (step < 0) {
+      UseCallersMinute(door);
+    } else {
+      GiveCallerMinute(door);
+    }
     minutes = static_cast<std::int16_t>(minutes - step);
     TimeWatch(door);
   }

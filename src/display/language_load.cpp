@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "call/exit_info_changes.h"
 #include "control/activity_log.h"
 #include "control/key_input.h"
 #include "call/console_message.h"
@@ -34,7 +35,7 @@ void Warn(DoorDisplay& door, const Text& line, bool pause) {
 // record.
 std::optional<Text> FindLanguage(DoorDisplay& door) {
   const auto recordFile = [&] { return std::optional(door.language.languageRecord.get(languagera::ralFile)); };
-  if (door.call.exitInfo.get(exitinfo::user::language) == 0) door.call.exitInfo.set(exitinfo::user::language, kFirstLanguage);
+  if (door.call.exitInfo.get(exitinfo::user::language) == 0) SetCallersLanguage(door, kFirstLanguage);
   if (ReadLanguageRecord(door, door.call.exitInfo.get(exitinfo::user::language))) return recordFile();
 
   Warn(door, kRequestedUnusable, true);

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "call/door32_record.h"
 #include "control/activity_log.h"
 #include "lifecycle/door.h"
-#include "lifecycle/door32_call.h"
 #include "platform/line/line_choice.h"
 #include "util/pad_trim.h"
 

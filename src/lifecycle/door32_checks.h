@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lifecycle/door.h"
-#include "lifecycle/door32_file.h"
+#include "call/door32_file.h"
 #include "platform/process/inherited_descriptor.h"
 #include "util/text.h"
 

@@ -5,27 +5,34 @@
 #include <string>
 
 #include "call/console_message.h"
-#include "lifecycle/door.h"
-#include "lifecycle/door32_call.h"
-#include "lifecycle/door32_checks.h"
-#include "lifecycle/door32_file.h"
+#include "call/door32_file.h"
+#include "call/door32_record.h"
 #include "call/record_file.h"
 #include "call/text_lines.h"
+#include "lifecycle/door.h"
+#include "lifecycle/door32_checks.h"
+#include "texts/language.h"
 #include "util/unwind_to_exit.h"
 
 namespace {
 constexpr std::size_t kDetectorNameLength = 16;  // a detector's name holds 16 characters
 // Longer lines are cut: no field they go into holds more.
 constexpr std::size_t kLongestLine = 80;
+
+// The call's record from the drop file, and the texts such a BBS gives:
+// no LANGUAGE.RA comes with it, so the English .RAL file beside the program
+// if there is one, else the built-in texts, without warnings that would
+// only say so at every call. The whole path: a door's directory under a
+// Linux BBS is often deeper than a DOS path could be.
+void TakeDoor32Call(Door& door, const Door32Call& call, bool callerOnLine) {
+  TakeDoor32Record(door, call, callerOnLine);
+  UseQuietDefaultLanguage(door, door.call.programDir + "ENGLISH.RAL");
+}
 }  // namespace
 
 void RegisterDoor32Detector(Door& door) {
   door.lifecycle.bbsDetectors[kDoor32DetectorEntry] = BbsDetector{DetectDoor32, nullptr, "DOOR32.SYS"};
   door.lifecycle.detectorCount = static_cast<std::int16_t>(kDoor32DetectorEntry);
-}
-
-Text Door32Path(Door& door) {
-  return door.call.namedDoor32.empty() ? door.call.startDir + "DOOR32.SYS" : door.call.namedDoor32;
 }
 
 bool DetectDoor32(Door& door) {

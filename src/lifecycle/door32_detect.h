@@ -8,8 +8,6 @@
 
 #include <cstddef>
 
-#include "util/text.h"
-
 class Door;
 
 inline constexpr std::size_t kDoor32DetectorEntry = 1;
@@ -19,10 +17,6 @@ inline constexpr std::size_t kDoor32DetectorEntry = 1;
 // has no write-back, and the exit handler writes EXITINFO.BBS back only for
 // Remote Access.
 void RegisterDoor32Detector(Door& door);
-
-// Where the detector reads DOOR32.SYS: the one --drop-file named, or the
-// start directory's.
-Text Door32Path(Door& door);
 
 // The detect function: true, with the record and the kit's state filled,
 // when the start directory holds a DOOR32.SYS that names a caller.

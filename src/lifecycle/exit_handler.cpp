@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "call/exit_info_changes.h"
 #include "control/activity_log.h"
 #include "control/time_watch.h"
 #include "lifecycle/door.h"
@@ -70,7 +71,7 @@ bool ShutDownCall(Door& door, const DoorEnded& ending, int& exitCode) {
   // The record goes back with the page in use when the handler started.
   const std::uint8_t statusPage = door.call.exitInfo.get(exitinfo::statusLine);
   BeforeWriteBack(exitCode, [&] { ShowStatusPageIfInstalled(door, kWholeScreenPage); });
-  door.call.exitInfo.set(exitinfo::statusLine, statusPage);
+  SetStatusPageShown(door, statusPage);
 
   if (ending.exitCode > 0 && ending.isRunTimeError) WriteLogLine(door, RunTimeErrorText(ending));
   // The device passes every chunk on as it comes, so it holds nothing to flush.

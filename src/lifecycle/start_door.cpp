@@ -41,7 +41,7 @@ void RequireDoorDirectory(Door& door) {
 
 // The one-time part, after the BBS has been found.
 void StartCall(Door& door) {
-  door.call.started = true;
+  MarkCallStarted(door);
   StartScreensInAttribute(door, kLightGreyOnBlack);
   door.platform.console.ClrScr();
 

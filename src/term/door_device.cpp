@@ -202,6 +202,12 @@ void SetStopKeys(DoorTerminal& door, const Text& keys) {
   if (!door.call.localMode) WaitOutputDrained(door);
 }
 
+StopKeysSetAside::StopKeysSetAside(DoorTerminal& door) : door_(door), saved_(door.terminal.stopKeys) {
+  door_.terminal.stopKeys = Text();
+}
+
+StopKeysSetAside::~StopKeysSetAside() { door_.terminal.stopKeys = saved_; }
+
 bool StopKeyPressed(DoorTerminal& door) {
   if (door.terminal.stopKeys.empty()) return door.terminalAbove.PollKeys();
   if (OutputStopped(door.terminal)) return true;

@@ -39,6 +39,21 @@ Text ReadCallerLine(DoorTerminal& door);
 
 // Sets the keys that stop the current output; empty switches them off.
 void SetStopKeys(DoorTerminal& door, const Text& keys);
+// While one lives no stop keys are set, and they are back as they were
+// when it ends, however it ends: a sysop's hot key writes whole, whatever
+// the output it broke into could be stopped by. Unlike SetStopKeys,
+// neither change waits for the line to drain.
+class StopKeysSetAside {
+ public:
+  explicit StopKeysSetAside(DoorTerminal& door);
+  ~StopKeysSetAside();
+  StopKeysSetAside(const StopKeysSetAside&) = delete;
+  StopKeysSetAside& operator=(const StopKeysSetAside&) = delete;
+
+ private:
+  DoorTerminal& door_;
+  Text saved_;
+};
 // Whether a stop key was pressed (or, with no stop keys set, any key); never waits.
 bool StopKeyPressed(DoorTerminal& door);
 // Waits for a stop key and returns it; output is on again afterwards.

@@ -1,6 +1,7 @@
 // Reading texts from the open .RAL file with the built-in texts behind it.
 #include "texts/language.h"
 
+#include "call/exit_info_changes.h"
 #include "texts/door_texts.h"
 #include "texts/builtin_texts.h"
 #include "texts/language_colour.h"
@@ -43,7 +44,7 @@ void OpenLanguageTexts(DoorTexts& door, const Text& file) {
 // The record's field holds 60 characters, fewer than a Linux path often
 // has: the file is opened by the whole path all the same.
 bool UseDefaultLanguageFile(DoorTexts& door, const Text& file) {
-  door.call.exitInfo.set(exitinfo::user::language, kDefaultFileLanguage);
+  SetCallersLanguage(door, kDefaultFileLanguage);
   door.language.languageRecord.set(languagera::name, "Default");
   door.language.languageRecord.set(languagera::ralFile, file.substr(0, languagera::ralFile.width));
   if (file.empty()) return false;

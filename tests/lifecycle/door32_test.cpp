@@ -8,7 +8,7 @@
 
 #include "lifecycle/door.h"
 #include "control/activity_log.h"
-#include "lifecycle/door32_call.h"
+#include "call/door32_record.h"
 #include "lifecycle/door32_detect.h"
 #include "lifecycle/door32_fixture.h"
 #include "lifecycle/kit_init.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "lifecycle/door.h"
-#include "lifecycle/detect_bbs.h"
+#include "call/bbs_detection.h"
 #include "lifecycle/door_fixture.h"
 #include "lifecycle/kit_init.h"
 #include "lifecycle/run_door.h"

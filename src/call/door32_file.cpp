@@ -1,5 +1,5 @@
 // Reading DOOR32.SYS's lines into their values.
-#include "lifecycle/door32_file.h"
+#include "call/door32_file.h"
 
 #include "util/pad_trim.h"
 

@@ -1,13 +1,12 @@
-// Filling the caller's record and the kit's state from a DOOR32.SYS call.
-#include "lifecycle/door32_call.h"
+// Filling the caller's record from a DOOR32.SYS call.
+#include "call/door32_record.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 
 #include "call/call_start.h"
-#include "lifecycle/door.h"
-#include "texts/language.h"
+#include "call/door_call.h"
 
 namespace {
 constexpr std::int64_t kLocalCommType = 0, kSerialCommType = 1, kTelnetCommType = 2;
@@ -79,22 +78,16 @@ void FillRecord(ExitInfoRecord& record, const Door32Call& call, bool callerOnLin
   record.set(statusLine, kFirstStatusPage);
 }
 
-// Everything else keeps the defaults StartDoor put in before detection: the
-// log file beside the program, no multi-line system (no node activity file),
-// the colours.
-void SetKitDefaults(Door& door, const Door32Call& call) {
-  // The BBS's files for this call are the drop file's: the start directory.
-  door.call.bbsDir = door.call.startDir;
+// The node the drop file names, when it is one a node number holds.
+void TakeNode(CallRecord& record, const Door32Call& call) {
   const std::optional<std::int64_t> node = call.node;
-  if (node && *node >= 1 && *node <= 255) door.call.nodeNumber = static_cast<std::uint8_t>(*node);
-  // No LANGUAGE.RA comes with such a BBS: the English .RAL file beside the
-  // program if there is one, else the built-in texts, without warnings that
-  // would only say so at every call. The whole path: a door's directory
-  // under a Linux BBS is often deeper than a DOS path could be.
-  UseQuietDefaultLanguage(door, door.call.programDir + "ENGLISH.RAL");
-  TakeEmulationFromRecord(door);
+  if (node && *node >= 1 && *node <= 255) record.nodeNumber = static_cast<std::uint8_t>(*node);
 }
 }  // namespace
+
+Text Door32Path(const DoorCall& door) {
+  return door.call.namedDoor32.empty() ? door.call.startDir + "DOOR32.SYS" : door.call.namedDoor32;
+}
 
 DropFileLine Door32Line(const Door32Call& call) {
   const std::int64_t commType = call.commType.value_or(kLocalCommType);
@@ -120,7 +113,13 @@ std::string Door32CallProblem(const Door32Call& call, bool callerOnLine) {
   return {};
 }
 
-void TakeDoor32Call(Door& door, const Door32Call& call, bool callerOnLine) {
+// Everything else keeps the defaults StartDoor put in before detection: the
+// log file beside the program, no multi-line system (no node activity file),
+// the colours.
+void TakeDoor32Record(DoorCall& door, const Door32Call& call, bool callerOnLine) {
   FillRecord(door.call.exitInfo, call, callerOnLine);
-  SetKitDefaults(door, call);
+  // The BBS's files for this call are the drop file's: the start directory.
+  door.call.bbsDir = door.call.startDir;
+  TakeNode(door.call, call);
+  TakeEmulationFromRecord(door);
 }

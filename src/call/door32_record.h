@@ -1,20 +1,25 @@
-// Taking a DOOR32.SYS call into the kit: the caller's record (exitInfo) as
-// EXITINFO.BBS would have given it, and the kit's own defaults where a Remote
-// Access installation would have given its configuration.
+// A DOOR32.SYS call in the call's record: the caller's record (exitInfo) as
+// EXITINFO.BBS would have given it, the node, and the BBS's files in the
+// drop file's directory, where a Remote Access installation would have
+// given its configuration.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "lifecycle/door.h"
-#include "lifecycle/door32_file.h"
+#include "call/door32_file.h"
 #include "platform/line/line_choice.h"
+#include "util/text.h"
 
-class Door;
+class DoorCall;
 
 // A call cannot have more than a day left today; more is a BBS's
 // "unlimited" (or seconds where minutes belong), and the call gets the day.
 inline constexpr std::int64_t kDoor32MostMinutes = 24 * 60;
+
+// Where DOOR32.SYS is read: the one --drop-file named, or the start
+// directory's.
+Text Door32Path(const DoorCall& door);
 
 // Which line the drop file names: comm type 2 with a handle is the telnet
 // socket of that descriptor, comm type 1 with a handle the descriptor as a
@@ -30,7 +35,8 @@ DropFileLine Door32Line(const Door32Call& call);
 // and output either). An empty line 1 is a local call, as it always was.
 std::string Door32CallProblem(const Door32Call& call, bool callerOnLine);
 
-// Fills the caller's record and the kit's state from the call. callerOnLine
-// is whether the platform has a line for the caller; without one the call is
-// a local one (speed 0), as it is for Remote Access.
-void TakeDoor32Call(Door& door, const Door32Call& call, bool callerOnLine);
+// Fills the caller's record from the call, with the node it names and the
+// BBS's files in the start directory, and takes the caller's emulation from
+// it. callerOnLine is whether the platform has a line for the caller;
+// without one the call is a local one (speed 0), as it is for Remote Access.
+void TakeDoor32Record(DoorCall& door, const Door32Call& call, bool callerOnLine);
