@@ -147,8 +147,7 @@ TEST_P(ShortScreenTest, ShowsWithoutPauses) {
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortScreenTest, ::testing::Values(0, 1));
 
 TEST_F(DisplayTest, PromptIsLightGreyAndTheColourComesBack) {
-  d.vp.console().SetTextAttr(0x1E);
-  door.terminal.remoteAttr = 0x1E;
+  StartScreensInAttribute(door, 0x1E);
   d.SetScreenLength(3);
   d.dir.Write("PROG/P.ASC", "1\r\n2\r\n3\r\n");
   d.vp.console().QueueKeys("\r");
@@ -166,12 +165,11 @@ class LanguagePromptTest : public ::testing::Test {
     texts[67] = {colour, stored};
     const std::string ral = d.dir.Write("RA/TEST.RAL", language_test::RalBytes(texts));
     d.dir.Write("RA/LANGUAGE.RA", language_test::LanguageList({{"Test", ral, d.dir / "LANG"}}));
-    d.door.call.exitInfo.set(exitinfo::user::language, 1);
     LoadLanguage(d.door);
     d.SetScreenLength(3);
     d.dir.Write("PROG/P.ASC", "1\r\n2\r\n3\r\n");
   }
-  DisplayDoor d;
+  DisplayDoor d{DisplayCall().Language(1)};
 };
 
 TEST_F(LanguagePromptTest, KeyedColouredPromptShowsItsColourAndRubsOutOnlyItsWords) {

@@ -52,7 +52,8 @@ inline void UseEmulation(Door& door, Emulation emulation) {
 
 // Options of a test's door. Directories are named relative to the door's own
 // temporary directory (created as the door is built; "" is the directory
-// itself) or as absolute paths, which are used as they stand.
+// itself) or as absolute paths (or DOS paths with a drive), which are used as
+// they stand.
 class StartedDoorBuilder {
  public:
   using StatusPageHook = void (*)(DoorControl&, std::uint8_t page);
@@ -104,6 +105,16 @@ class StartedDoorBuilder {
   }
   StartedDoorBuilder& Security(std::uint16_t level) {
     security_ = level;
+    return *this;
+  }
+  // The caller's language, by its number in the BBS's language list.
+  StartedDoorBuilder& Language(std::uint8_t number) {
+    language_ = number;
+    return *this;
+  }
+  // The caller's terminal shows RIP graphics (beside ANSI or plain text).
+  StartedDoorBuilder& Rip() {
+    rip_ = true;
     return *this;
   }
   StartedDoorBuilder& ScreenLength(std::uint16_t lines) {
@@ -209,6 +220,11 @@ class StartedDoorBuilder {
     languageTextDir_ = std::move(dir);
     return *this;
   }
+  // The caller's language names no text directory of its own.
+  StartedDoorBuilder& WithoutLanguageTextDir() {
+    languageTextDir_.reset();
+    return *this;
+  }
 
   // The path the program was started by, an environment variable, and the
   // date and time the clock shows.
@@ -270,6 +286,7 @@ class StartedDoorBuilder {
   // real start-up instead. Relative directories count from `base`.
   void Start(Door& door, const std::string& base = "/") const {
     SetInstallation(door, base);
+    if (programDir_) door.call.programDir = AddBackslash(Text(Place(base, *programDir_)));
     door.call.started = true;
     door.terminal.fossilPort = 0;
     door.call.exitInfo.set(exitinfo::statusLine, statusLine_);
@@ -304,7 +321,6 @@ class StartedDoorBuilder {
   void SetInstallation(Door& door, const std::string& base = "/") const {
     if (startDir_) door.call.startDir = AddBackslash(Text(Place(base, *startDir_)));
     if (bbsDir_) door.call.bbsDir = AddBackslash(Text(Place(base, *bbsDir_)));
-    if (programDir_) door.call.programDir = AddBackslash(Text(Place(base, *programDir_)));
     if (logFile_) door.call.bbsConfig.set(config::logPath, Text(Place(base, *logFile_)));
     if (messageBaseDir_) door.call.bbsConfig.set(config::msgBaseDir, Text(Place(base, *messageBaseDir_)));
     if (statusColours_) {
@@ -355,6 +371,8 @@ class StartedDoorBuilder {
     if (callerLocation_) record.set(exitinfo::user::location, Text(*callerLocation_));
     if (security_) record.set(exitinfo::user::security, *security_);
     if (sysopNext_) record.set(exitinfo::sysopNext, true);
+    if (language_) record.set(exitinfo::user::language, *language_);
+    if (rip_) record.set(exitinfo::ripMode, true);
     SetEmulationBits(record, emulation_);
     if (ansiAndAvatar_) {
       record.set(exitinfo::user::attribute, exitinfo::user::kAnsiBit);
@@ -389,10 +407,12 @@ class StartedDoorBuilder {
   static constexpr std::uint16_t kLineSpeed = 19200;
   static constexpr const char* kCallerName = "Test Caller";
 
-  // A directory option as a path on the host.
+  // A directory option as a path on the host; a DOS path with its drive
+  // ("C:\\TXT") is the BBS's own and stands as it is.
   static std::string Place(const std::string& base, const std::string& path) {
     if (path.empty()) return base;
-    return path.front() == '/' ? path : base + "/" + path;
+    const bool dosDrive = path.size() >= 2 && path[1] == ':';
+    return path.front() == '/' || dosDrive ? path : base + "/" + path;
   }
   // Creates the directories the options name inside the door's temporary
   // directory, before the door that works in them exists.
@@ -400,7 +420,7 @@ class StartedDoorBuilder {
     for (const std::optional<std::string>* option :
          {&currentDir_, &startDir_, &bbsDir_, &programDir_, &messageBaseDir_, &semaphoreDir_, &textFilesDir_,
           &languageTextDir_}) {
-      if (*option && !(*option)->empty() && (*option)->front() != '/') dir.MakeDir(**option);
+      if (*option && !(*option)->empty() && Place("/", **option) != **option) dir.MakeDir(**option);
     }
   }
 
@@ -412,6 +432,8 @@ class StartedDoorBuilder {
   std::optional<std::uint16_t> baud_;
   std::optional<std::uint8_t> node_;
   std::optional<std::uint16_t> screenLength_;
+  std::optional<std::uint8_t> language_;
+  bool rip_ = false;
   std::optional<std::string> callerName_, callerLocation_;
   std::optional<std::uint16_t> security_;
   bool sysopNext_ = false;
@@ -462,6 +484,9 @@ class StartedDoor {
     if (options.programPath_) process.SetProgramPath(*options.programPath_);
     for (const auto& [name, value] : options.env_) process.SetEnv(name, value);
     if (options.now_) clock.SetNow(*options.now_);
+    // The program's directory is where the program was started from.
+    if (options.programDir_ && !options.programPath_)
+      process.SetProgramPath(StartedDoorBuilder::Place(dir.path(), *options.programDir_) + "/tvvantor");
     if (options.started_) {
       StartUp(options, process);
     } else {
@@ -492,8 +517,6 @@ class StartedDoor {
     const std::string bbsDir = StartedDoorBuilder::Place(base, options.bbsDir_.value_or("RA"));
     options.WriteInstallation(base, startDir, bbsDir);
     if (!process.GetEnv("RA")) process.SetEnv("RA", bbsDir);
-    if (options.programDir_ && !options.programPath_)
-      process.SetProgramPath(StartedDoorBuilder::Place(base, *options.programDir_) + "/tvvantor");
     process.SetCurrentDir(startDir);
     try {
       DetectMultitasker(door);
