@@ -108,8 +108,7 @@ TEST_F(DisplayTest, NestedDisplayLeavesTheOuterOneAlone) {
   EXPECT_EQ(door.terminal.stopKeys, Text());
 }
 
-TEST_F(DisplayTest, NestedDisplayPagesWithTheOuterOnesPaging) {
-  d.SetScreenLength(3);
+TEST_F(ThreeLineScreenTest, NestedDisplayPagesWithTheOuterOnesPaging) {
   d.dir.Write("PROG/OUTER.ASC", "\x0b!inner.txt|end");
   d.dir.Write("NODE1/INNER.TXT", "1\r\n2\r\n3\r\n");
   d.vp.console().QueueKeys("\r");
@@ -118,8 +117,7 @@ TEST_F(DisplayTest, NestedDisplayPagesWithTheOuterOnesPaging) {
   EXPECT_EQ(door.display.displayPaging, 1);
 }
 
-TEST_F(DisplayTest, NestedDisplayInAnUnpagedOneDoesNotPage) {
-  d.SetScreenLength(3);
+TEST_F(ThreeLineScreenTest, NestedDisplayInAnUnpagedOneDoesNotPage) {
   d.dir.Write("PROG/OUTER.ASC", "\x0b!inner.txt|end");
   d.dir.Write("NODE1/INNER.TXT", "1\r\n2\r\n3\r\n4\r\n");
   EXPECT_EQ(d.Show("outer", "", 0), kDisplayShown);

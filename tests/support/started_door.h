@@ -85,7 +85,8 @@ class StartedDoorBuilder {
     statusLine_ = page;
     return *this;
   }
-  // The caller's line speed as EXITINFO.BBS gives it (0 when unset).
+  // The caller's line speed as EXITINFO.BBS gives it; 19200 unless a test
+  // says, since 0 is a local call, which opens no line.
   StartedDoorBuilder& Baud(std::uint16_t speed) {
     baud_ = speed;
     return *this;
@@ -94,7 +95,8 @@ class StartedDoorBuilder {
     node_ = number;
     return *this;
   }
-  // The caller as the BBS's record names them.
+  // The caller as the BBS's record names them ("Test Caller" unless a test
+  // says: a call without a name opens no line).
   StartedDoorBuilder& CallerName(std::string name) {
     callerName_ = std::move(name);
     return *this;
@@ -110,6 +112,11 @@ class StartedDoorBuilder {
   // The caller's language, by its number in the BBS's language list.
   StartedDoorBuilder& Language(std::uint8_t number) {
     language_ = number;
+    return *this;
+  }
+  // The form the caller reads dates in, as the record numbers it.
+  StartedDoorBuilder& DateFormat(std::uint8_t format) {
+    dateFormat_ = format;
     return *this;
   }
   // The caller's terminal shows RIP graphics (beside ANSI or plain text).
@@ -132,8 +139,8 @@ class StartedDoorBuilder {
     statusColours_ = {foreground, background, alertForeground, alertBackground};
     return *this;
   }
-  // Hot keys and the inactivity count on, as the kit's initialisation leaves
-  // them for a call the watch looks after.
+  // Hot keys and the inactivity count on: the kit's initialisation leaves
+  // them so, and a test may say that is what it relies on.
   StartedDoorBuilder& Watched() {
     watched_ = true;
     return *this;
@@ -154,12 +161,13 @@ class StartedDoorBuilder {
     inactivityHook_ = hook;
     return *this;
   }
-  // The line opened on COM1 at the platform, as a remote call's start opens it.
+  // The line opened on COM1 at the platform: a remote call's start opens it,
+  // and a test may say that is what it relies on.
   StartedDoorBuilder& LineOpen() {
     lineOpen_ = true;
     return *this;
   }
-  // Started, but the output device not installed yet: for tests of its
+  // Started, then the output device taken off again: for tests of its
   // installation.
   StartedDoorBuilder& WithoutOutputDevice() {
     outputDevice_ = false;
@@ -373,6 +381,7 @@ class StartedDoorBuilder {
     if (sysopNext_) record.set(exitinfo::sysopNext, true);
     if (language_) record.set(exitinfo::user::language, *language_);
     if (rip_) record.set(exitinfo::ripMode, true);
+    if (dateFormat_) record.set(exitinfo::user::dateFormat, *dateFormat_);
     SetEmulationBits(record, emulation_);
     if (ansiAndAvatar_) {
       record.set(exitinfo::user::attribute, exitinfo::user::kAnsiBit);
@@ -433,6 +442,7 @@ class StartedDoorBuilder {
   std::optional<std::uint8_t> node_;
   std::optional<std::uint16_t> screenLength_;
   std::optional<std::uint8_t> language_;
+  std::optional<std::uint8_t> dateFormat_;
   bool rip_ = false;
   std::optional<std::string> callerName_, callerLocation_;
   std::optional<std::uint16_t> security_;
