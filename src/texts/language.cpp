@@ -52,6 +52,8 @@ bool UseDefaultLanguageFile(DoorTexts& door, const Text& file) {
   return OpenLanguageFile(door, file, probe) == dos_error::kNone;
 }
 
+void SetDefaultLanguageFile(DoorTexts& door, const Text& file) { door.language.defaultLanguageFile = file; }
+
 void UseQuietDefaultLanguage(DoorTexts& door, const Text& file) {
   door.language.defaultLanguageFile = file;
   door.language.showLanguageWarnings = false;

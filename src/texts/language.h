@@ -21,3 +21,6 @@ bool UseDefaultLanguageFile(DoorTexts& door, const Text& file);
 // For a BBS without LANGUAGE.RA: the default file is `file`, taken whole,
 // and a missing one is not warned of at every call.
 void UseQuietDefaultLanguage(DoorTexts& door, const Text& file);
+// The default file is `file` as it stands (blanks around it are trimmed
+// when it is used); a language that cannot be used is still warned of.
+void SetDefaultLanguageFile(DoorTexts& door, const Text& file);

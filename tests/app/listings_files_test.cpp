@@ -205,8 +205,8 @@ TEST_F(ListingsFilesTest, MissingFileIsAnEmptyColumnUntilTheNextSaveMakesIt) {
 }
 
 TEST_F(ListingsFilesTest, MissingProgramDirectoryIsRunTimeErrorThree) {
-  door.call.programDir = Text(dir.path() + "/gone/");
-  EXPECT_EQ(RunTimeErrorOf([&] { LoadListings(door, listing); }), 3);
+  StartedDoor gone{StartedDoorBuilder().BeforeStart().CurrentDir("").ProgramPath(dir / "gone/tvvantor")};
+  EXPECT_EQ(RunTimeErrorOf([&] { LoadListings(gone.door, listing); }), 3);
 }
 
 // Where no lock file can be made (a directory stands in its place, as good

@@ -39,8 +39,11 @@ class CharsetProbeTest : public ::testing::Test {
   explicit CharsetProbeTest(Emulation emulation = Emulation::Ansi)
       : line(*new VirtualLink),
         link(std::unique_ptr<Link>(&line), Utf8Link::Coded::AskTheTerminal),
-        started(RemoteCall().Emulation(emulation).Link(link).Clock(clock)),
+        started(RemoteCall().Emulation(emulation).Link(link).Clock(clock).BeforeStart()),
         door(started.door) {
+    // The start-up asks the terminal on such a line itself: these tests ask
+    // in its place, on a door given the started state up to the question.
+    RemoteCall().Emulation(emulation).Start(door, started.dir.path());
     line.SetPollHook([this] { Deliver(); });
   }
 

@@ -38,6 +38,8 @@ inline StartedDoorBuilder RemoteCall() {
       .CurrentDir("")
       .Watched()
       .StatusPages(RecordPage)
+      .TimeLeftHook(nullptr)
+      .InactivityHook(nullptr)
       .Baud(19200)
       .Elapsed(10)
       .LogFile("RA.LOG")
@@ -85,6 +87,13 @@ class ControlTest : public ::testing::Test {
 
   VirtualServices vs;
   Door& door = vs.started.door;
+};
+
+// The same call's door before its start-up ran: the watch has never
+// counted, and no hooks are in place.
+class BeforeStartTest : public ControlTest {
+ protected:
+  BeforeStartTest() : ControlTest(RemoteCall().BeforeStart()) {}
 };
 
 inline std::string Ext(std::uint8_t code) { return std::string(1, '\0') + static_cast<char>(code); }

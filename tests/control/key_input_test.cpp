@@ -349,6 +349,7 @@ TEST_F(HotKeyTest, WithHotKeysOffTheKeysReachTheApplication) {
 }
 
 TEST_F(HotKeyTest, KeyWithoutHookOrBeyondTheTableIsBuffered) {
+  door.keys.keyHooks[kAltJ] = kNoHook;  // the kit's shell key taken off
   vs.console.QueueKeys(Ext(kAltJ) + Ext(200));
   PollKeys(door);
   PollKeys(door);
@@ -405,7 +406,11 @@ struct PauseCase {
 };
 void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
-class PauseKeyTest : public KeyInputTest, public ::testing::WithParamInterface<PauseCase> {};
+class PauseKeyTest : public KeyInputTest, public ::testing::WithParamInterface<PauseCase> {
+ protected:
+  // Up without the kit's more-time key: an extended key that is no hot key.
+  PauseKeyTest() { door.keys.keyHooks[72] = kNoHook; }
+};
 
 TEST_P(PauseKeyTest, PauseTakesTwoKeys) {
   door.keys.pauseKeys = "P";
@@ -472,8 +477,7 @@ TEST_F(KeyInputTest, GetKeyWaitsInTimeSlices) {
 
 // Before the door is started only the local console counts: no watch, no
 // caller, no hooks.
-TEST_F(KeyInputTest, BeforeStartOnlyTheConsole) {
-  door.call.started = false;
+TEST_F(BeforeStartTest, BeforeStartOnlyTheConsole) {
   door.keys.keyHooks[36] = [](DoorControl&) { FAIL() << "no hooks before start"; };
   vs.link.QueueInput("r");
   EXPECT_FALSE(PollKeys(door));

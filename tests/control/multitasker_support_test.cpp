@@ -12,6 +12,10 @@ namespace {
 
 class MultitaskerSupportTest : public testing::Test {
  protected:
+  // The screen as the kit's initialisation left it: the tests look at what
+  // the multitasker support does to it.
+  MultitaskerSupportTest() { console.calls.clear(); }
+
   FixedClock clock;
   CountingMultitasker multitasker;
   RecordingConsole console;

@@ -84,7 +84,7 @@ TEST_F(WatchTest, PartMinutesAddUpAcrossWatches) {
 }
 
 // The very first watch, and one after the count went back, add nothing.
-TEST_F(ControlTest, FirstCountOnlyNotesTheTicks) {
+TEST_F(BeforeStartTest, FirstCountOnlyNotesTheTicks) {
   vs.clock.SetTicks(5000);
   CountTicks(door);
   EXPECT_EQ(door.watch.lastTick, 5000);

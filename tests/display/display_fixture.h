@@ -38,8 +38,6 @@ struct DisplayDoor : StartedDoor {
   explicit DisplayDoor(Emulation emulation = Emulation::Ansi) : StartedDoor(DisplayCall(emulation)) {}
   explicit DisplayDoor(const StartedDoorBuilder& options) : StartedDoor(options) {}
 
-  void SetScreenLength(std::uint16_t lines) { door.call.exitInfo.set(exitinfo::user::screenLength, lines); }
-
   std::uint8_t Show(std::string_view name, std::string_view stopKeys = "", std::uint8_t paging = 0) {
     return DisplayFile(door, Text(name), Text(stopKeys), paging);
   }
@@ -56,6 +54,17 @@ class DisplayTest : public ::testing::Test {
   DisplayDoor d;
   Door& door = d.door;
 };
+
+// The same for a caller whose screen is `lines` lines long, where a few
+// lines of a file fill it.
+template <std::uint16_t lines>
+class ScreenOfLinesTest : public ::testing::Test {
+ protected:
+  DisplayDoor d{DisplayCall().ScreenLength(lines)};
+  Door& door = d.door;
+};
+using ThreeLineScreenTest = ScreenOfLinesTest<3>;
+using FourLineScreenTest = ScreenOfLinesTest<4>;
 
 // Numbered lines "Line 01" to "Line <count>", each ended by CR LF.
 inline std::string NumberedLines(int count) {

@@ -32,13 +32,19 @@ void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
 class DisplaySearchTest : public ::testing::TestWithParam<SearchCase> {};
 
+// The display's door for the case's caller, whose record has AVATAR
+// beside ANSI as a BBS sets both.
+StartedDoorBuilder CallFor(const SearchCase& c) {
+  StartedDoorBuilder call = DisplayCall(c.caller.ansi ? Emulation::Ansi : Emulation::Plain);
+  if (c.caller.avatar) call.AnsiAndAvatar();
+  if (c.caller.rip) call.Rip();
+  if (c.emptyLanguageDir) call.WithoutLanguageTextDir();
+  return call;
+}
+
 TEST_P(DisplaySearchTest, ShowsTheRightFile) {
   const SearchCase& c = GetParam();
-  DisplayDoor d;
-  d.door.call.ansiOn = c.caller.ansi;
-  d.door.call.avatarOn = c.caller.avatar;
-  d.door.call.exitInfo.set(exitinfo::ripMode, c.caller.rip);
-  if (c.emptyLanguageDir) d.door.language.languageRecord.set(languagera::textDir, "");
+  DisplayDoor d(CallFor(c));
   for (const std::string& file : c.files) d.dir.Write(file, file);
   const std::string asked = c.asked.starts_with("/") ? d.dir.path() + c.asked : c.asked;
 
@@ -82,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"NothingFound", kAvatar, {"PROG/Y.ASC"}, "X", ""}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
-TEST_F(DisplayTest, DosPathOfTheBbsDisplayDirIsResolved) {
+TEST(DisplayDosPathTest, DosPathOfTheBbsDisplayDirIsResolved) {
+  DisplayDoor d(DisplayCall().TextFilesDir("C:\\TXT"));
   d.vp.process().SetEnv("RA_DRIVE_C", d.dir.path());
-  door.call.bbsConfig.set(config::textFilesDir, "C:\\TXT");
   d.dir.Write("TXT/LOCKOUT.ASC", "locked");
   EXPECT_EQ(d.Show("LockOut"), kDisplayShown);
   EXPECT_EQ(d.Sent(), "locked");

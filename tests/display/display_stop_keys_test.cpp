@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "control/key_buffers.h"
 #include "display_fixture.h"
 
 namespace display_test {
@@ -34,7 +35,7 @@ TEST_F(DisplayTest, StopKeyEndsTheDisplayWithThatKey) {
   EXPECT_EQ(sent, LongText().substr(0, sent.size())) << "what was shown came in order";
   EXPECT_EQ(door.terminal.stopKeys, Text());
   EXPECT_FALSE(door.display.displayActive);
-  EXPECT_EQ(door.keys.remoteKeys, Text()) << "the stop key was taken";
+  EXPECT_FALSE(KeysWaiting(door.keys)) << "the stop key was taken";
   const auto& log = d.vp.link().Log();
   EXPECT_NE(std::find(log.begin(), log.end(), "purge"), log.end()) << "what the line still held was dropped";
 }
@@ -66,7 +67,7 @@ TEST_F(DisplayTest, OtherKeysAreDroppedDuringAStoppableDisplay) {
   TypeAfterPolls(d, 40, "x");
   EXPECT_EQ(d.Show("long", "sS", 0), kDisplayShown);
   EXPECT_EQ(d.Sent(), LongText());
-  EXPECT_EQ(door.keys.remoteKeys, Text());
+  EXPECT_FALSE(KeysWaiting(door.keys));
 }
 
 TEST_F(DisplayTest, WithoutStopKeysTheKeyTypedEndsTheDisplayAfterTheWholeFile) {
@@ -74,14 +75,14 @@ TEST_F(DisplayTest, WithoutStopKeysTheKeyTypedEndsTheDisplayAfterTheWholeFile) {
   TypeAfterPolls(d, 5, "k");
   EXPECT_EQ(d.Show("long"), 'k');
   EXPECT_EQ(d.Sent(), LongText());
-  EXPECT_EQ(door.keys.remoteKeys, Text());
+  EXPECT_FALSE(KeysWaiting(door.keys));
 }
 
 TEST_F(DisplayTest, KeysLeftAfterTheDisplayAreFlushed) {
   d.dir.Write("PROG/X.ASC", "text");
   d.vp.link().QueueInput("k1");
   EXPECT_EQ(d.Show("x"), 'k');
-  EXPECT_EQ(door.keys.remoteKeys, Text());
+  EXPECT_FALSE(KeysWaiting(door.keys));
   EXPECT_EQ(d.vp.link().InputWaiting(), 0u);
 }
 
@@ -108,8 +109,7 @@ TEST_F(DisplayTest, NestedDisplayLeavesTheOuterOneAlone) {
   EXPECT_EQ(door.terminal.stopKeys, Text());
 }
 
-TEST_F(DisplayTest, NestedDisplayPagesWithTheOuterOnesPaging) {
-  d.SetScreenLength(3);
+TEST_F(ThreeLineScreenTest, NestedDisplayPagesWithTheOuterOnesPaging) {
   d.dir.Write("PROG/OUTER.ASC", "\x0b!inner.txt|end");
   d.dir.Write("NODE1/INNER.TXT", "1\r\n2\r\n3\r\n");
   d.vp.console().QueueKeys("\r");
@@ -118,8 +118,7 @@ TEST_F(DisplayTest, NestedDisplayPagesWithTheOuterOnesPaging) {
   EXPECT_EQ(door.display.displayPaging, 1);
 }
 
-TEST_F(DisplayTest, NestedDisplayInAnUnpagedOneDoesNotPage) {
-  d.SetScreenLength(3);
+TEST_F(ThreeLineScreenTest, NestedDisplayInAnUnpagedOneDoesNotPage) {
   d.dir.Write("PROG/OUTER.ASC", "\x0b!inner.txt|end");
   d.dir.Write("NODE1/INNER.TXT", "1\r\n2\r\n3\r\n4\r\n");
   EXPECT_EQ(d.Show("outer", "", 0), kDisplayShown);

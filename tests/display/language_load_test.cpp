@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefaultFileServes,
 
 TEST_F(LoadLanguageTest, DefaultFileNameIsTrimmedBeforeUse) {
   WriteRal("NODE1/ENGLISH.RAL", "default");
-  door.language.defaultLanguageFile = "  ENGLISH.RAL ";
+  SetDefaultLanguageFile(door, "  ENGLISH.RAL ");
   Load(1);
   EXPECT_EQ(ConsoleLines(), (Lines{kRequestedUnusable, "Unable to use language 1. Trying   ENGLISH.RAL"}));
   EXPECT_EQ(RecordRalFile().str(), "ENGLISH.RAL");
@@ -174,7 +174,7 @@ TEST_F(LoadLanguageTest, DefaultFileOfALongPathIsOpenedWhole) {
   const std::string deep = "NODE1/" + std::string(40, 'd') + "/" + std::string(40, 'e') + "/ENGLISH.RAL";
   const std::string path = WriteRal(deep, "deep default");
   ASSERT_GT(path.size(), 80u);
-  door.language.defaultLanguageFile = Text(path);
+  SetDefaultLanguageFile(door, Text(path));
   Load(1);
   EXPECT_EQ(Language(), 0);
   EXPECT_EQ(Text1(), "deep default");
@@ -198,7 +198,7 @@ TEST_F(LoadLanguageTest, NoFileAtAllLeavesTheBuiltInTextsAndLogsIt) {
 
 TEST_F(LoadLanguageTest, BlankDefaultFileNameCountsAsNoFile) {
   WriteRal("NODE1/ENGLISH.RAL", "default");
-  door.language.defaultLanguageFile = "   ";
+  SetDefaultLanguageFile(door, "   ");
   Load(1);
   EXPECT_EQ(ConsoleLines(), (Lines{kRequestedUnusable, "Unable to use language 1. Trying", kNoFile}));
   EXPECT_EQ(door.language.textCount, 0);
@@ -206,7 +206,7 @@ TEST_F(LoadLanguageTest, BlankDefaultFileNameCountsAsNoFile) {
 }
 
 TEST_F(LoadLanguageTest, WithoutWarningsNothingIsShownPausedOrLogged) {
-  door.language.showLanguageWarnings = false;
+  UseQuietDefaultLanguage(door, "ENGLISH.RAL");  // the kit's own default file, quietly
   Load(2);
   EXPECT_EQ(ConsoleLines(), Lines{});
   EXPECT_EQ(PausedMilliseconds(), 0u);

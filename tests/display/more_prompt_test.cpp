@@ -91,8 +91,7 @@ void PrintTo(const LineLengthCase& c, std::ostream* os) { *os << c.length << " c
 class LineLengthTest : public ::testing::TestWithParam<LineLengthCase> {};
 
 TEST_P(LineLengthTest, LongLinesCountTwice) {
-  DisplayDoor d;
-  d.SetScreenLength(4);
+  DisplayDoor d(DisplayCall().ScreenLength(4));
   const std::string file = std::string(GetParam().length, 'a') + "\r\nb\r\nc\r\n";
   d.dir.Write("PROG/WIDE.ASC", file);
   d.vp.console().QueueKeys("\r\r");
@@ -106,16 +105,14 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LineLengthTest,
                                            LineLengthCase{81, "b\r\n", "c"}),
                          [](const auto& rowInfo) { return "Length" + std::to_string(rowInfo.param.length); });
 
-TEST_F(DisplayTest, FormFeedRestartsBothCountsAtZero) {
-  d.SetScreenLength(4);
+TEST_F(FourLineScreenTest, FormFeedRestartsBothCountsAtZero) {
   d.dir.Write("PROG/FF.ASC", "1\r\n\x0c" "2\r\n3\r\n4\r\n5\r\n6\r\n");
   d.vp.console().QueueKeys("\r\r");
   d.Show("ff", "", 1);
   EXPECT_TRUE(PromptBetween(d.Sent(), "5\r\n", "6")) << "four line feeds after the form feed";
 }
 
-TEST_F(DisplayTest, BackspaceAndBellDoNotAdvanceTheColumn) {
-  d.SetScreenLength(4);
+TEST_F(FourLineScreenTest, BackspaceAndBellDoNotAdvanceTheColumn) {
   // 79 printable characters with a backspace and a bell among them reach
   // column 79 only, so the line counts once.
   const std::string line = std::string(39, 'a') + "\b\x07" + std::string(40, 'a');
@@ -137,8 +134,7 @@ TEST_F(DisplayTest, WithoutPagingThereIsNoPrompt) {
 class ShortScreenTest : public ::testing::TestWithParam<std::uint16_t> {};
 
 TEST_P(ShortScreenTest, ShowsWithoutPauses) {
-  DisplayDoor d;
-  d.SetScreenLength(GetParam());
+  DisplayDoor d(DisplayCall().ScreenLength(GetParam()));
   d.dir.Write("PROG/PAGES.ASC", NumberedLines(30));
   EXPECT_EQ(d.Show("pages", "", 1), kDisplayShown);
   EXPECT_EQ(d.Sent(), NumberedLines(30));
@@ -146,10 +142,8 @@ TEST_P(ShortScreenTest, ShowsWithoutPauses) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortScreenTest, ::testing::Values(0, 1));
 
-TEST_F(DisplayTest, PromptIsLightGreyAndTheColourComesBack) {
-  d.vp.console().SetTextAttr(0x1E);
-  door.terminal.remoteAttr = 0x1E;
-  d.SetScreenLength(3);
+TEST_F(ThreeLineScreenTest, PromptIsLightGreyAndTheColourComesBack) {
+  StartScreensInAttribute(door, 0x1E);
   d.dir.Write("PROG/P.ASC", "1\r\n2\r\n3\r\n");
   d.vp.console().QueueKeys("\r");
   d.Show("p", "", 1);
@@ -166,12 +160,10 @@ class LanguagePromptTest : public ::testing::Test {
     texts[67] = {colour, stored};
     const std::string ral = d.dir.Write("RA/TEST.RAL", language_test::RalBytes(texts));
     d.dir.Write("RA/LANGUAGE.RA", language_test::LanguageList({{"Test", ral, d.dir / "LANG"}}));
-    d.door.call.exitInfo.set(exitinfo::user::language, 1);
     LoadLanguage(d.door);
-    d.SetScreenLength(3);
     d.dir.Write("PROG/P.ASC", "1\r\n2\r\n3\r\n");
   }
-  DisplayDoor d;
+  DisplayDoor d{DisplayCall().Language(1).ScreenLength(3)};
 };
 
 TEST_F(LanguagePromptTest, KeyedColouredPromptShowsItsColourAndRubsOutOnlyItsWords) {

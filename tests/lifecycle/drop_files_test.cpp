@@ -10,6 +10,7 @@
 
 #include "lifecycle/door.h"
 #include "lifecycle/door_fixture.h"
+#include "call/call_start.h"
 #include "call/exit_info_io.h"
 #include "call/user_on.h"
 #include "lifecycle/run_door.h"
@@ -224,7 +225,7 @@ TEST_F(DropFilesTest, WriteBackWhenAnotherProcessHoldsTheFile) {
 TEST_F(DropFilesTest, WriteExitInfoEndsWithoutWritingWhenNothingWasLoaded) {
   inst.WriteExitInfo();
   const std::string before = inst.dir.Read("NODE1/EXITINFO.BBS");
-  door.call.exitInfoPath = Text(inst.NodeDir() + "/EXITINFO.BBS");
+  ResetCallRecordForStart(door);  // the record's path named, as the start-up names it
   try {
     WriteExitInfo(door);
     FAIL() << "WriteExitInfo returned";

@@ -1,33 +1,59 @@
-// StartedDoor: the one way the tests build a door on the virtual platform,
-// with the state the door's start-up leaves it in set in one place and what
-// a test varies named by StartedDoorBuilder.
+// StartedDoor: the one way the tests build a door on the virtual platform.
+// The builder writes a small installation of the BBS's files (CONFIG.RA,
+// MODEM.RA, LANGUAGE.RA, EXITINFO.BBS, DORINFO1.DEF, USERON.BBS) from what a
+// test names, and the door runs the kit's own initialisation and start-up
+// over it, as main's does: the test door has production's hot keys, hooks
+// and flags, and varies only what the test names.
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "call/bbs_files.h"
+#include "call/call_start.h"
+#include "call/exit_info.h"
+#include "call/language_record.h"
+#include "control/multitasker_support.h"
 #include "lifecycle/door.h"
+#include "lifecycle/kit_init.h"
+#include "lifecycle/start_door.h"
 #include "platform/files/linux_files.h"
 #include "platform/virtual/virtual_platform.h"
 #include "support/temp_dir.h"
 #include "term/door_device.h"
 #include "term/screen_control.h"
 #include "util/pad_trim.h"
+#include "util/unwind_to_exit.h"
 
-// The caller's terminal as the BBS has it: AVATAR and ANSI are two flags of
-// the caller's record, of which a test names one (or neither).
+// The caller's terminal as the BBS has it: AVATAR and ANSI are two bits of
+// the caller's record, of which a test names one (or neither), taken as the
+// start-up takes them.
+inline void SetEmulationBits(ExitInfoRecord& record, Emulation emulation) {
+  const auto without = [](std::uint8_t bits, std::uint8_t bit) { return static_cast<std::uint8_t>(bits & ~bit); };
+  const std::uint8_t ansi = without(record.get(exitinfo::user::attribute), exitinfo::user::kAnsiBit);
+  const std::uint8_t avatar = without(record.get(exitinfo::user::attribute2), exitinfo::user::kAvatarBit);
+  record.set(exitinfo::user::attribute,
+             static_cast<std::uint8_t>(ansi | (emulation == Emulation::Ansi ? exitinfo::user::kAnsiBit : 0)));
+  record.set(exitinfo::user::attribute2,
+             static_cast<std::uint8_t>(avatar | (emulation == Emulation::Avatar ? exitinfo::user::kAvatarBit : 0)));
+}
 inline void UseEmulation(Door& door, Emulation emulation) {
-  door.call.ansiOn = emulation == Emulation::Ansi;
-  door.call.avatarOn = emulation == Emulation::Avatar;
+  SetEmulationBits(door.call.exitInfo, emulation);
+  TakeEmulationFromRecord(door);
 }
 
 // Options of a test's door. Directories are named relative to the door's own
 // temporary directory (created as the door is built; "" is the directory
-// itself) or as absolute paths, which are used as they stand.
+// itself) or as absolute paths (or DOS paths with a drive), which are used as
+// they stand.
 class StartedDoorBuilder {
  public:
   using StatusPageHook = void (*)(DoorControl&, std::uint8_t page);
@@ -59,7 +85,8 @@ class StartedDoorBuilder {
     statusLine_ = page;
     return *this;
   }
-  // The caller's line speed as EXITINFO.BBS gives it (0 when unset).
+  // The caller's line speed as EXITINFO.BBS gives it; 19200 unless a test
+  // says, since 0 is a local call, which opens no line.
   StartedDoorBuilder& Baud(std::uint16_t speed) {
     baud_ = speed;
     return *this;
@@ -68,7 +95,8 @@ class StartedDoorBuilder {
     node_ = number;
     return *this;
   }
-  // The caller as the BBS's record names them.
+  // The caller as the BBS's record names them ("Test Caller" unless a test
+  // says: a call without a name opens no line).
   StartedDoorBuilder& CallerName(std::string name) {
     callerName_ = std::move(name);
     return *this;
@@ -79,6 +107,21 @@ class StartedDoorBuilder {
   }
   StartedDoorBuilder& Security(std::uint16_t level) {
     security_ = level;
+    return *this;
+  }
+  // The caller's language, by its number in the BBS's language list.
+  StartedDoorBuilder& Language(std::uint8_t number) {
+    language_ = number;
+    return *this;
+  }
+  // The form the caller reads dates in, as the record numbers it.
+  StartedDoorBuilder& DateFormat(std::uint8_t format) {
+    dateFormat_ = format;
+    return *this;
+  }
+  // The caller's terminal shows RIP graphics (beside ANSI or plain text).
+  StartedDoorBuilder& Rip() {
+    rip_ = true;
     return *this;
   }
   StartedDoorBuilder& ScreenLength(std::uint16_t lines) {
@@ -96,19 +139,20 @@ class StartedDoorBuilder {
     statusColours_ = {foreground, background, alertForeground, alertBackground};
     return *this;
   }
-  // Hot keys and the inactivity count on, as the kit's initialisation leaves
-  // them for a call the watch looks after.
+  // Hot keys and the inactivity count on: the kit's initialisation leaves
+  // them so, and a test may say that is what it relies on.
   StartedDoorBuilder& Watched() {
     watched_ = true;
     return *this;
   }
-  // The routine that draws the status line's pages (none unless given).
+  // The routine that draws the status line's pages, in place of the kit's
+  // (nullptr for none).
   StartedDoorBuilder& StatusPages(StatusPageHook hook) {
     statusPages_ = hook;
     return *this;
   }
   // The routines the watch calls as the caller's minutes pass and while the
-  // caller is idle (none unless given).
+  // caller is idle, in place of the kit's defaults (nullptr for none).
   StartedDoorBuilder& TimeLeftHook(::TimeLeftHook hook) {
     timeLeftHook_ = hook;
     return *this;
@@ -117,20 +161,23 @@ class StartedDoorBuilder {
     inactivityHook_ = hook;
     return *this;
   }
-  // The line opened on COM1 at the platform, as a remote call's start opens it.
+  // The line opened on COM1 at the platform: a remote call's start opens it,
+  // and a test may say that is what it relies on.
   StartedDoorBuilder& LineOpen() {
     lineOpen_ = true;
     return *this;
   }
-  // Started, but the output device not installed yet: for tests of its
+  // Started, then the output device taken off again: for tests of its
   // installation.
   StartedDoorBuilder& WithoutOutputDevice() {
     outputDevice_ = false;
     return *this;
   }
-  // The door before its start-up ran: for tests of the start-up itself,
-  // which run the real one. Only the platform's and the installation's
-  // options apply then.
+  // The door after the kit's initialisation, before its start-up ran: for
+  // tests of the start-up itself, which run the real one, and of what comes
+  // before it. Only the platform's and the installation's options apply
+  // then, set on the door as a door that has found the installation holds
+  // them.
   StartedDoorBuilder& BeforeStart() {
     started_ = false;
     return *this;
@@ -179,6 +226,11 @@ class StartedDoorBuilder {
   }
   StartedDoorBuilder& LanguageTextDir(std::string dir) {
     languageTextDir_ = std::move(dir);
+    return *this;
+  }
+  // The caller's language names no text directory of its own.
+  StartedDoorBuilder& WithoutLanguageTextDir() {
+    languageTextDir_.reset();
     return *this;
   }
 
@@ -237,10 +289,12 @@ class StartedDoorBuilder {
   }
 
   // Gives a door built elsewhere (or one a test has already used before
-  // its start) the state of a started one. Relative directories count from
-  // `base`.
+  // its start) the state of a started one by hand, for the few tests that
+  // bring a door of their own: every door this builder makes itself runs the
+  // real start-up instead. Relative directories count from `base`.
   void Start(Door& door, const std::string& base = "/") const {
     SetInstallation(door, base);
+    if (programDir_) door.call.programDir = AddBackslash(Text(Place(base, *programDir_)));
     door.call.started = true;
     door.terminal.fossilPort = 0;
     door.call.exitInfo.set(exitinfo::statusLine, statusLine_);
@@ -257,9 +311,9 @@ class StartedDoorBuilder {
       door.keys.hotKeysEnabled = true;
       door.keys.inactivityCounting = true;
     }
-    door.watch.statusPageHook = statusPages_;
-    door.watch.timeLeftHook = timeLeftHook_;
-    door.keys.inactivityHook = inactivityHook_;
+    door.watch.statusPageHook = statusPages_.value_or(nullptr);
+    door.watch.timeLeftHook = timeLeftHook_.value_or(nullptr);
+    door.keys.inactivityHook = inactivityHook_.value_or(nullptr);
     UseEmulation(door, emulation_);
     if (ansiAndAvatar_) door.call.ansiOn = door.call.avatarOn = true;
     if (outputDevice_) InstallDoorDevice(door);
@@ -275,7 +329,6 @@ class StartedDoorBuilder {
   void SetInstallation(Door& door, const std::string& base = "/") const {
     if (startDir_) door.call.startDir = AddBackslash(Text(Place(base, *startDir_)));
     if (bbsDir_) door.call.bbsDir = AddBackslash(Text(Place(base, *bbsDir_)));
-    if (programDir_) door.call.programDir = AddBackslash(Text(Place(base, *programDir_)));
     if (logFile_) door.call.bbsConfig.set(config::logPath, Text(Place(base, *logFile_)));
     if (messageBaseDir_) door.call.bbsConfig.set(config::msgBaseDir, Text(Place(base, *messageBaseDir_)));
     if (statusColours_) {
@@ -291,10 +344,84 @@ class StartedDoorBuilder {
     if (textFilesDir_) door.call.bbsConfig.set(config::textFilesDir, Text(Place(base, *textFilesDir_)));
     if (languageTextDir_) door.language.languageRecord.set(languagera::textDir, Text(Place(base, *languageTextDir_)));
   }
-  // A directory option as a path on the host.
+  // The installation the options describe, as a BBS leaves it for the
+  // door: the configuration and modem record in the system directory, the
+  // caller's record and DORINFO1.DEF beside it (in the start directory on a
+  // multi-line system), the language list, and the caller's USERON.BBS
+  // record when a test names the node (the only place the node comes from).
+  void WriteInstallation(const std::string& base, const std::string& startDir, const std::string& bbsDir) const {
+    ConfigImage config;
+    config.set(config::version, config::kLowestVersion);
+    config.set(config::systemDir, Text(bbsDir));
+    if (logFile_) config.set(config::logPath, Text(Place(base, *logFile_)));
+    if (messageBaseDir_) config.set(config::msgBaseDir, Text(Place(base, *messageBaseDir_)));
+    if (statusColours_) {
+      config.set(config::statusForeground, (*statusColours_)[0]);
+      config.set(config::statusBackground, (*statusColours_)[1]);
+      config.set(config::alertForeground, (*statusColours_)[2]);
+      config.set(config::alertBackground, (*statusColours_)[3]);
+    }
+    if (semaphoreDir_) {
+      config.set(config::multiLine, true);
+      config.set(config::semaphoreDir, Text(Place(base, *semaphoreDir_)));
+    }
+    if (textFilesDir_) config.set(config::textFilesDir, Text(Place(base, *textFilesDir_)));
+    WriteFile(bbsDir + "/CONFIG.RA", config.bytes());
+    WriteFile(bbsDir + "/MODEM.RA", ModemImage().bytes());
+
+    ExitInfoRecord record;
+    record.set(exitinfo::statusLine, statusLine_);
+    record.set(exitinfo::timeLimit, timeLimit_);
+    record.set(exitinfo::baudRate, baud_.value_or(kLineSpeed));
+    record.set(exitinfo::user::name, Text(callerName_.value_or(kCallerName)));
+    if (elapsed_) record.set(exitinfo::user::elapsed, *elapsed_);
+    if (screenLength_) record.set(exitinfo::user::screenLength, *screenLength_);
+    if (callerLocation_) record.set(exitinfo::user::location, Text(*callerLocation_));
+    if (security_) record.set(exitinfo::user::security, *security_);
+    if (sysopNext_) record.set(exitinfo::sysopNext, true);
+    if (language_) record.set(exitinfo::user::language, *language_);
+    if (rip_) record.set(exitinfo::ripMode, true);
+    if (dateFormat_) record.set(exitinfo::user::dateFormat, *dateFormat_);
+    SetEmulationBits(record, emulation_);
+    if (ansiAndAvatar_) {
+      record.set(exitinfo::user::attribute, exitinfo::user::kAnsiBit);
+      record.set(exitinfo::user::attribute2, exitinfo::user::kAvatarBit);
+    }
+    const std::string& callDir = semaphoreDir_ ? startDir : bbsDir;
+    WriteFile(callDir + "/EXITINFO.BBS", record.bytes());
+    WriteFile(callDir + "/DORINFO1.DEF", "Test BBS\r\nSYSOP\r\nNAME\r\nCOM1\r\n19200 BAUD,N,8,1\r\n");
+
+    LanguageRecord language;
+    if (languageTextDir_) language.set(languagera::textDir, Text(Place(base, *languageTextDir_)));
+    WriteFile(bbsDir + "/LANGUAGE.RA", language.bytes());
+    if (node_) {
+      UserOnRecord userOn;
+      userOn.set(useron::name, record.get(exitinfo::user::name));
+      userOn.set(useron::line, *node_);
+      WriteFile(bbsDir + "/USERON.BBS", userOn.bytes());
+    }
+  }
+  static void WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  static void WriteFile(const std::string& path, std::string_view bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write the test's installation: " + path);
+  }
+
+  // A caller on the line: the start-up opens the line for a call with a
+  // speed (none is a local call) and a caller's name.
+  static constexpr std::uint16_t kLineSpeed = 19200;
+  static constexpr const char* kCallerName = "Test Caller";
+
+  // A directory option as a path on the host; a DOS path with its drive
+  // ("C:\\TXT") is the BBS's own and stands as it is.
   static std::string Place(const std::string& base, const std::string& path) {
     if (path.empty()) return base;
-    return path.front() == '/' ? path : base + "/" + path;
+    const bool dosDrive = path.size() >= 2 && path[1] == ':';
+    return path.front() == '/' || dosDrive ? path : base + "/" + path;
   }
   // Creates the directories the options name inside the door's temporary
   // directory, before the door that works in them exists.
@@ -302,7 +429,7 @@ class StartedDoorBuilder {
     for (const std::optional<std::string>* option :
          {&currentDir_, &startDir_, &bbsDir_, &programDir_, &messageBaseDir_, &semaphoreDir_, &textFilesDir_,
           &languageTextDir_}) {
-      if (*option && !(*option)->empty() && (*option)->front() != '/') dir.MakeDir(**option);
+      if (*option && !(*option)->empty() && Place("/", **option) != **option) dir.MakeDir(**option);
     }
   }
 
@@ -314,14 +441,17 @@ class StartedDoorBuilder {
   std::optional<std::uint16_t> baud_;
   std::optional<std::uint8_t> node_;
   std::optional<std::uint16_t> screenLength_;
+  std::optional<std::uint8_t> language_;
+  std::optional<std::uint8_t> dateFormat_;
+  bool rip_ = false;
   std::optional<std::string> callerName_, callerLocation_;
   std::optional<std::uint16_t> security_;
   bool sysopNext_ = false;
   std::optional<std::array<std::uint8_t, 4>> statusColours_;
   bool watched_ = false;
-  StatusPageHook statusPages_ = nullptr;
-  ::TimeLeftHook timeLeftHook_ = nullptr;
-  ::InactivityHook inactivityHook_ = nullptr;
+  std::optional<StatusPageHook> statusPages_;
+  std::optional<::TimeLeftHook> timeLeftHook_;
+  std::optional<::InactivityHook> inactivityHook_;
   bool lineOpen_ = false;
   bool outputDevice_ = true;
   bool started_ = true;
@@ -364,9 +494,16 @@ class StartedDoor {
     if (options.programPath_) process.SetProgramPath(*options.programPath_);
     for (const auto& [name, value] : options.env_) process.SetEnv(name, value);
     if (options.now_) clock.SetNow(*options.now_);
+    // The program's directory is where the program was started from.
+    if (options.programDir_ && !options.programPath_)
+      process.SetProgramPath(StartedDoorBuilder::Place(dir.path(), *options.programDir_) + "/tvvantor");
     if (options.started_) {
-      options.Start(door, dir.path());
+      StartUp(options, process);
     } else {
+      // Before its start-up a door has been through the kit's initialisation,
+      // as RunDoor does it before the application's main block.
+      DetectMultitasker(door);
+      KitInitialise(door);
       options.SetInstallation(door, dir.path());
     }
   }
@@ -379,6 +516,39 @@ class StartedDoor {
   void UseEmulation(Emulation emulation) { ::UseEmulation(door, emulation); }
 
  private:
+  // The door started as main starts it, in its start directory over the
+  // installation the options wrote; then what the start-up cannot give,
+  // named by the test: its own hooks, the output device not installed yet,
+  // another current directory than the start directory.
+  void StartUp(const StartedDoorBuilder& options, VirtualProcess& process) {
+    const std::string& base = dir.path();
+    const std::string startDir =
+        StartedDoorBuilder::Place(base, options.startDir_.value_or(options.currentDir_.value_or("")));
+    const std::string bbsDir = StartedDoorBuilder::Place(base, options.bbsDir_.value_or("RA"));
+    options.WriteInstallation(base, startDir, bbsDir);
+    if (!process.GetEnv("RA")) process.SetEnv("RA", bbsDir);
+    process.SetCurrentDir(startDir);
+    try {
+      DetectMultitasker(door);
+      KitInitialise(door);
+      StartDoor(door);
+    } catch (const DoorEnded&) {
+      std::string why;
+      for (const std::string& failure : process.startFailures()) why += " " + failure;
+      throw std::logic_error("the test's door did not start:" + why);
+    }
+    if (options.currentDir_) process.SetCurrentDir(StartedDoorBuilder::Place(base, *options.currentDir_));
+
+    if (options.statusPages_) door.watch.statusPageHook = *options.statusPages_;
+    if (options.timeLeftHook_) door.watch.timeLeftHook = *options.timeLeftHook_;
+    if (options.inactivityHook_) door.keys.inactivityHook = *options.inactivityHook_;
+    if (!options.outputDevice_) RemoveDoorDevice(door);
+    // The test sees what its own calls send, not the start-up's.
+    sentFrom_.TakeSent();
+    sentFrom_.ClearLog();
+    sentFrom_.ResetCounts();
+  }
+
   static std::string CurrentDir(const TempDir& dir, const StartedDoorBuilder& options) {
     options.MakeDirs(dir);
     return options.currentDir_ ? StartedDoorBuilder::Place(dir.path(), *options.currentDir_) : "/";

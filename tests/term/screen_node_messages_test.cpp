@@ -159,9 +159,10 @@ TEST_F(NodeMessagesTest, AMessageThatClearsTheScreenIsShownOnce) {
 }
 
 TEST_F(NodeMessagesTest, AnUndeletableFileIsShownOnce) {
-  WriteMessages("Stuck message\r\n");
   UndeletableFiles files(d.vp.files());
   StartedDoor stuck(Node3().BbsDir(dir / "RA").MultiLine(dir / "RA/SEMA").Files(files));
+  // After the start-up, whose first clear screen would show it.
+  WriteMessages("Stuck message\r\n");
   ClearScreen(stuck.door);
   ClearScreen(stuck.door);
   EXPECT_EQ(stuck.Sent(), "Stuck message\r\n");

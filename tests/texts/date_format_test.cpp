@@ -112,13 +112,11 @@ TEST(BuiltInMonthNameTest, NamesTheTwelveMonthsAndNothingElse) {
 }
 
 TEST(FormatDateTest, DoorFormUsesTheCallersOwnFormat) {
-  StartedDoor caller(StartedDoorBuilder().BeforeStart());
-  Door& door = caller.door;
-  door.call.exitInfo.set(exitinfo::user::dateFormat, 1);
-  EXPECT_EQ(FormatDate(door, Text("12-25-97"), 0).str(), "25-12-97 ");
-  EXPECT_EQ(FormatDate(door, Text("12-25-97"), 3).str(), "97-12-25 ");
-  door.call.exitInfo.set(exitinfo::user::dateFormat, 0);
-  EXPECT_EQ(FormatDate(door, Text("12-25-97"), 0).str(), "25-Dec-97");
+  StartedDoor dayFirst(StartedDoorBuilder().DateFormat(1));
+  EXPECT_EQ(FormatDate(dayFirst.door, Text("12-25-97"), 0).str(), "25-12-97 ");
+  EXPECT_EQ(FormatDate(dayFirst.door, Text("12-25-97"), 3).str(), "97-12-25 ");
+  StartedDoor noFormat(StartedDoorBuilder().DateFormat(0));
+  EXPECT_EQ(FormatDate(noFormat.door, Text("12-25-97"), 0).str(), "25-Dec-97");
 }
 
 struct FlagsCase {

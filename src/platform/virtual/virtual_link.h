@@ -67,6 +67,9 @@ class VirtualLink : public Link {
   int StatusPolls() const { return statusPolls_; }
   int ReceiveCalls() const { return receiveCalls_; }
   int SendCalls() const { return sendCalls_; }
+  // Forgets the calls counted so far, so a test counts only its own (a
+  // door's start-up polls and sends before the test begins).
+  void ResetCounts() { statusPolls_ = receiveCalls_ = sendCalls_ = 0; }
 
  private:
   std::deque<std::uint8_t> input_;
