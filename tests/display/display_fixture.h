@@ -40,7 +40,7 @@ struct DisplayDoor : StartedDoor {
 
   void SetScreenLength(std::uint16_t lines) { door.call.exitInfo.set(exitinfo::user::screenLength, lines); }
 
-  std::uint8_t Show(std::string_view name, std::string_view stopKeys = "", std::uint8_t paging = 0) {
+  std::uint8_t Show(std::string_view name, std::string_view stopKeys = "", Paging paging = Paging::None) {
     return DisplayFile(door, Text(name), Text(stopKeys), paging);
   }
   const Screen& screen() { return vp.console().screen(); }
