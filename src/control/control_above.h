@@ -1,7 +1,7 @@
 // ControlAbove: the control layer's one way to call up. A hot key shows a
 // display file (the lock-out screen, a sysop's macro); showing files is the
-// display layer's, which registers its operation here when the kit
-// initialises, so this layer does not name it and links without it.
+// display layer's, which registers its operation here as the Door is made,
+// so this layer does not name it and links without it.
 #pragma once
 
 #include <cstdint>
