@@ -82,7 +82,7 @@ void ShowNotice(Door& door, const char* notice) {
 }  // namespace
 
 ScreenState ShowEntryForm(Door& door, ListingsSession& session) {
-  DisplayFile(door, "Tvchan", Text(), 0);
+  DisplayFile(door, "Tvchan", Text(), Paging::None);
   SetForeground(door, kWhite);
   session.entry.title = ReadFieldAt(door, kTitleField, kTitleLength);
   return ScreenState::GroupChoice;

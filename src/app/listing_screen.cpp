@@ -78,7 +78,7 @@ bool IsArrow(std::uint8_t key) { return key == kUp || key == kDown || key == kLe
 
 ScreenState ShowListing(Door& door, ListingsSession& session) {
   LoadListings(door, session.listing);
-  DisplayFile(door, "Tvvantor", Text(), 0);
+  DisplayFile(door, "Tvvantor", Text(), Paging::None);
   // The background stays as the display file left it.
   SetForeground(door, kYellow);
   DrawListing(door, session.listing);

@@ -1,11 +1,12 @@
 // ControlAbove: the control layer's one way to call up. A hot key shows a
 // display file (the lock-out screen, a sysop's macro); showing files is the
-// display layer's, which registers its operation here when the kit
-// initialises, so this layer does not name it and links without it.
+// display layer's, which registers its operation here as the Door is made,
+// so this layer does not name it and links without it.
 #pragma once
 
 #include <cstdint>
 
+#include "control/display_paging.h"
 #include "util/missing_layer.h"
 #include "util/text.h"
 
@@ -13,7 +14,7 @@
 struct ControlFileCalls {
   // Shows a display file with the keys that stop it and its paging; tells
   // what DisplayFile tells (shown, not found, or the key that ended it).
-  std::uint8_t (*displayFile)(void* display, const Text& name, const Text& stopKeys, std::uint8_t paging);
+  std::uint8_t (*displayFile)(void* display, const Text& name, const Text& stopKeys, Paging paging);
 };
 
 class ControlAbove {
@@ -24,7 +25,7 @@ class ControlAbove {
   }
   void RequireRegistered() const { Files(); }
 
-  std::uint8_t DisplayFile(const Text& name, const Text& stopKeys, std::uint8_t paging) const {
+  std::uint8_t DisplayFile(const Text& name, const Text& stopKeys, Paging paging) const {
     return Files().displayFile(display_, name, stopKeys, paging);
   }
 

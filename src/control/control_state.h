@@ -67,11 +67,9 @@ struct WatchState {
   bool timeFrozen = false;
   TimeLeftHook timeLeftHook = nullptr;
   // Draws status-line page p (1 to 10; 11 to 20 forced) for the watch and
-  // the function keys; empty until the status line is installed.
+  // the function keys; ShowStatusPage from the kit's initialisation
+  // (InitialiseControl), empty before it.
   void (*statusPageHook)(DoorControl&, std::uint8_t page) = nullptr;
-  // Multitasker: set once by DetectMultitasker. There is none on Linux, so
-  // the local console's direct-video setting is never overridden by it.
-  bool desqviewPresent = false;
 };
 
 struct ProgramsState {

@@ -125,7 +125,7 @@ void LockOutKey(DoorControl& door) {
   SetStopKeys(door, "");
   DoorWrite(door, "`a255:`a7:");
   ClearScreen(door);
-  if (door.controlAbove.DisplayFile("LockOut", "", 0) != 0) {
+  if (door.controlAbove.DisplayFile("LockOut", "", Paging::None) != 0) {
     DoorWriteLine(door, GetText(door, kTextLockedOut).view());
   }
   WriteLogLine(door, "User disconnected after lockout message.");
@@ -152,7 +152,7 @@ void SysopCommandKey(DoorControl& door, int n) {
   const Text command = Trim(door.call.bbsConfig.get(config::sysopCommand(n)));
   if (command.empty() || command[0] == '?') return;
   if (command[0] == '#') {
-    door.controlAbove.DisplayFile(command.substr(1), "sS", 1);
+    door.controlAbove.DisplayFile(command.substr(1), "sS", Paging::ByPage);
     return;
   }
   ClearScreen(door);

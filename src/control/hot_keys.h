@@ -6,11 +6,9 @@ class DoorControl;
 
 // End the door with exit code 0; the exit handler writes the record back.
 void QuitKey(DoorControl& door);
-// The other default routines; each arrives with the part of the kit it needs
-// (paging, security limits, the output device, the watch, external programs)
-// and is then entered in the default table in hot_keys.cpp.
-void PagingKey(DoorControl& door);
-void SecurityKey(DoorControl& door);
+// The other default routines, entered in the default table in hot_keys.cpp
+// with Alt-O's PagingKey (sysop_paging_key.h) and Alt-S's SecurityKey
+// (security.h), which live beside the paging mode and the security limits.
 void NoiseKey(DoorControl& door);
 void HangUpKey(DoorControl& door);
 void ShellKey(DoorControl& door);

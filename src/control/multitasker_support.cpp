@@ -6,7 +6,7 @@
 #include "term/caller_line.h"
 #include "util/timer_ticks.h"
 
-void DetectMultitasker(DoorControl& door) { door.watch.desqviewPresent = false; }
+void DetectMultitasker(DoorControl&) {}
 
 void GiveTimeSlice(DoorControl& door) {
   door.platform.multitasker.IdleFor(FirstDeadline(door).in);

@@ -5,9 +5,10 @@
 class DoorControl;
 
 // Runs once at program start, before the kit initialises. No multitasker of
-// the DOS kind exists on Linux, so desqviewPresent is always false, and the
-// local screen is the console's own Screen: there is no screen segment to
-// choose.
+// the DOS kind exists on Linux (the platform's Multitasker::WantsIdleTime is
+// always false), so there is nothing to remember and no idle call to make,
+// and the local screen is the console's own Screen: there is no screen
+// segment to choose.
 void DetectMultitasker(DoorControl& door);
 
 // The door's one wait, called in every pass of its waiting loops, each of

@@ -30,7 +30,8 @@ void ShowStatusPage(DoorControl& door, std::uint8_t page);
 // the screen's width in StatusColour at column 0 of the row; the attribute
 // is put back afterwards.
 void WriteStatusRow(DoorControl& door, std::uint8_t row, const Text& text);
-// Waits for a key at the local keyboard only, giving time slices away; the
-// caller's line is not read and the watch does not run meanwhile. An
+// Waits for a key at the local keyboard only, sleeping between looks until a
+// key or a signal (WaitForLocalInput); the caller's line is not read and the
+// watch does not run meanwhile. An
 // extended key comes as NUL and then its code, as two keys.
 std::uint8_t WaitForLocalKey(DoorControl& door);

@@ -49,11 +49,11 @@ std::uint8_t ReadPagingMode(DoorControl& door) {
   std::unique_ptr<FileHandle> file;
   if (door.platform.files.Open(PageStatPath(door).view(), Access::Read, Share::Compatibility,
                                Disposition::OpenExisting, file) != dos_error::kNone)
-    return kPagingHours;
+    return kSysopPagingHours;
   const std::vector<Text> lines = ReadTextLines(*file, 1, kLongestLine);
   file.reset();
   std::int32_t mode = 0;
-  if (lines.empty() || !ReadWholeNumber(lines.front(), mode)) return kPagingHours;
+  if (lines.empty() || !ReadWholeNumber(lines.front(), mode)) return kSysopPagingHours;
   return static_cast<std::uint8_t>(mode);
 }
 
@@ -68,12 +68,12 @@ void WritePagingMode(DoorControl& door, std::uint8_t mode) {
 bool PagingOpen(DoorControl& door) {
   const LocalDateTime today = door.platform.clock.Now();
   switch (ReadPagingMode(door)) {
-    case kPagingHours: {
+    case kSysopPagingHours: {
       const ConfigImage& c = door.call.bbsConfig;
       return WithinHours(c.get(PagingStart(today.dayOfWeek)), c.get(PagingEnd(today.dayOfWeek)),
                          TimeText(door.platform.clock, false, false));
     }
-    case kPagingOn:
+    case kSysopPagingOn:
       return true;
     default:  // off, and any mode the BBS does not define
       return false;

@@ -1,15 +1,17 @@
 // Sysop paging: whether a caller may page the sysop now, by the mode the BBS
 // keeps in PAGESTAT.RA (1 paging hours, 2 off, 3 on) and the paging hours of
-// CONFIG.RA.
+// CONFIG.RA. Not a display file's paging (display_paging.h), which is its
+// "more" prompt at every page.
 #pragma once
 
 #include <cstdint>
 
 class DoorControl;
 
-inline constexpr std::uint8_t kPagingHours = 1;
-inline constexpr std::uint8_t kPagingOff = 2;
-inline constexpr std::uint8_t kPagingOn = 3;
+// The modes PAGESTAT.RA holds.
+inline constexpr std::uint8_t kSysopPagingHours = 1;
+inline constexpr std::uint8_t kSysopPagingOff = 2;
+inline constexpr std::uint8_t kSysopPagingOn = 3;
 
 // The mode from the first line of PAGESTAT.RA in the BBS system directory;
 // paging hours when the file is missing or its first line is not a number.

@@ -13,9 +13,9 @@ constexpr char kEscape = '\x1b';
 
 std::uint8_t ModeOfKey(char key) {
   switch (key) {
-    case 'H': return kPagingHours;
-    case 'O': return kPagingOff;
-    case 'N': return kPagingOn;
+    case 'H': return kSysopPagingHours;
+    case 'O': return kSysopPagingOff;
+    case 'N': return kSysopPagingOn;
     default: return 0;
   }
 }

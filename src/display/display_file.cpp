@@ -28,10 +28,10 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 
 class Display {
  public:
-  Display(DoorDisplay& door, std::unique_ptr<FileHandle> file, const Text& stopKeys, std::uint8_t paging, bool nested)
+  Display(DoorDisplay& door, std::unique_ptr<FileHandle> file, const Text& stopKeys, Paging paging, bool nested)
       : door_(door), file_(std::move(file)), stopKeys_(stopKeys), nested_(nested) {
     const std::uint16_t pageLength = door.call.exitInfo.get(exitinfo::user::screenLength);
-    paging_ = paging != 0 && pageLength >= kSmallestPage;
+    paging_ = paging == Paging::ByPage && pageLength >= kSmallestPage;
     pageLength_ = pageLength;
     CheckIo(file_->Size(size_));
   }
@@ -154,14 +154,14 @@ struct DepthCount {
 
 }  // namespace
 
-std::uint8_t DisplayFile(DoorDisplay& door, const Text& name, const Text& stopKeys, std::uint8_t paging) {
+std::uint8_t DisplayFile(DoorDisplay& door, const Text& name, const Text& stopKeys, Paging paging) {
   if (door.display.displayActive && door.display.displayDepth >= kMaxDisplayDepth) {
     LogTooDeep(door, name);
     return kDisplayNotFound;
   }
   const DepthCount depth(door.display.displayDepth);
   const bool nested = door.display.displayActive;
-  const std::uint8_t outerPaging = door.display.displayPaging;
+  const Paging outerPaging = door.display.displayPaging;
   door.display.displayActive = true;
   door.display.displayPaging = paging;
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "control/display_paging.h"
 #include "util/text.h"
 
 class DoorDisplay;
@@ -16,7 +17,7 @@ inline constexpr std::uint8_t kDisplayStopAnswer = 2;
 
 // Shows `name`: a base name searched for in the caller's forms and the
 // display directories, or, when it holds "\", "/" or ".", the file named as
-// it stands. stopKeys (empty: none) end the display when pressed; paging 0
-// shows it without pauses. A display started while one runs is nested and
+// it stands. stopKeys (empty: none) end the display when pressed; with
+// Paging::None it runs without pauses. A display started while one runs is nested and
 // leaves the outer one's stop keys, keys and paging alone.
-std::uint8_t DisplayFile(DoorDisplay& door, const Text& name, const Text& stopKeys, std::uint8_t paging);
+std::uint8_t DisplayFile(DoorDisplay& door, const Text& name, const Text& stopKeys, Paging paging);

@@ -7,7 +7,7 @@
 
 namespace {
 const Text kCodeFileStopKeys("sS");
-constexpr std::uint8_t kCodeFilePaging = 1;
+constexpr Paging kCodeFilePaging = Paging::ByPage;
 
 DoorDisplay& Of(void* display) { return *static_cast<DoorDisplay*>(display); }
 
@@ -25,7 +25,7 @@ const TerminalFileCalls kDisplayForTerminal{
     .showFileFromCode = [](void* display, const Text& name) { ShowFileFromCode(Of(display), name); },
 };
 const ControlFileCalls kDisplayForControl{
-    .displayFile = [](void* display, const Text& name, const Text& stopKeys, std::uint8_t paging) {
+    .displayFile = [](void* display, const Text& name, const Text& stopKeys, Paging paging) {
       return DisplayFile(Of(display), name, stopKeys, paging);
     },
 };

@@ -3,7 +3,7 @@
 // of caller fields, system items and language texts.
 #pragma once
 
-#include "term/inline_action.h"
+#include "term/inline_codes.h"
 #include "util/text.h"
 
 class DoorTerminal;

@@ -6,14 +6,95 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
-#include "term/inline_action.h"
-#include "term/inline_state.h"
 #include "util/byte_set.h"
 #include "util/text.h"
 
 class DoorTerminal;
+
+// A text being collected up to an end condition; characters beyond the
+// limit are ignored until that end arrives.
+struct InlineCollect {
+  bool open = false;
+  Text text;
+
+  void Start() {
+    open = true;
+    text = Text();
+  }
+  void Add(char ch, std::size_t limit) {
+    if (text.length() < limit) text += ch;
+  }
+  Text Finish() {
+    open = false;
+    Text done = text;
+    text = Text();
+    return done;
+  }
+};
+
+// The expander's collecting state: everything a code that is still arriving
+// needs, kept between characters and write statements so a code may be
+// split anywhere.
+struct InlineCodeState {
+  Text codeBuffer;  // the backquote code so far, starting with its backquote
+  bool userCodePending = false;    // 06h seen: a caller field follows
+  bool systemCodePending = false;  // 0Bh seen: a system item follows
+  InlineCollect fileNameCollect;   // a file to show, ended by "|"
+  InlineCollect commandCollect;    // a command line to run, ended by "|"
+  InlineCollect colourCollect;     // two hexadecimal digits of an attribute
+  InlineCollect textNumberCollect; // three digits of a language text number
+  // Set while text typed by someone other than this node's caller or sysop
+  // is shown (another node's message): such text may colour and move, but
+  // can neither run a command nor show a file.
+  bool foreignText = false;
+};
+
+// What a complete inline code asks of the door: the expander hands it back
+// and the output device carries it out between runs of text.
+struct InlineAction {
+  enum class Kind : std::uint8_t {
+    None,
+    BackquoteCode,  // code: the letter (upper case); text: the argument
+    CallerField,    // code: the selector after 06h (upper case)
+    SystemItem,     // code: the selector after 0Bh (upper case)
+    ShowFile,       // text: the file name
+    RunCommand,     // text: the command line
+    SetColour,      // number: the attribute
+    LanguageText,   // number: the text's number
+    WaitForEnter,
+    RingBell,
+    ClearScreen,
+    Pause,
+  };
+
+  Kind kind = Kind::None;
+  char code = 0;
+  Text text;
+  int number = 0;
+
+  explicit operator bool() const { return kind != Kind::None; }
+};
+
+// What acts on the call rather than on what is shown: hanging up, waiting,
+// pausing, showing a file, running a command. Another node's message may do
+// none of it.
+inline bool ActsOnTheCall(const InlineAction& action) {
+  using Kind = InlineAction::Kind;
+  switch (action.kind) {
+    case Kind::WaitForEnter:
+    case Kind::Pause:
+    case Kind::ShowFile:
+    case Kind::RunCommand:
+      return true;
+    case Kind::SystemItem:
+      return action.code == 'X';  // hang up
+    default:
+      return false;
+  }
+}
 
 // One character's effect: the text to show in its place (the character
 // itself, nothing while a code is being collected, or the characters of a

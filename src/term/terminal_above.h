@@ -3,8 +3,8 @@
 // stop key, and gives a key back; inline codes wait for Enter, pause, run a
 // command and show a file; a restored whole screen redraws the status line;
 // a drain stops when the caller's time is up. Those belong to the control
-// and display layers, which register their operations here when the kit
-// initialises (a table of named operations and the layer's own context, as a
+// and display layers, which register their operations here as the Door is
+// made (a table of named operations and the layer's own context, as a
 // callback struct is given to a terminal library), so this layer names
 // neither and links without them.
 #pragma once

@@ -24,9 +24,7 @@ class MultitaskerSupportTest : public testing::Test {
 };
 
 TEST_F(MultitaskerSupportTest, DetectionFindsNoMultitasker) {
-  door.watch.desqviewPresent = true;  // as a stale value would be
   DetectMultitasker(door);
-  EXPECT_FALSE(door.watch.desqviewPresent);
   EXPECT_EQ(multitasker.slicesGiven, 0);
   EXPECT_TRUE(console.calls.empty());
 }

@@ -32,8 +32,8 @@ using ::testing::ElementsAre;
 class SleepingMultitasker : public Multitasker {
  public:
   explicit SleepingMultitasker(VirtualClock& clock) : clock_(clock) {}
-  bool Present() const override { return false; }
-  void GiveTimeSlice() override { IdleFor(clock_.UntilTick(clock_.Ticks() + 1)); }
+  bool WantsIdleTime() const override { return false; }
+  void WaitUntilNextTick() override { IdleFor(clock_.UntilTick(clock_.Ticks() + 1)); }
   void IdleFor(nanoseconds longest) override {
     if (longest < nanoseconds(0)) longest = nanoseconds(0);
     const bool arranged = next_ < at_.size();

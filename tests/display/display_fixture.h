@@ -38,7 +38,7 @@ struct DisplayDoor : StartedDoor {
   explicit DisplayDoor(Emulation emulation = Emulation::Ansi) : StartedDoor(DisplayCall(emulation)) {}
   explicit DisplayDoor(const StartedDoorBuilder& options) : StartedDoor(options) {}
 
-  std::uint8_t Show(std::string_view name, std::string_view stopKeys = "", std::uint8_t paging = 0) {
+  std::uint8_t Show(std::string_view name, std::string_view stopKeys = "", Paging paging = Paging::None) {
     return DisplayFile(door, Text(name), Text(stopKeys), paging);
   }
   const Screen& screen() { return vp.console().screen(); }

@@ -99,7 +99,7 @@ TEST(DisplayDosPathTest, DosPathOfTheBbsDisplayDirIsResolved) {
 TEST_F(DisplayTest, NotFoundLeavesStopKeysAndKeysAlone) {
   d.vp.link().QueueInput("k");
   DoorWrite(door, "");  // the poll after it takes the key
-  EXPECT_EQ(d.Show("missing", "sS", 1), kDisplayNotFound);
+  EXPECT_EQ(d.Show("missing", "sS", Paging::ByPage), kDisplayNotFound);
   EXPECT_EQ(door.keys.remoteKeys, Text("k"));
   EXPECT_FALSE(door.display.displayActive);
 }

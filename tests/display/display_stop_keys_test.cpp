@@ -29,7 +29,7 @@ TEST_F(DisplayTest, StopKeyEndsTheDisplayWithThatKey) {
   d.dir.Write("PROG/LONG.ASC", LongText());
   // A few polls a 128-character chunk: the key comes in a few hundred characters into the file.
   TypeAfterPolls(d, 10, "s");
-  EXPECT_EQ(d.Show("long", "sS", 0), 's');
+  EXPECT_EQ(d.Show("long", "sS", Paging::None), 's');
   const std::string sent = d.Sent();
   EXPECT_LT(sent.size(), 1000u);
   EXPECT_EQ(sent, LongText().substr(0, sent.size())) << "what was shown came in order";
@@ -45,27 +45,27 @@ TEST_F(DisplayTest, StopKeyEndsTheDisplayWithThatKey) {
 TEST_F(DisplayTest, AKeyTypedAfterTheStopKeyLeavesTheStopKeyTheResult) {
   d.dir.Write("PROG/LONG.ASC", LongText());
   TypeAfterPolls(d, 10, "sx");
-  EXPECT_EQ(d.Show("long", "sS", 0), 's');
+  EXPECT_EQ(d.Show("long", "sS", Paging::None), 's');
   EXPECT_LT(d.Sent().size(), 1000u);
 }
 
 TEST_F(DisplayTest, AKeyTypedWhileTheStopKeyIsTakenLeavesTheStopKeyTheResult) {
   d.dir.Write("PROG/X.ASC", "text");
   d.vp.link().QueueInput("Sx");
-  EXPECT_EQ(d.Show("x", "sS", 0), 'S');
+  EXPECT_EQ(d.Show("x", "sS", Paging::None), 'S');
 }
 
 TEST_F(DisplayTest, StopKeyTypedBeforeTheDisplayShowsNothing) {
   d.dir.Write("PROG/X.ASC", "text");
   d.vp.link().QueueInput("S");
-  EXPECT_EQ(d.Show("x", "sS", 0), 'S');
+  EXPECT_EQ(d.Show("x", "sS", Paging::None), 'S');
   EXPECT_EQ(d.Sent(), "");
 }
 
 TEST_F(DisplayTest, OtherKeysAreDroppedDuringAStoppableDisplay) {
   d.dir.Write("PROG/LONG.ASC", LongText());
   TypeAfterPolls(d, 40, "x");
-  EXPECT_EQ(d.Show("long", "sS", 0), kDisplayShown);
+  EXPECT_EQ(d.Show("long", "sS", Paging::None), kDisplayShown);
   EXPECT_EQ(d.Sent(), LongText());
   EXPECT_FALSE(KeysWaiting(door.keys));
 }
@@ -100,7 +100,7 @@ TEST_F(DisplayTest, NestedDisplayLeavesTheOuterOneAlone) {
   d.vp.link().SetPollHook([&] {
     if (d.vp.link().Unflushed().find('B') != std::string::npos) seen.push_back({door.terminal.stopKeys, door.display.displayActive});
   });
-  EXPECT_EQ(d.Show("outer", "sS", 1), kDisplayShown);
+  EXPECT_EQ(d.Show("outer", "sS", Paging::ByPage), kDisplayShown);
   EXPECT_EQ(d.Sent(), "AinnerB");
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.front().stopKeys, Text("sS"));
@@ -113,21 +113,21 @@ TEST_F(ThreeLineScreenTest, NestedDisplayPagesWithTheOuterOnesPaging) {
   d.dir.Write("PROG/OUTER.ASC", "\x0b!inner.txt|end");
   d.dir.Write("NODE1/INNER.TXT", "1\r\n2\r\n3\r\n");
   d.vp.console().QueueKeys("\r");
-  d.Show("outer", "", 1);
+  d.Show("outer", "", Paging::ByPage);
   EXPECT_NE(d.Sent().find("Continue?"), std::string::npos) << "the nested display paged";
-  EXPECT_EQ(door.display.displayPaging, 1);
+  EXPECT_EQ(door.display.displayPaging, Paging::ByPage);
 }
 
 TEST_F(ThreeLineScreenTest, NestedDisplayInAnUnpagedOneDoesNotPage) {
   d.dir.Write("PROG/OUTER.ASC", "\x0b!inner.txt|end");
   d.dir.Write("NODE1/INNER.TXT", "1\r\n2\r\n3\r\n4\r\n");
-  EXPECT_EQ(d.Show("outer", "", 0), kDisplayShown);
+  EXPECT_EQ(d.Show("outer", "", Paging::None), kDisplayShown);
   EXPECT_EQ(d.Sent(), "1\r\n2\r\n3\r\n4\r\nend");
 }
 
 TEST_F(DisplayTest, NestedDisplayOfAMissingFileKeepsTheOuterGoing) {
   d.dir.Write("PROG/OUTER.ASC", "A\x0b!nothing.txt|B");
-  EXPECT_EQ(d.Show("outer", "sS", 1), kDisplayShown);
+  EXPECT_EQ(d.Show("outer", "sS", Paging::ByPage), kDisplayShown);
   EXPECT_EQ(d.Sent(), "AB");
   EXPECT_FALSE(door.display.displayActive);
 }
@@ -152,7 +152,7 @@ class DisplayNestingTest : public ::testing::TestWithParam<LoopingDisplays> {};
 TEST_P(DisplayNestingTest, NestsToAFixedDepthAndGoesOn) {
   DisplayDoor d(DisplayCall().LogFile("RA/RA.LOG"));
   for (const auto& [path, text] : GetParam().files) d.dir.Write(path, text);
-  EXPECT_EQ(d.Show("self", "sS", 0), kDisplayShown);
+  EXPECT_EQ(d.Show("self", "sS", Paging::None), kDisplayShown);
   EXPECT_EQ(d.Sent(), GetParam().expected);
   EXPECT_FALSE(d.door.display.displayActive);
   EXPECT_EQ(d.door.display.displayDepth, 0);
@@ -161,7 +161,7 @@ TEST_P(DisplayNestingTest, NestsToAFixedDepthAndGoesOn) {
   ASSERT_NE(log.find(line), std::string::npos) << log;
   EXPECT_EQ(log.find(line), log.rfind(line)) << "logged once";
   // The next display of the call nests as deep again.
-  EXPECT_EQ(d.Show("self", "sS", 0), kDisplayShown);
+  EXPECT_EQ(d.Show("self", "sS", Paging::None), kDisplayShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

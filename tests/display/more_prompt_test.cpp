@@ -45,7 +45,7 @@ TEST_P(MorePromptAnswerTest, FiftyLinesOnAScreenOf24) {
   DisplayDoor d;
   d.dir.Write("PROG/PAGES.ASC", NumberedLines(50));
   d.vp.console().QueueKeys(GetParam().keys);
-  EXPECT_EQ(d.Show("pages", "", 1), GetParam().result);
+  EXPECT_EQ(d.Show("pages", "", Paging::ByPage), GetParam().result);
   EXPECT_EQ(d.Sent(), GetParam().shown);
   EXPECT_FALSE(d.vp.console().KeyPressed()) << "every key was taken as an answer";
 }
@@ -95,7 +95,7 @@ TEST_P(LineLengthTest, LongLinesCountTwice) {
   const std::string file = std::string(GetParam().length, 'a') + "\r\nb\r\nc\r\n";
   d.dir.Write("PROG/WIDE.ASC", file);
   d.vp.console().QueueKeys("\r\r");
-  d.Show("wide", "", 1);
+  d.Show("wide", "", Paging::ByPage);
   EXPECT_TRUE(PromptBetween(d.Sent(), GetParam().shown, GetParam().notYet));
 }
 
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LineLengthTest,
 TEST_F(FourLineScreenTest, FormFeedRestartsBothCountsAtZero) {
   d.dir.Write("PROG/FF.ASC", "1\r\n\x0c" "2\r\n3\r\n4\r\n5\r\n6\r\n");
   d.vp.console().QueueKeys("\r\r");
-  d.Show("ff", "", 1);
+  d.Show("ff", "", Paging::ByPage);
   EXPECT_TRUE(PromptBetween(d.Sent(), "5\r\n", "6")) << "four line feeds after the form feed";
 }
 
@@ -118,7 +118,7 @@ TEST_F(FourLineScreenTest, BackspaceAndBellDoNotAdvanceTheColumn) {
   const std::string line = std::string(39, 'a') + "\b\x07" + std::string(40, 'a');
   d.dir.Write("PROG/BS.ASC", line + "\r\nb\r\nc\r\n");
   d.vp.console().QueueKeys("\r");
-  d.Show("bs", "", 1);
+  d.Show("bs", "", Paging::ByPage);
   EXPECT_TRUE(PromptBetween(d.Sent(), "c\r\n", ""));
 }
 
@@ -136,7 +136,7 @@ class ShortScreenTest : public ::testing::TestWithParam<std::uint16_t> {};
 TEST_P(ShortScreenTest, ShowsWithoutPauses) {
   DisplayDoor d(DisplayCall().ScreenLength(GetParam()));
   d.dir.Write("PROG/PAGES.ASC", NumberedLines(30));
-  EXPECT_EQ(d.Show("pages", "", 1), kDisplayShown);
+  EXPECT_EQ(d.Show("pages", "", Paging::ByPage), kDisplayShown);
   EXPECT_EQ(d.Sent(), NumberedLines(30));
 }
 
@@ -146,7 +146,7 @@ TEST_F(ThreeLineScreenTest, PromptIsLightGreyAndTheColourComesBack) {
   StartScreensInAttribute(door, 0x1E);
   d.dir.Write("PROG/P.ASC", "1\r\n2\r\n3\r\n");
   d.vp.console().QueueKeys("\r");
-  d.Show("p", "", 1);
+  d.Show("p", "", Paging::ByPage);
   EXPECT_EQ(d.Sent(), "1\r\n2\r\n" + AnsiAttributeSequence(0x1E, 0x07).str() + kWords +
                           AnsiAttributeSequence(0x07, 0x1E).str() + RubOut(kWords.size()) + "3\r\n");
   EXPECT_EQ(d.vp.console().TextAttr(), 0x1E);
@@ -169,7 +169,7 @@ class LanguagePromptTest : public ::testing::Test {
 TEST_F(LanguagePromptTest, KeyedColouredPromptShowsItsColourAndRubsOutOnlyItsWords) {
   UsePrompt(14, "JA= Weiter? [Ja/aus/=]\xFF");
   d.vp.console().QueueKeys("j");
-  d.Show("p", "", 1);
+  d.Show("p", "", Paging::ByPage);
   const std::string words = "Weiter? [Ja/aus/=]";
   EXPECT_EQ(d.Sent(), "1\r\n2\r\n" + AnsiAttributeSequence(0x07, 0x0E).str() + words +
                           AnsiAttributeSequence(0x0E, 0x07).str() + RubOut(words.size()) + "3\r\n");
@@ -178,20 +178,20 @@ TEST_F(LanguagePromptTest, KeyedColouredPromptShowsItsColourAndRubsOutOnlyItsWor
 TEST_F(LanguagePromptTest, AnswerKeysComeFromTheLanguage) {
   UsePrompt(0, "JA= Weiter? [Ja/aus/=]\xFF");
   d.vp.console().QueueKeys("na");  // n is no key here; a stops
-  EXPECT_EQ(d.Show("p", "", 1), kDisplayStopAnswer);
+  EXPECT_EQ(d.Show("p", "", Paging::ByPage), kDisplayStopAnswer);
 }
 
 TEST_F(LanguagePromptTest, PromptOfFourCharactersShowsAndRubsOutNothing) {
   UsePrompt(0, "YN= \xFF");
   d.vp.console().QueueKeys("=");
-  EXPECT_EQ(d.Show("p", "", 1), kDisplayShown);
+  EXPECT_EQ(d.Show("p", "", Paging::ByPage), kDisplayShown);
   EXPECT_EQ(d.Sent(), "1\r\n2\r\n3\r\n");
 }
 
 TEST_F(LanguagePromptTest, PromptOfOnlyAColourIsAnsweredByEnter) {
   UsePrompt(9, "");
   d.vp.console().QueueKeys("\r");
-  EXPECT_EQ(d.Show("p", "", 1), kDisplayShown);
+  EXPECT_EQ(d.Show("p", "", Paging::ByPage), kDisplayShown);
   EXPECT_EQ(d.Sent(), "1\r\n2\r\n3\r\n");
 }
 

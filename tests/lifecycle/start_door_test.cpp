@@ -12,6 +12,8 @@
 #include "lifecycle/run_door.h"
 #include "lifecycle/start_door.h"
 #include "control/hot_keys.h"
+#include "control/security.h"
+#include "control/sysop_paging_key.h"
 
 namespace door_test {
 namespace {

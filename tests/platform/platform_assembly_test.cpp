@@ -45,10 +45,10 @@ TEST(VirtualPlatform, IdleWaitsMoveTheClockUntilSwitchedOff) {
   VirtualPlatform virtualPlatform;
   Platform& platform = virtualPlatform.platform();
   const std::int32_t start = platform.clock.Ticks();
-  for (int i = 0; i < 18; ++i) platform.multitasker.GiveTimeSlice();
+  for (int i = 0; i < 18; ++i) platform.multitasker.WaitUntilNextTick();
   EXPECT_EQ(platform.clock.Ticks(), start + 18);
   virtualPlatform.multitasker().SetAdvancedClock(nullptr);
-  platform.multitasker.GiveTimeSlice();
+  platform.multitasker.WaitUntilNextTick();
   EXPECT_EQ(platform.clock.Ticks(), start + 18);
   EXPECT_EQ(virtualPlatform.multitasker().calls(), 19u);
 }
@@ -66,7 +66,7 @@ TEST(LinuxPlatform, AssemblesTheHostServicesForACallerOnStandardInputAndOutput) 
               Platform& platform = linuxPlatform.platform();
               if (&platform.process != &linuxPlatform.process()) return 1;
               if (platform.process.ProgramPath() != platform.process.CurrentDir() + "/doors/tvvantor") return 2;
-              if (platform.multitasker.Present()) return 3;
+              if (platform.multitasker.WantsIdleTime()) return 3;
               if (!platform.console.Headless()) return 4;  // --stdio: never a local terminal
               if (platform.clock.Ticks() <= 0) return 5;
               return platform.files.Resolve("/") == "/" ? 0 : 6;

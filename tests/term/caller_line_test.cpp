@@ -39,8 +39,8 @@ class RecordingClock : public Clock {
 class CountingMultitasker : public Multitasker {
  public:
   explicit CountingMultitasker(RecordingClock& clock) : clock_(clock) {}
-  bool Present() const override { return false; }
-  void GiveTimeSlice() override {
+  bool WantsIdleTime() const override { return false; }
+  void WaitUntilNextTick() override {
     ++slices;
     if (sliceEndsAtTick) clock_.ticks += 1;
     if (duringSlice) duringSlice();

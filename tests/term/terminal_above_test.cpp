@@ -87,7 +87,7 @@ TEST(TerminalAboveTest, ADoorHasEveryLayerRegistered) {
 TEST(TerminalAboveTest, AControlLayerWithoutTheDisplayFailsAtAHotKeysFile) {
   VirtualPlatform vp;
   DoorControl control(vp.platform());
-  EXPECT_THROW(control.controlAbove.DisplayFile("LockOut", "", 0), std::logic_error);
+  EXPECT_THROW(control.controlAbove.DisplayFile("LockOut", "", Paging::None), std::logic_error);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class RecordingConsole : public Console {
 
 class CountingMultitasker : public Multitasker {
  public:
-  bool Present() const override { return false; }
-  void GiveTimeSlice() override { ++slicesGiven; }
+  bool WantsIdleTime() const override { return false; }
+  void WaitUntilNextTick() override { ++slicesGiven; }
   int slicesGiven = 0;
 };

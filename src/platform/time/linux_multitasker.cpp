@@ -11,7 +11,7 @@
 #include "platform/process/signal_watch.h"
 #include "platform/time/linux_clock.h"
 
-void LinuxMultitasker::GiveTimeSlice() { WaitOnce(clock_.UntilNextTick()); }
+void LinuxMultitasker::WaitUntilNextTick() { WaitOnce(clock_.UntilNextTick()); }
 
 void LinuxMultitasker::IdleFor(std::chrono::nanoseconds longest) { WaitOnce(longest); }
 

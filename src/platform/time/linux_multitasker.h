@@ -21,8 +21,8 @@ class LinuxMultitasker : public Multitasker, public WaitSet {
 
   explicit LinuxMultitasker(LinuxClock& clock) : clock_(clock) {}
 
-  bool Present() const override { return false; }
-  void GiveTimeSlice() override;
+  bool WantsIdleTime() const override { return false; }
+  void WaitUntilNextTick() override;
   void IdleFor(std::chrono::nanoseconds longest) override;
 
   // A descriptor watched twice (the same terminal for two users, say) stays

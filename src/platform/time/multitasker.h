@@ -10,16 +10,17 @@ class Multitasker {
   static constexpr std::chrono::nanoseconds kNoDeadline = std::chrono::nanoseconds::max();
 
   virtual ~Multitasker() = default;
-  // Whether a multitasker that wants to be told about idle time is present.
-  virtual bool Present() const = 0;
+  // Whether a multitasker shares the machine and wants to be told about the
+  // door's idle time (never on Linux).
+  virtual bool WantsIdleTime() const = 0;
   // Returns when a key or a caller byte may be waiting, a signal arrived, or
   // the next timer tick is due; never spins.
-  virtual void GiveTimeSlice() = 0;
-  // The door's one wait: as GiveTimeSlice, but sleeps until `longest` has
+  virtual void WaitUntilNextTick() = 0;
+  // The door's one wait: as WaitUntilNextTick, but sleeps until `longest` has
   // passed (the door's next deadline) rather than the next tick. One that
-  // knows no better gives up one time slice.
+  // knows no better waits for the next tick.
   virtual void IdleFor(std::chrono::nanoseconds longest) {
     (void)longest;
-    GiveTimeSlice();
+    WaitUntilNextTick();
   }
 };

@@ -3,7 +3,7 @@
 
 #include "platform/virtual/virtual_clock.h"
 
-void VirtualMultitasker::GiveTimeSlice() {
+void VirtualMultitasker::WaitUntilNextTick() {
   ++calls_;
   if (clock_ != nullptr) clock_->AdvanceTicks(1);
   if (idleHook_) idleHook_();
@@ -11,7 +11,7 @@ void VirtualMultitasker::GiveTimeSlice() {
 
 void VirtualMultitasker::IdleFor(std::chrono::nanoseconds longest) {
   lastLongest_ = longest;
-  GiveTimeSlice();
+  WaitUntilNextTick();
 }
 
 void VirtualMultitasker::Unwatch(int fd) {

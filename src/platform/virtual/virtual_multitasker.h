@@ -15,8 +15,8 @@ class VirtualMultitasker : public Multitasker, public WaitSet {
  public:
   explicit VirtualMultitasker(VirtualClock* advances = nullptr) : clock_(advances) {}
 
-  bool Present() const override { return false; }
-  void GiveTimeSlice() override;
+  bool WantsIdleTime() const override { return false; }
+  void WaitUntilNextTick() override;
   // Counted as a time slice; the longest sleep asked for is noted, and the
   // clock moves on one tick as for any slice.
   void IdleFor(std::chrono::nanoseconds longest) override;

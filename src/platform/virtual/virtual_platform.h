@@ -16,9 +16,10 @@
 class VirtualPlatform {
  public:
   // currentDir is the door's current directory (a temporary directory, as a
-  // rule); relative paths and the start directory count from it. Each
-  // GiveTimeSlice moves the clock on one tick, so a key wait or a delay under
-  // test makes progress; multitasker().SetAdvancedClock(nullptr) stops that.
+  // rule); relative paths and the start directory count from it. Each wait
+  // of the multitasker moves the clock on one tick, so a key wait or a delay
+  // under test makes progress; multitasker().SetAdvancedClock(nullptr) stops
+  // that.
   explicit VirtualPlatform(std::string currentDir = "/");
   VirtualPlatform(const VirtualPlatform&) = delete;
   VirtualPlatform& operator=(const VirtualPlatform&) = delete;

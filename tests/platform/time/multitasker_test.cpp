@@ -38,7 +38,7 @@ class LinuxMultitaskerTest : public ::testing::Test {
   int line[2];
 };
 
-TEST_F(LinuxMultitaskerTest, IsNoMultitaskerToTellAboutIdleTime) { EXPECT_FALSE(multitasker.Present()); }
+TEST_F(LinuxMultitaskerTest, IsNoMultitaskerToTellAboutIdleTime) { EXPECT_FALSE(multitasker.WantsIdleTime()); }
 
 TEST_F(LinuxMultitaskerTest, ReturnsAtOnceWhenAWatchedDescriptorIsReadable) {
   multitasker.Watch(line[0]);
@@ -69,11 +69,11 @@ TEST_F(LinuxMultitaskerTest, DropsADescriptorThatWasClosedUnderIt) {
   EXPECT_EQ(multitasker.WaitOnce(1ms), Wake::TimedOut);
 }
 
-TEST_F(LinuxMultitaskerTest, GiveTimeSliceSleepsNoLongerThanTheNextTick) {
+TEST_F(LinuxMultitaskerTest, WaitUntilNextTickSleepsNoLongerThanTheNextTick) {
   // Nothing to read: the wait ends when the tick count moves on.
   const std::int32_t before = clock.Ticks();
-  multitasker.GiveTimeSlice();
-  multitasker.GiveTimeSlice();
+  multitasker.WaitUntilNextTick();
+  multitasker.WaitUntilNextTick();
   EXPECT_GE(clock.Ticks(), before + 1);
 }
 
@@ -209,13 +209,13 @@ TEST(LinuxMultitaskerSignals, ASignalWakesTheWaitAtOnce) {
 TEST(VirtualMultitasker, CountsCallsAndMovesTheClockWhenGivenOne) {
   VirtualClock clock;
   VirtualMultitasker multitasker;
-  multitasker.GiveTimeSlice();
+  multitasker.WaitUntilNextTick();
   EXPECT_EQ(clock.Ticks(), 1);
   multitasker.SetAdvancedClock(&clock);
-  for (int i = 0; i < 18; ++i) multitasker.GiveTimeSlice();
+  for (int i = 0; i < 18; ++i) multitasker.WaitUntilNextTick();
   EXPECT_EQ(clock.Ticks(), 19);
   EXPECT_EQ(multitasker.calls(), 19u);
-  EXPECT_FALSE(multitasker.Present());
+  EXPECT_FALSE(multitasker.WantsIdleTime());
 
   multitasker.Watch(4);
   multitasker.Watch(4);

@@ -1,24 +1,50 @@
-// Caller fields after 06h, one handler each, found through a table.
-#include "term/inline_caller_fields.h"
+// The texts inline codes put in their own place: language texts with their
+// colour codes carried out, the caller's fields after 06h and the system
+// items after 0Bh, each field and item a handler of its own found through a
+// table.
+#include "term/inline_texts.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "call/clock_text.h"
+#include "term/caller_line.h"
 #include "term/door_terminal.h"
-#include "term/inline_language_text.h"
+#include "term/inline_backquote.h"
+#include "term/screen_control.h"
 #include "texts/bbs_info_files.h"
 #include "texts/date_format.h"
+#include "texts/language.h"
 #include "texts/month_names.h"
 #include "util/text_ops.h"
 
 namespace {
 
+constexpr int kYesText = 117;
+constexpr int kNoText = 118;
+
+const ExitInfoRecord& Info(const DoorTerminal& door) { return door.call.exitInfo; }
+
+}  // namespace
+
+// Language texts inside inline-code expansions. An expansion is sent to the
+// caller as it stands, so a colour code in it would otherwise reach both
+// screens as its characters; carrying it out when the text is fetched shows
+// the language's colour instead.
+Text ShownLanguageText(DoorTerminal& door, const Text& text) { return ApplyBackquoteCodes(door, text); }
+
+Text ShownText(DoorTerminal& door, int number) { return ShownLanguageText(door, GetText(door, number)); }
+
+Text YesNoText(DoorTerminal& door, bool set) { return ShownText(door, set ? kYesText : kNoText); }
+
+// Caller fields after 06h.
+namespace {
+namespace caller_field {
+
 constexpr int kDateFormatNameText = 476;  // plus user.dateFormat
 constexpr int kNoForwardText = 489;
 constexpr int kSexNameText = 651;         // plus user.sex
-
-const ExitInfoRecord& Info(const DoorTerminal& door) { return door.call.exitInfo; }
 
 // The record's counters are signed, and a negative one is shown with its sign.
 Text Decimal(std::int64_t value) { return Text(std::to_string(value)); }
@@ -127,11 +153,87 @@ constexpr CallerFieldHandler kFields[] = {
     {')', MsgGroupName},
 };
 
+}  // namespace caller_field
 }  // namespace
 
 Text CallerField(DoorTerminal& door, char selector) {
-  for (const CallerFieldHandler& field : kFields) {
+  for (const caller_field::CallerFieldHandler& field : caller_field::kFields) {
     if (field.selector == selector) return field.expand(door);
+  }
+  return {};
+}
+
+// System items after 0Bh.
+namespace {
+namespace system_item {
+
+constexpr int kFirstDayNameText = 251;  // Sunday; day of week 0
+constexpr std::size_t kShortDayName = 3;
+
+// user.elapsed may be negative (time added), and this item shows its sign.
+Text Signed(std::int32_t value) { return value < 0 ? "-" + NumberText(-value) : NumberText(value); }
+
+Text MsgInfoWord(DoorTerminal& door, std::size_t offset) {
+  const auto info = ReadMsgInfo(door);
+  return info ? NumberText(info->AtOffset(offset)) : Text("0");
+}
+
+Text DayName(DoorTerminal& door) { return ShownText(door, kFirstDayNameText + door.platform.clock.Now().dayOfWeek); }
+
+Text MsgArea(DoorTerminal& door) { return NumberText(Info(door).get(exitinfo::user::msgArea)); }
+Text FileArea(DoorTerminal& door) { return NumberText(Info(door).get(exitinfo::user::fileArea)); }
+Text SystemCalls(DoorTerminal& door) { return NumberText(Info(door).get(exitinfo::systemCalls)); }
+Text LastCaller(DoorTerminal& door) { return Info(door).get(exitinfo::lastCallerName); }
+Text TotalMessages(DoorTerminal& door) { return MsgInfoWord(door, 4); }
+Text LowestMessage(DoorTerminal& door) { return MsgInfoWord(door, 0); }
+Text HighestMessage(DoorTerminal& door) { return MsgInfoWord(door, 2); }
+Text Pages(DoorTerminal& door) { return NumberText(Info(door).get(exitinfo::numberPages)); }
+Text Weekday(DoorTerminal& door) { return DayName(door); }
+Text ShortWeekday(DoorTerminal& door) { return DayName(door).substr(0, kShortDayName); }
+Text UserCount(DoorTerminal& door) {
+  const auto count = CountUserRecords(door);
+  return count ? NumberText(static_cast<std::int32_t>(*count)) : Text("0");
+}
+Text TimeOfDay(DoorTerminal& door) { return TimeText(door.platform.clock, false, false); }
+Text Today(DoorTerminal& door) {
+  return ShownLanguageText(door, FormatDateInLanguage(door, DateText(door.platform.clock), kCallersOwnFormat));
+}
+Text Elapsed(DoorTerminal& door) { return Signed(Info(door).get(exitinfo::user::elapsed)); }
+Text DoubleZero(DoorTerminal&) { return "00"; }
+Text TimeLimit(DoorTerminal& door) { return NumberText(Info(door).get(exitinfo::timeLimit)); }
+Text BaudRate(DoorTerminal& door) { return NumberText(Info(door).get(exitinfo::baudRate)); }
+Text EventStart(DoorTerminal& door) { return Info(door).get(exitinfo::eventStartTime); }
+Text Node(DoorTerminal& door) { return PadLeft(NumberText(door.call.nodeNumber), 2, '0'); }
+
+Text HangUp(DoorTerminal& door) {
+  if (!door.call.localMode) SetDtr(door, false);
+  return {};
+}
+Text ClearLine(DoorTerminal& door) {
+  ClearToEol(door);
+  return {};
+}
+
+struct SystemItemHandler {
+  char selector;
+  Text (*expand)(DoorTerminal&);
+};
+
+constexpr SystemItemHandler kItems[] = {
+    {'1', MsgArea},       {'2', FileArea},      {'A', SystemCalls},    {'B', LastCaller},
+    {'C', TotalMessages}, {'D', LowestMessage}, {'E', HighestMessage}, {'F', Pages},
+    {'G', Weekday},       {'S', ShortWeekday},  {'H', UserCount},      {'I', TimeOfDay},
+    {'J', Today},         {'M', Elapsed},       {'N', DoubleZero},     {'P', DoubleZero},
+    {'O', TimeLimit},     {'R', BaudRate},      {'V', EventStart},     {'W', Node},
+    {'X', HangUp},        {'\\', ClearLine},
+};
+
+}  // namespace system_item
+}  // namespace
+
+Text SystemItem(DoorTerminal& door, char selector) {
+  for (const system_item::SystemItemHandler& item : system_item::kItems) {
+    if (item.selector == selector) return item.expand(door);
   }
   return {};
 }
