@@ -9,17 +9,18 @@
 #include "app/listings_screens.h"
 #include "control/activity_log.h"
 #include "control/application_settings.h"
+#include "control/status_line.h"
 #include "control/time_watch.h"
 #include "lifecycle/door.h"
 #include "lifecycle/start_door.h"
 #include "call/stop_requests.h"
 #include "lifecycle/sysop_quit.h"
+#include "term/key_codes.h"
 #include "term/screen_control.h"
 
 namespace {
 // Right, left, up and down arrow, emptied in this order.
-constexpr std::array<std::uint8_t, 4> kArrowKeys = {77, 75, 72, 80};
-constexpr std::uint8_t kWholeScreenPage = 10;
+constexpr std::array<std::uint8_t, 4> kArrowKeys = {keycode::kRight, keycode::kLeft, keycode::kUp, keycode::kDown};
 constexpr std::uint8_t kAltS = 31;
 }  // namespace
 
@@ -33,7 +34,7 @@ void MainBlock(Door& door) {
   SetKeyHook(door, kAltS, SysopQuitHook);
   for (std::uint8_t key : kArrowKeys) SetKeyHook(door, key, kNoHook);
   // Page 10 takes the status line away and gives the door all 25 rows.
-  ShowStatusPageIfInstalled(door, kWholeScreenPage);
+  ShowStatusPageIfInstalled(door, kNoStatusPage);
   DisableHotKeys(door);
   FreezeStatusLine(door);
   ClearScreen(door);

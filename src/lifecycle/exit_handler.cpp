@@ -5,6 +5,7 @@
 
 #include "call/exit_info_changes.h"
 #include "control/activity_log.h"
+#include "control/status_line.h"
 #include "control/time_watch.h"
 #include "lifecycle/door.h"
 #include "call/exit_info_io.h"
@@ -14,8 +15,6 @@
 #include "util/text_ops.h"
 
 namespace {
-constexpr std::uint8_t kWholeScreenPage = 10;
-
 Text HexWord(std::uint16_t value) {
   return HexByte(static_cast<std::uint8_t>(value >> 8)) + HexByte(static_cast<std::uint8_t>(value));
 }
@@ -70,7 +69,7 @@ bool WroteRecordBack(Door& door, int& exitCode) {
 bool ShutDownCall(Door& door, const DoorEnded& ending, int& exitCode) {
   // The record goes back with the page in use when the handler started.
   const std::uint8_t statusPage = door.call.exitInfo.get(exitinfo::statusLine);
-  BeforeWriteBack(exitCode, [&] { ShowStatusPageIfInstalled(door, kWholeScreenPage); });
+  BeforeWriteBack(exitCode, [&] { ShowStatusPageIfInstalled(door, kNoStatusPage); });
   SetStatusPageShown(door, statusPage);
 
   if (ending.exitCode > 0 && ending.isRunTimeError) WriteLogLine(door, RunTimeErrorText(ending));

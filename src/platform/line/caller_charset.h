@@ -1,4 +1,4 @@
-// CallerCharset: how the kit learns whether the line wants the caller's
+// The caller's character set: how the kit learns whether the line wants the caller's
 // character set found out (--charset auto), and hands the platform the
 // answer, for a line that starts in code page 437 and turns to UTF-8 for a
 // terminal that showed one glyph for a two-byte character. And, for a line
