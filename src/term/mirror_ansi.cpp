@@ -149,13 +149,17 @@ void ShowCharacter(DoorTerminal& door, char ch) {
   console.Write(std::string_view(&ch, 1));
 }
 
+[[gnu::noinline]] void ShowInserted(DoorTerminal& door, std::string_view run) {
+  for (char ch : run) ShowCharacter(door, ch);
+}
+
 void ShowRun(DoorTerminal& door, std::string_view run) {
   if (run.empty()) return;
   if (!door.terminal.avatarInsert) {
     LocalConsole(door).Write(run);
     return;
   }
-  for (char ch : run) ShowCharacter(door, ch);
+  ShowInserted(door, run);
 }
 
 void CarryOutFinal(DoorTerminal& door, AnsiMirrorState& m, char ch) {
@@ -255,23 +259,44 @@ std::uint8_t ApplyAttributeParameter(std::uint8_t attr, std::uint8_t remoteAttr,
   return static_cast<std::uint8_t>((attr & change.keep) | change.set);
 }
 
+// Most texts the road hands over between two AVATAR codes, and many pieces
+// of an ANSI file, hold no escape: those are shown straight away, with
+// nothing of the interpreter's loop set up around the console's write.
 void AnsiMirror::Feed(DoorTerminal& door, std::string_view text) {
+  if (state_.ansiEscape) {
+    FeedSequences(door, text, 0);
+    return;
+  }
+  const std::size_t escape = Escape::FindIn(text);
+  if (escape < text.size()) {
+    FeedSequences(door, text, escape);
+    return;
+  }
+  ShowRun(door, text);
+}
+
+// `escape`: where the first escape of text is, when no sequence is open.
+void AnsiMirror::FeedSequences(DoorTerminal& door, std::string_view text, std::size_t escape) {
   AnsiMirrorState& m = state_;
-  while (!text.empty()) {
-    if (!m.ansiEscape) {
-      const std::size_t escape = Escape::FindIn(text);
-      ShowRun(door, text.substr(0, escape));
-      if (escape == text.size()) return;
-      text.remove_prefix(escape + 1);
-      if (const std::size_t taken = InterpretWhole(door, m, text)) {
-        text.remove_prefix(taken);
-        continue;
+  for (;;) {
+    if (m.ansiEscape) {
+      // The open sequence, a byte at a time.
+      while (m.ansiEscape) {
+        if (text.empty()) return;
+        const char ch = text.front();
+        text.remove_prefix(1);
+        m.ansiEscape = ch == kEsc || Interpret(door, m, ch);
       }
-      m.ansiEscape = true;
+      escape = Escape::FindIn(text);
+    }
+    ShowRun(door, text.substr(0, escape));
+    if (escape == text.size()) return;
+    text.remove_prefix(escape + 1);
+    if (const std::size_t taken = InterpretWhole(door, m, text)) {
+      text.remove_prefix(taken);
+      escape = Escape::FindIn(text);
       continue;
     }
-    const char ch = text.front();
-    text.remove_prefix(1);
-    m.ansiEscape = ch == kEsc || Interpret(door, m, ch);
+    m.ansiEscape = true;
   }
 }

@@ -35,6 +35,8 @@ class AnsiMirror {
   const AnsiMirrorState& state() const { return state_; }
 
  private:
+  void FeedSequences(DoorTerminal& door, std::string_view text, std::size_t escape);
+
   AnsiMirrorState state_;
 };
 

@@ -126,17 +126,19 @@ constexpr AvatarCommand kCommands[] = {
     {0x0D, 6, true, FillArea},         {0x0E, 2, true, DeleteCharacter},
 };
 
-const AvatarCommand* FindCommand(std::uint8_t code) {
-  for (const AvatarCommand& command : kCommands)
-    if (command.code == code) return &command;
-  return nullptr;
-}
+// The command of each byte after 16h, looked up at once: every sequence of
+// an AVATAR file is looked up when it is measured and again when it is
+// carried out.
+constexpr std::array<const AvatarCommand*, 256> kCommandOf = [] {
+  std::array<const AvatarCommand*, 256> commands{};
+  for (const AvatarCommand& command : kCommands) commands[command.code] = &command;
+  return commands;
+}();
+
+const AvatarCommand* FindCommand(std::uint8_t code) { return kCommandOf[code]; }
 
 void RepeatCharacter(DoorTerminal& door, std::string_view seq) {
-  std::array<char, 255> run;  // a count byte repeats at most 255 times
-  const std::size_t count = Byte(seq, 2);
-  std::memset(run.data(), Byte(seq, 1), count);
-  LocalConsole(door).Write({run.data(), count});
+  LocalConsole(door).WriteRepeated(Byte(seq, 1), Byte(seq, 2));
 }
 }  // namespace
 

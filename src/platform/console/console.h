@@ -22,6 +22,11 @@ class Console {
   // 0Ah line feed (scrolling the window at its bottom), 0Dh carriage return;
   // every other byte is shown as a glyph.
   virtual void Write(std::string_view bytes) = 0;
+  // `count` copies of one byte, as Write takes them: a console that can fill
+  // its cells at once need not be given the run itself.
+  virtual void WriteRepeated(std::uint8_t byte, std::size_t count) {
+    Write(std::string(count, static_cast<char>(byte)));
+  }
   virtual int WhereX() const = 0;
   virtual int WhereY() const = 0;
   virtual void GotoXY(int column, int row) = 0;

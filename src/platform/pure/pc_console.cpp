@@ -34,6 +34,25 @@ void PcConsole::Write(std::string_view bytes) {
   if (messagesToStandardError_) CopyMessage(bytes);
 }
 
+// A glyph fills its cells a row's room at a time; a byte the console acts
+// on, or one standard error is to get a copy of, goes through Write.
+void PcConsole::WriteRepeated(std::uint8_t byte, std::size_t count) {
+  if (HandledByConsole::contains(byte) || messagesToStandardError_) {
+    Console::WriteRepeated(byte, count);
+    return;
+  }
+  while (count > 0) {
+    const std::size_t put = std::min(count, static_cast<std::size_t>(right_ - column_ + 1));
+    FillCells(&screen_.at(column_, row_), put, Cell{byte, attr_});
+    column_ += static_cast<int>(put);
+    count -= put;
+    if (column_ > right_) {
+      column_ = left_;
+      LineFeed();
+    }
+  }
+}
+
 // The glyphs from the start of bytes up to the next control character or the
 // window's right edge, as one run of cells; how many were put.
 std::size_t PcConsole::PutGlyphs(std::string_view bytes) {

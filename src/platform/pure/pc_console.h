@@ -27,6 +27,7 @@ class PcConsole : public Console {
   void SetTextAttr(std::uint8_t attr) override { attr_ = attr; }
 
   void Write(std::string_view bytes) override;
+  void WriteRepeated(std::uint8_t byte, std::size_t count) override;
   int WhereX() const override { return column_ - left_ + 1; }
   int WhereY() const override { return row_ - top_ + 1; }
   void GotoXY(int column, int row) override;

@@ -308,6 +308,40 @@ TEST(PcConsoleWriteTest, ByteAtATimeGivesTheSameScreenAsWhole) {
   EXPECT_EQ(whole.Bells(), bytewise.Bells());
 }
 
+// A repeated byte fills the cells as the same bytes written out do: wrapping
+// at the window's right edge, scrolling at its bottom, and the bytes the
+// console acts on (and the copy to standard error) as Write has them.
+TEST(PcConsoleWriteTest, ARepeatedByteGivesTheSameAsTheBytesWritten) {
+  const struct {
+    const char* name;
+    char byte;
+    std::size_t count;
+    bool toStandardError;
+  } cases[] = {
+      {"within the row", '=', 5, false},       {"to the right edge", '\xdb', 34, false},
+      {"past the edge", '\xcd', 35, false},     {"scrolling the window", '#', 255, false},
+      {"none", 'x', 0, false},                 {"line feeds", '\n', 9, false},
+      {"bells", '\a', 3, false},               {"backspaces", '\b', 40, false},
+      {"copied to standard error", '-', 60, true},
+  };
+  for (const auto& c : cases) {
+    VirtualConsole repeated, written;
+    for (VirtualConsole* console : {&repeated, &written}) {
+      console->Window(3, 4, 40, 9);
+      console->Write("start\r\n  ");
+      console->SetTextAttr(0x1E);
+      console->SetMessagesToStandardError(c.toStandardError);
+    }
+    repeated.WriteRepeated(static_cast<std::uint8_t>(c.byte), c.count);
+    written.Write(std::string(c.count, c.byte));
+    EXPECT_EQ(repeated.screen(), written.screen()) << c.name << "\n" << DumpScreen(repeated.screen());
+    EXPECT_EQ(repeated.WhereX(), written.WhereX()) << c.name;
+    EXPECT_EQ(repeated.WhereY(), written.WhereY()) << c.name;
+    EXPECT_EQ(repeated.Bells(), written.Bells()) << c.name;
+    EXPECT_EQ(repeated.StandardError(), written.StandardError()) << c.name;
+  }
+}
+
 TEST(PcConsoleKeysTest, QueuedKeysArriveInOrderIncludingExtendedPairs) {
   VirtualConsole console;
   EXPECT_FALSE(console.KeyPressed());
