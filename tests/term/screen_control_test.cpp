@@ -3,8 +3,9 @@
 // of line and repeated characters. Columns and rows count from 1.
 #include <gtest/gtest.h>
 
-#include "output_fixture.h"
+#include "ansi_reading.h"
 #include "emulation_printer.h"
+#include "output_fixture.h"
 
 namespace output_test {
 namespace {
@@ -21,6 +22,17 @@ void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.name; }
 
 class SendAttributeTest : public ::testing::TestWithParam<AttributeCase> {};
 
+// The ANSI that sets a terminal to a PC attribute from nothing: a reset, then
+// every part of the attribute named.
+std::string AnsiForAttribute(std::uint8_t attr) {
+  static constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  std::string ansi = "\x1b[0";
+  if (attr & 0x08) ansi += ";1";
+  if (attr & 0x80) ansi += ";5";
+  ansi += ";3" + std::to_string(kAnsiColour[attr & 7]) + ";4" + std::to_string(kAnsiColour[attr >> 4 & 7]) + "m";
+  return ansi;
+}
+
 TEST_P(SendAttributeTest, SendsTheChangeAndRemembersIt) {
   const AttributeCase& c = GetParam();
   OutputDoor d(c.emulation);
@@ -33,6 +45,10 @@ TEST_P(SendAttributeTest, SendsTheChangeAndRemembersIt) {
   EXPECT_EQ(d.textAttr(), c.to);
   // Only an AVATAR code that was sent ends the insert mode.
   EXPECT_EQ(d.door.terminal.avatarInsert, c.emulation != Emulation::Avatar || c.sent.empty());
+  // A terminal in the old attribute is left in the new one by the change.
+  if (c.emulation == Emulation::Ansi) {
+    EXPECT_EQ(ReadAnsi(AnsiForAttribute(c.from) + c.sent).attr, c.to);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,19 +131,17 @@ TEST_F(OutputTest, ColourBeforeTheStartIsLocalOnly) {
 }
 
 TEST(CurrentEmulationTest, AvatarWinsOverAnsi) {
-  StartedDoor d(StartedDoorBuilder().BeforeStart());
-  Door& door = d.door;
   const struct {
-    bool ansi, avatar;
+    const char* name;
+    StartedDoorBuilder caller;
     Emulation expected;
-  } cases[] = {{false, false, Emulation::Plain},
-               {true, false, Emulation::Ansi},
-               {false, true, Emulation::Avatar},
-               {true, true, Emulation::Avatar}};
+  } cases[] = {{"neither", StartedDoorBuilder().Emulation(Emulation::Plain), Emulation::Plain},
+               {"ANSI", StartedDoorBuilder().Emulation(Emulation::Ansi), Emulation::Ansi},
+               {"AVATAR", StartedDoorBuilder().Emulation(Emulation::Avatar), Emulation::Avatar},
+               {"both", StartedDoorBuilder().AnsiAndAvatar(), Emulation::Avatar}};
   for (const auto& c : cases) {
-    door.call.ansiOn = c.ansi;
-    door.call.avatarOn = c.avatar;
-    EXPECT_EQ(CurrentEmulation(door), c.expected) << c.ansi << c.avatar;
+    StartedDoor d(c.caller);
+    EXPECT_EQ(CurrentEmulation(d.door), c.expected) << c.name;
   }
 }
 
@@ -150,6 +164,11 @@ TEST_P(GotoXYTest, SendsTheMoveAndMovesTheLocalCursor) {
   GotoXY(d.door, c.column, c.row);
   EXPECT_EQ(d.Sent(), c.sent);
   EXPECT_EQ(d.Cursor(), std::make_pair(c.endColumn, c.endRow));
+  // A terminal where the local cursor stood is taken to the same place (the
+  // plain caller's by its spaces and new lines).
+  if (c.emulation != Emulation::Avatar) {
+    EXPECT_TRUE(ShowsWhatTheAnsiShows(d.screen(), d.Cursor(), AnsiAt(c.fromColumn, c.fromRow) + c.sent));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,10 +255,10 @@ TEST_P(ClearScreenTest, WithTheFlagClearsBothScreensInCyan) {
     EXPECT_EQ(d.RowTrimmed(1), "some text");
     return;
   }
-  EXPECT_EQ(d.screen(), Drawn([](Console& c) {
-              c.SetTextAttr(0x03);
-              c.ClrScr();
-            }));
+  // What an ANSI caller was sent; AVATAR's clear is the same.
+  const AnsiReading cleared = ReadAnsi("some text:\b \b\x1b[0;36m\x1b[2J\x1b[H");
+  EXPECT_EQ(d.screen(), cleared.screen) << DumpScreen(d.screen());
+  EXPECT_EQ(d.textAttr(), cleared.attr);
   EXPECT_EQ(d.textAttr(), 0x03);
   EXPECT_EQ(d.remoteAttr(), 0x03);
   EXPECT_EQ(d.Cursor(), std::make_pair(1, 1));
@@ -274,6 +293,9 @@ TEST_P(ClearScreenTest, ClearToEolClearsTheRestOfTheLine) {
                                                                  : "     ";
   EXPECT_EQ(d.Sent(), expected);
   EXPECT_EQ(d.Row(1), std::string(74, 'x') + std::string(6, ' '));
+  // A plain caller's spaces stop short of column 80, where they would wrap;
+  // the local screen is cleared as a terminal clears to the line's end.
+  EXPECT_EQ(d.screen(), ReadAnsi(std::string(80, 'x') + AnsiAt(75, 1) + "\x1b[K").screen) << DumpScreen(d.screen());
   EXPECT_EQ(d.Cursor(), std::make_pair(GetParam() == Emulation::Plain ? 80 : 75, 1));
   EXPECT_EQ(d.door.terminal.avatarInsert, GetParam() != Emulation::Avatar);
 }
@@ -319,6 +341,7 @@ TEST_P(WriteRepeatedTest, SendsTheRunAndShowsItLocally) {
   EXPECT_EQ(d.Sent(), c.sent);
   EXPECT_EQ(d.RowTrimmed(1), std::string(c.count, c.ch));
   EXPECT_EQ(d.Cursor(), std::make_pair(1 + c.count, 1));
+  EXPECT_TRUE(ShowsWhatTheAnsiShows(d.screen(), d.Cursor(), std::string(c.count, c.ch)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
