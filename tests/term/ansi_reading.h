@@ -104,6 +104,17 @@ inline std::string AnsiAt(int column, int row) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
+// The ANSI that sets a terminal to a PC attribute from whatever it had: a
+// reset, then every part of the attribute named.
+inline std::string AnsiForAttribute(std::uint8_t attr) {
+  static constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  std::string ansi = "\x1b[0";
+  if (attr & 0x08) ansi += ";1";
+  if (attr & 0x80) ansi += ";5";
+  ansi += ";3" + std::to_string(kAnsiColour[attr & 7]) + ";4" + std::to_string(kAnsiColour[attr >> 4 & 7]) + "m";
+  return ansi;
+}
+
 // Whether a screen and cursor are what a terminal shows after `ansi`: every
 // cell, and the cursor where the terminal leaves its own.
 inline ::testing::AssertionResult ShowsWhatTheAnsiShows(const Screen& screen, std::pair<int, int> cursor,

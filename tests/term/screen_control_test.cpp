@@ -22,17 +22,6 @@ void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.name; }
 
 class SendAttributeTest : public ::testing::TestWithParam<AttributeCase> {};
 
-// The ANSI that sets a terminal to a PC attribute from nothing: a reset, then
-// every part of the attribute named.
-std::string AnsiForAttribute(std::uint8_t attr) {
-  static constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  std::string ansi = "\x1b[0";
-  if (attr & 0x08) ansi += ";1";
-  if (attr & 0x80) ansi += ";5";
-  ansi += ";3" + std::to_string(kAnsiColour[attr & 7]) + ";4" + std::to_string(kAnsiColour[attr >> 4 & 7]) + "m";
-  return ansi;
-}
-
 TEST_P(SendAttributeTest, SendsTheChangeAndRemembersIt) {
   const AttributeCase& c = GetParam();
   OutputDoor d(c.emulation);
