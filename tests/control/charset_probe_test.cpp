@@ -159,8 +159,9 @@ TEST_F(CharsetProbeTest, WhatIsNoTimelyAnswerReachesTheTranslator) {
   Script({{1500, "\x1b[1~"}, {1600, "\x1b[2;x"}, {11000, "\x1b[12;2Rk"}});
   Probe();
   RunUntil(12000);
-  const std::string expected = Translated("\x1b[1~") + Translated("\x1b[2;x") + Translated("\x1b[12;2Rk");
-  EXPECT_EQ(Keys(), expected);
+  // The Home key (NUL G), nothing for the sequence that is no key, and the
+  // k after the late answer-shaped one.
+  EXPECT_EQ(Keys(), std::string("\0Gk", 3));
   EXPECT_NE(Translated("\x1b[1~"), "");
   EXPECT_EQ(Translated("\x1b[12;2Rk"), "k");
 }
