@@ -4,12 +4,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "call/call_start.h"
 #include "lifecycle/door.h"
 #include "platform/files/linux_files.h"
 #include "platform/virtual/virtual_platform.h"
@@ -83,6 +85,23 @@ class StartedDoorBuilder {
   }
   StartedDoorBuilder& ScreenLength(std::uint16_t lines) {
     screenLength_ = lines;
+    return *this;
+  }
+  // The caller's record asks for the screen to be cleared where a text
+  // clears it (a clear-screen code, a form feed).
+  StartedDoorBuilder& ClearScreens() {
+    clearScreens_ = true;
+    return *this;
+  }
+  // A local call: the sysop at the console, the record's speed 0.
+  StartedDoorBuilder& LocalCall() {
+    localCall_ = true;
+    return *this;
+  }
+  // Any other field of the caller's record as the BBS wrote it, after the
+  // options above have set theirs.
+  StartedDoorBuilder& CallerRecord(std::function<void(ExitInfoRecord&)> edit) {
+    recordEdits_.push_back(std::move(edit));
     return *this;
   }
   // The sysop wants to chat with the caller when the door ends.
@@ -252,6 +271,15 @@ class StartedDoorBuilder {
     if (callerLocation_) door.call.exitInfo.set(exitinfo::user::location, Text(*callerLocation_));
     if (security_) door.call.exitInfo.set(exitinfo::user::security, *security_);
     if (sysopNext_) door.call.exitInfo.set(exitinfo::sysopNext, true);
+    if (clearScreens_) {
+      door.call.exitInfo.set(exitinfo::user::attribute,
+                             static_cast<std::uint8_t>(door.call.exitInfo.get(exitinfo::user::attribute) | 0x02));
+    }
+    if (localCall_) {
+      door.call.exitInfo.set(exitinfo::baudRate, 0);
+      TakeLocalModeFromRecord(door);
+    }
+    for (const auto& edit : recordEdits_) edit(door.call.exitInfo);
     if (node_) door.call.nodeNumber = *node_;
     if (watched_) {
       door.keys.hotKeysEnabled = true;
@@ -317,6 +345,9 @@ class StartedDoorBuilder {
   std::optional<std::string> callerName_, callerLocation_;
   std::optional<std::uint16_t> security_;
   bool sysopNext_ = false;
+  bool clearScreens_ = false;
+  bool localCall_ = false;
+  std::vector<std::function<void(ExitInfoRecord&)>> recordEdits_;
   std::optional<std::array<std::uint8_t, 4>> statusColours_;
   bool watched_ = false;
   StatusPageHook statusPages_ = nullptr;
