@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         BackquoteCase{"OverlongCodeKeepsItsFirstTen", "`X0000012345:", 0x07, "\x1b[7C", 0x07, {12, 10}}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
-TEST_F(InlineTest, ClearScreenCodeClearsBothScreens) {
-  door.call.exitInfo.set(exitinfo::user::attribute, 0x02 | 0x08);  // clear screens, ANSI
+TEST(InlineClearScreenTest, ClearScreenCodeClearsBothScreens) {
+  InlineDoor d(InlineDoor::Options().ClearScreens());
   d.Write({"old text"});
   const std::string sent = d.Write({"`S:new"});
   EXPECT_NE(sent.find("\x1b[2J"), std::string::npos) << sent;

@@ -3,6 +3,7 @@
 // message, which may neither run a command nor show a file.
 #include <gtest/gtest.h>
 
+#include "control/key_input.h"
 #include "inline_fixture.h"
 #include "term/inline_codes.h"
 
@@ -12,7 +13,9 @@ namespace {
 TEST_F(InlineTest, WaitForEnterTakesKeysUntilEnter) {
   d.vp.link().QueueInput("xy\rz");
   EXPECT_EQ(d.Write({"a\x01" "b"}), "ab");
-  EXPECT_EQ(door.keys.remoteKeys, Text("z")) << "keys up to Enter were taken, the rest stays";
+  // Keys up to Enter were taken, the rest stays.
+  EXPECT_EQ(GetKey(door), 'z');
+  EXPECT_FALSE(PollKeys(door));
 }
 
 TEST_F(InlineTest, NoFieldAfter06hShowsNothingAndTakesBoth) {
@@ -28,8 +31,9 @@ TEST_F(InlineTest, BellRingsOnlyForTheCaller) {
 
 // In the output and where the expander is fed directly (the centring
 // measurement) alike.
-TEST_F(InlineTest, FormFeedClearsTheScreen) {
-  door.call.exitInfo.set(exitinfo::user::attribute, 0x02 | 0x08);
+TEST(InlineFormFeedTest, FormFeedClearsTheScreen) {
+  InlineDoor d(InlineDoor::Options().ClearScreens());
+  Door& door = d.door;
   d.Write({"old"});
   d.Write({"\x0cnew"});
   EXPECT_EQ(d.RowTrimmed(1), "new");

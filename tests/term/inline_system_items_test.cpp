@@ -129,8 +129,8 @@ TEST_F(InlineTest, HangUpLowersDtrOnARemoteCall) {
   EXPECT_NE(std::find(log.begin(), log.end(), "dtr 0"), log.end());
 }
 
-TEST_F(InlineTest, HangUpDoesNothingInLocalMode) {
-  door.call.localMode = true;
+TEST(InlineLocalCallTest, HangUpDoesNothingInLocalMode) {
+  InlineDoor d(InlineDoor::Options().LocalCall());
   d.Write({"\x0bX"});
   const auto& log = d.vp.link().Log();
   EXPECT_EQ(std::find(log.begin(), log.end(), "dtr 0"), log.end());

@@ -159,8 +159,9 @@ class FormFeedTest : public ::testing::TestWithParam<FormFeedCase> {};
 
 TEST_P(FormFeedTest, ClearsAsTheClearScreenOperationDoes) {
   const FormFeedCase& c = GetParam();
-  OutputDoor d(c.emulation);
-  if (c.clearFlag) d.door.call.exitInfo.set(exitinfo::user::attribute, 0x02);
+  StartedDoorBuilder caller = StartedDoorBuilder().Emulation(c.emulation);
+  if (c.clearFlag) caller.ClearScreens();
+  OutputDoor d(caller);
   DoorWrite(d.door, "old");
   d.Sent();
   DoorWrite(d.door, "\x0cnew");
@@ -205,13 +206,13 @@ TEST_F(OutputTest, ScrollingByNothingClearsTheAreaAndZeroesCountAsOne) {
 
 // Scrolling by more lines than the area holds ends as scrolling by its
 // height: the area blank, the rest untouched.
-TEST_F(OutputTest, ScrollingByMoreThanTheAreaHoldsBlanksOnlyTheArea) {
-  door.call.exitInfo.set(exitinfo::user::attribute, 0x02);  // the form feed clears
+TEST(AvatarScrollTest, ScrollingByMoreThanTheAreaHoldsBlanksOnlyTheArea) {
+  OutputDoor d(StartedDoorBuilder().Emulation(Emulation::Ansi).ClearScreens());  // the form feed clears
   for (const char direction : {'\x0a', '\x0b'}) {
     SCOPED_TRACE(static_cast<int>(direction));
-    DoorWrite(door, "\x0c");
-    DoorWrite(door, "row1\r\nrow2\r\nrow3\r\nrow4\r\nrow5");
-    DoorWrite(door, std::string("\x16") + direction + "\xff\x02\x01\x04\x50");
+    DoorWrite(d.door, "\x0c");
+    DoorWrite(d.door, "row1\r\nrow2\r\nrow3\r\nrow4\r\nrow5");
+    DoorWrite(d.door, std::string("\x16") + direction + "\xff\x02\x01\x04\x50");
     EXPECT_EQ(DumpScreen(d.screen()).substr(0, 13), "row1\n\n\n\nrow5\n");
   }
 }

@@ -168,8 +168,10 @@ TEST_F(StopKeysTest, AStopKeyShowsTheCurrentByteDropsTheRestAndIsReadNext) {
 
 // The clear screen's own write sees the stop key; the rest of the outer
 // write is dropped from the next character on.
-TEST_F(StopKeysTest, AStopSeenInANestedWriteEndsTheOuterOne) {
-  door.call.exitInfo.set(exitinfo::user::attribute, 0x02);
+TEST(NestedWriteStopTest, AStopSeenInANestedWriteEndsTheOuterOne) {
+  OutputDoor d(StartedDoorBuilder().Emulation(Emulation::Ansi).ClearScreens());
+  Door& door = d.door;
+  SetStopKeys(door, "Ss");
   VirtualLink& link = d.vp.link();
   link.SetPollHook([&link, queued = false]() mutable {
     if (queued || link.Unflushed().find('x') == std::string::npos) return;
@@ -275,8 +277,9 @@ TEST_F(OutputTest, SettingStopKeysWaitsForTheCallersOutputToDrain) {
   EXPECT_EQ(door.terminal.stopKeys, Text("S"));
 }
 
-TEST_F(OutputTest, InLocalModeStopKeysNeitherWaitNorPurge) {
-  door.call.localMode = true;
+TEST(LocalStopKeysTest, InLocalModeStopKeysNeitherWaitNorPurge) {
+  OutputDoor d(StartedDoorBuilder().Emulation(Emulation::Ansi).LocalCall());
+  Door& door = d.door;
   VirtualLink& link = d.vp.link();
   link.SetDrains(false);
   const int pollsBefore = link.StatusPolls();

@@ -3,6 +3,8 @@
 // of line and repeated characters. Columns and rows count from 1.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ansi_reading.h"
 #include "emulation_printer.h"
 #include "output_fixture.h"
@@ -226,12 +228,20 @@ TEST_F(OutputTest, PlainGotoXYToColumnZeroBacksUpToTheEdge) {
 
 class ClearScreenTest : public ::testing::TestWithParam<Emulation> {
  protected:
-  OutputDoor d{GetParam()};
-  void SetClearScreenFlag(bool on) { d.door.call.exitInfo.set(exitinfo::user::attribute, on ? 0x0A : 0x08); }
+  // The test's door, for a caller whose record has or lacks the flag that
+  // asks for clear screens.
+  OutputDoor& Caller(bool wantsClears) {
+    StartedDoorBuilder caller = StartedDoorBuilder().Emulation(GetParam());
+    if (wantsClears) caller.ClearScreens();
+    return door_.emplace(caller);
+  }
+
+ private:
+  std::optional<OutputDoor> door_;
 };
 
 TEST_P(ClearScreenTest, WithTheFlagClearsBothScreensInCyan) {
-  SetClearScreenFlag(true);
+  OutputDoor& d = Caller(true);
   DoorWrite(d.door, "some text");
   d.Sent();
   d.door.terminal.avatarInsert = true;
@@ -255,7 +265,7 @@ TEST_P(ClearScreenTest, WithTheFlagClearsBothScreensInCyan) {
 }
 
 TEST_P(ClearScreenTest, WithoutTheFlagClearsNeitherScreen) {
-  SetClearScreenFlag(false);
+  OutputDoor& d = Caller(false);
   DoorWrite(d.door, "some text");
   d.Sent();
   ClearScreen(d.door);
@@ -264,7 +274,7 @@ TEST_P(ClearScreenTest, WithoutTheFlagClearsNeitherScreen) {
 }
 
 TEST_P(ClearScreenTest, BeforeTheStartClearsOnlyTheLocalScreen) {
-  SetClearScreenFlag(true);
+  OutputDoor& d = Caller(true);
   d.door.call.started = false;
   d.console().Write("local");
   ClearScreen(d.door);
@@ -273,6 +283,7 @@ TEST_P(ClearScreenTest, BeforeTheStartClearsOnlyTheLocalScreen) {
 }
 
 TEST_P(ClearScreenTest, ClearToEolClearsTheRestOfTheLine) {
+  OutputDoor& d = Caller(false);
   d.console().Write(std::string(80, 'x'));
   d.console().GotoXY(75, 1);
   d.door.terminal.avatarInsert = true;
@@ -290,6 +301,7 @@ TEST_P(ClearScreenTest, ClearToEolClearsTheRestOfTheLine) {
 }
 
 TEST_P(ClearScreenTest, ClearToEolAtColumn80SendsOnlyTheCode) {
+  OutputDoor& d = Caller(false);
   d.console().GotoXY(80, 4);
   ClearToEol(d.door);
   const std::string expected = GetParam() == Emulation::Ansi     ? "\x1b[K"
@@ -300,6 +312,7 @@ TEST_P(ClearScreenTest, ClearToEolAtColumn80SendsOnlyTheCode) {
 }
 
 TEST_P(ClearScreenTest, ClearToEolBeforeTheStartIsLocalOnly) {
+  OutputDoor& d = Caller(false);
   d.door.call.started = false;
   d.console().Write("abcdef");
   d.console().GotoXY(3, 1);
