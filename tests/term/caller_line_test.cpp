@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control/time_watch.h"
 #include "lifecycle/door.h"
 #include "support/started_door.h"
 #include "term/caller_line.h"
@@ -267,8 +268,11 @@ TEST_P(StalledDrainTest, GivesUpInBoundedTime) {
   const StalledDrainCase& c = GetParam();
   UsePort(0);
   door.call.exitInfo.set(exitinfo::timeLimit, c.minutesLeft);
-  door.watch.minuteTicks = c.minuteTicks;
-  door.watch.timeFrozen = c.timeFrozen;
+  // The watch counts the ticks that pass towards the caller's next minute.
+  CountTicks(door);
+  clock.ticks += c.minuteTicks;
+  CountTicks(door);
+  FreezeCallersTime(door, c.timeFrozen);
   link.SetDrains(false);
   std::size_t queued = 1000;
   link.SetOutputQueued(queued);

@@ -8,9 +8,21 @@
 #include "ansi_reading.h"
 #include "emulation_printer.h"
 #include "output_fixture.h"
+#include "term/caller_line.h"
 
 namespace output_test {
 namespace {
+
+// A door before its start-up ran, for a caller of the emulation, with its
+// output device in place and a line it reaches: what the screen operations
+// do then is the sysop's alone.
+struct DoorBeforeStart : OutputDoor {
+  explicit DoorBeforeStart(Emulation emulation) : OutputDoor(StartedDoorBuilder().BeforeStart()) {
+    UseEmulation(emulation);
+    SetFossilPort(door, 0);
+    InstallDoorDevice(door);
+  }
+};
 
 struct AttributeCase {
   const char* name;
@@ -112,10 +124,10 @@ TEST_F(OutputTest, ColourForAPlainCallerIsLocalOnly) {
   EXPECT_EQ(d.Sent(), "");
 }
 
-TEST_F(OutputTest, ColourBeforeTheStartIsLocalOnly) {
-  door.call.started = false;
-  SetBackground(door, 1);
-  SendAttribute(door);
+TEST(BeforeTheStartTest, ColourBeforeTheStartIsLocalOnly) {
+  DoorBeforeStart d(Emulation::Ansi);
+  SetBackground(d.door, 1);
+  SendAttribute(d.door);
   EXPECT_EQ(d.textAttr(), 0x17);
   EXPECT_EQ(d.remoteAttr(), 0x07);
   EXPECT_EQ(d.Sent(), "");
@@ -200,9 +212,9 @@ TEST_F(OutputTest, GotoXYStaysAboveTheStatusLine) {
   EXPECT_EQ(d.Sent(), "\x1b[4C");
 }
 
-TEST_F(OutputTest, GotoXYBeforeTheStartMovesOnlyTheLocalCursor) {
-  door.call.started = false;
-  GotoXY(door, 12, 7);
+TEST(BeforeTheStartTest, GotoXYBeforeTheStartMovesOnlyTheLocalCursor) {
+  DoorBeforeStart d(Emulation::Ansi);
+  GotoXY(d.door, 12, 7);
   EXPECT_EQ(d.Cursor(), std::make_pair(12, 7));
   EXPECT_EQ(d.Sent(), "");
 }
@@ -273,9 +285,10 @@ TEST_P(ClearScreenTest, WithoutTheFlagClearsNeitherScreen) {
   EXPECT_EQ(d.RowTrimmed(1), "some text");
 }
 
+// Before the start the caller's record, and its flag for clear screens, is
+// not read yet: the sysop's screen is cleared all the same.
 TEST_P(ClearScreenTest, BeforeTheStartClearsOnlyTheLocalScreen) {
-  OutputDoor& d = Caller(true);
-  d.door.call.started = false;
+  DoorBeforeStart d(GetParam());
   d.console().Write("local");
   ClearScreen(d.door);
   EXPECT_EQ(d.Sent(), "");
@@ -312,8 +325,7 @@ TEST_P(ClearScreenTest, ClearToEolAtColumn80SendsOnlyTheCode) {
 }
 
 TEST_P(ClearScreenTest, ClearToEolBeforeTheStartIsLocalOnly) {
-  OutputDoor& d = Caller(false);
-  d.door.call.started = false;
+  DoorBeforeStart d(GetParam());
   d.console().Write("abcdef");
   d.console().GotoXY(3, 1);
   ClearToEol(d.door);
