@@ -36,10 +36,12 @@ struct Arrival {
 // asking form around a scripted line.
 class CharsetProbeTest : public ::testing::Test {
  protected:
-  explicit CharsetProbeTest(Emulation emulation = Emulation::Ansi)
+  explicit CharsetProbeTest(Emulation emulation = Emulation::Ansi) : CharsetProbeTest(RemoteCall().Emulation(emulation)) {}
+  // The door's other options are a test's own; the line and clock are the probe's.
+  explicit CharsetProbeTest(StartedDoorBuilder options)
       : line(*new VirtualLink),
         link(std::unique_ptr<Link>(&line), Utf8Link::Coded::AskTheTerminal),
-        started(RemoteCall().Emulation(emulation).Link(link).Clock(clock)),
+        started(options.Link(link).Clock(clock)),
         door(started.door) {
     line.SetPollHook([this] { Deliver(); });
   }
@@ -265,8 +267,12 @@ TEST(CharsetProbeNotAsked, APlainLineAsksNothing) {
   EXPECT_FALSE(started.dir.Exists("RA.LOG"));
 }
 
-TEST_F(CharsetProbeTest, ALocalCallAsksNothing) {
-  door.call.localMode = true;
+class LocalCallProbeTest : public CharsetProbeTest {
+ protected:
+  LocalCallProbeTest() : CharsetProbeTest(RemoteCall().Emulation(Emulation::Ansi).LocalCall()) {}
+};
+
+TEST_F(LocalCallProbeTest, ALocalCallAsksNothing) {
   line.TakeSent();
   Probe();
   EXPECT_EQ(line.TakeSent(), "");

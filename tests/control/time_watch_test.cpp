@@ -196,10 +196,12 @@ struct CarrierCase {
 };
 void PrintTo(const CarrierCase& c, std::ostream* os) { *os << c.name; }
 
-class CarrierTest : public ControlTest, public ::testing::WithParamInterface<CarrierCase> {};
+class CarrierTest : public ControlTest, public ::testing::WithParamInterface<CarrierCase> {
+ protected:
+  CarrierTest() : ControlTest(GetParam().localMode ? RemoteCall().LocalCall() : RemoteCall()) {}
+};
 
 TEST_P(CarrierTest, EndsTheCallOnlyWhenTheCallerHasGone) {
-  door.call.localMode = GetParam().localMode;
   vs.link.SetCarrier(GetParam().carrier);
   vs.process.SetHangUpSignalled(GetParam().hangUpSignal);
   if (GetParam().ends) {
