@@ -29,7 +29,9 @@ constexpr std::uint8_t kAltQ = 16, kAltO = 24, kAltS = 31, kAltG = 34, kAltH = 3
 
 class SysopKeyTest : public RunCommandTest {
  protected:
-  SysopKeyTest() {
+  // The caller's speed as the BBS's record has it: 0 is a local call.
+  explicit SysopKeyTest(std::uint16_t baud = 9600) {
+    inst.exitInfo.set(exitinfo::baudRate, baud);
     inst.config.set(config::textFilesDir, Text(inst.dir / "TEXT/"));
     inst.dir.MakeDir("TEXT");
     process.SetEnv("COMSPEC", "/bin/sh");
@@ -100,8 +102,12 @@ TEST_F(SysopKeyTest, HangUpDropsTheLineAndTheWatchEndsTheCall) {
   EXPECT_NE(inst.Log().find("Carrier lost."), std::string::npos);
 }
 
-TEST_F(SysopKeyTest, HangUpOfALocalCallEndsItAtOnce) {
-  door.call.localMode = true;
+class LocalCallSysopKeyTest : public SysopKeyTest {
+ protected:
+  LocalCallSysopKeyTest() : SysopKeyTest(0) {}
+};
+
+TEST_F(LocalCallSysopKeyTest, HangUpOfALocalCallEndsItAtOnce) {
   EXPECT_EQ(PressEnding(kAltH), 0);
   EXPECT_FALSE(LinkDid("dtr 0"));
 }

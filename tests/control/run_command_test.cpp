@@ -21,15 +21,15 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-// The call the metacharacters describe, set directly: no start needed.
+// The call the metacharacters describe, as the door's start-up takes it
+// from the installation: node 2's caller on COM1 at 9600, with ANSI, unless
+// a test names another port and speed.
 class MetacharacterTest : public RunCommandTest {
  protected:
-  MetacharacterTest() {
-    door.call.exitInfo = inst.exitInfo;
-    door.call.nodeNumber = 2;
-    door.call.comPort = 1;
-    door.call.ansiOn = true;
+  explicit MetacharacterTest(std::string_view port = "COM1", std::uint16_t baud = 9600) {
+    inst.exitInfo.set(exitinfo::baudRate, baud);
     process.SetEnv("COMSPEC", "C:\\COMMAND.COM");
+    Start(port);
   }
   Text Expand(const Text& line) { return ExpandMetacharacters(door, line, options); }
   CommandOptions options;
@@ -100,9 +100,12 @@ TEST_F(MetacharacterTest, ANegativeRecordNumberKeepsItsSign) {
   EXPECT_EQ(Expand("*R").str(), "-3");
 }
 
-TEST_F(MetacharacterTest, ALocalCallHasSpeedAndPortZero) {
-  x().set(exitinfo::baudRate, 0);
-  door.call.comPort = 0;
+class LocalCallMetacharacterTest : public MetacharacterTest {
+ protected:
+  LocalCallMetacharacterTest() : MetacharacterTest("COM0", 0) {}
+};
+
+TEST_F(LocalCallMetacharacterTest, ALocalCallHasSpeedAndPortZero) {
   EXPECT_EQ(Expand("*B *P").str(), "0 0");
 }
 
