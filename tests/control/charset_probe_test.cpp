@@ -36,7 +36,8 @@ struct Arrival {
 // asking form around a scripted line.
 class CharsetProbeTest : public ::testing::Test {
  protected:
-  explicit CharsetProbeTest(Emulation emulation = Emulation::Ansi) : CharsetProbeTest(RemoteCall().Emulation(emulation)) {}
+  explicit CharsetProbeTest(Emulation emulation = Emulation::Ansi)
+      : CharsetProbeTest(RemoteCall().Emulation(emulation)) {}
   // The door's other options are a test's own; the line and clock are the probe's.
   explicit CharsetProbeTest(StartedDoorBuilder options)
       : line(*new VirtualLink),

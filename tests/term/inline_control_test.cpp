@@ -3,6 +3,7 @@
 // message, which may neither run a command nor show a file.
 #include <gtest/gtest.h>
 
+#include "ansi_reading.h"
 #include "control/key_input.h"
 #include "inline_fixture.h"
 #include "term/inline_codes.h"
@@ -69,7 +70,7 @@ TEST_F(InlineTest, CommandCodeForbiddenShowsTheCommandAsText) {
 // disk to hand over and read back.
 class InlineCommandTest : public InlineTest {
  protected:
-  InlineCommandTest() {
+  explicit InlineCommandTest(const StartedDoorBuilder& options = InlineDoor::Options()) : InlineTest(options) {
     door.call.bbsConfig.set(config::inlineCommandsAllowed, true);
     door.call.bbsKind = BbsKind::RemoteAccess;
     door.call.exitInfoLoaded = true;
@@ -117,11 +118,18 @@ TEST_F(InlineCommandTest, AnotherNodesMessageShowsNoFile) {
   EXPECT_EQ(d.Write({"\x0b!secret.txt|"}), "secret") << "this node's own text still may";
 }
 
-TEST_F(InlineCommandTest, AnotherNodesMessageKeepsItsOtherCodes) {
-  door.call.nodeNumber = 4;
+class NodeFourCommandTest : public InlineCommandTest {
+ protected:
+  NodeFourCommandTest() : InlineCommandTest(InlineDoor::Options().Node(4)) {}
+};
+
+TEST_F(NodeFourCommandTest, AnotherNodesMessageKeepsItsOtherCodes) {
   const ForeignTextScope foreign(door);
-  EXPECT_EQ(d.Write({"`F14:hi \x0bW"}), AnsiAttributeSequence(0x07, 0x0E).str() + "hi 04");
-  EXPECT_EQ(d.Write({"\x0b[1F"}), AnsiAttributeSequence(0x0E, 0x1F).str());
+  EXPECT_EQ(d.Write({"`F14:hi \x0bW"}), "\x1b[1;33mhi 04");
+  EXPECT_EQ(d.Write({"\x0b[1F"}), "\x1b[37;44m");
+  // Yellow, then white on blue, as a terminal reads them.
+  EXPECT_EQ(output_test::ReadAnsi("\x1b[1;33m").attr, 0x0E);
+  EXPECT_EQ(output_test::ReadAnsi("\x1b[1;33m\x1b[37;44m").attr, 0x1F);
 }
 
 // A command this node's own text left open is neither filled nor run by a

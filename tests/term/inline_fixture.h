@@ -35,6 +35,9 @@ struct InlineDoor : output_test::OutputDoor {
 
 class InlineTest : public ::testing::Test {
  protected:
+  InlineTest() : InlineTest(InlineDoor::Options()) {}
+  explicit InlineTest(const StartedDoorBuilder& options) : d(options) {}
+
   InlineDoor d;
   Door& door = d.door;
 };

@@ -217,9 +217,10 @@ TEST(AvatarScrollTest, ScrollingByMoreThanTheAreaHoldsBlanksOnlyTheArea) {
   }
 }
 
-TEST_F(OutputTest, AFillStopsAboveTheStatusLine) {
-  d.StatusLineOn();
-  DoorWrite(door, "\x16\x08\x16\x01\x16\x0d\x07=\x05\x02");
+// The status line on one of its pages leaves the door rows 1 to 23.
+TEST(AvatarStatusLineTest, AFillStopsAboveTheStatusLine) {
+  OutputDoor d(StartedDoorBuilder().Emulation(Emulation::Ansi).StatusLine(2));
+  DoorWrite(d.door, "\x16\x08\x16\x01\x16\x0d\x07=\x05\x02");
   for (int row = 22; row <= 25; ++row)
     EXPECT_EQ(d.Row(row).substr(0, 2), row <= 23 ? "==" : "  ") << row;
 }

@@ -40,9 +40,6 @@ struct OutputDoor : StartedDoor {
   explicit OutputDoor(Emulation emulation = Emulation::Ansi) : StartedDoor(StartedDoorBuilder().Emulation(emulation)) {}
   explicit OutputDoor(const StartedDoorBuilder& options) : StartedDoor(options) {}
 
-  // The status line on one of its pages: the door has rows 1 to 23.
-  void StatusLineOn() { door.call.exitInfo.set(exitinfo::statusLine, 2); }
-
   VirtualConsole& console() { return vp.console(); }
   const Screen& screen() { return vp.console().screen(); }
   std::uint8_t textAttr() { return vp.console().TextAttr(); }

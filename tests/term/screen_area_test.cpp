@@ -17,7 +17,8 @@ void RecordPage(DoorControl&, std::uint8_t page) { redrawnPages.push_back(page);
 
 class ScreenAreaTest : public OutputTest {
  protected:
-  ScreenAreaTest() : ScreenAreaTest(StartedDoorBuilder().Emulation(Emulation::Ansi).StatusPages(RecordPage)) {}
+  ScreenAreaTest()
+      : ScreenAreaTest(StartedDoorBuilder().Emulation(Emulation::Ansi).StatusLine(4).StatusPages(RecordPage)) {}
   explicit ScreenAreaTest(const StartedDoorBuilder& options) : OutputTest(options) {
     redrawnPages.clear();
     for (int row = 1; row <= 25; ++row) {
@@ -27,7 +28,6 @@ class ScreenAreaTest : public OutputTest {
     }
     d.console().GotoXY(12, 7);
     door.terminal.remoteAttr = 0x1E;
-    door.call.exitInfo.set(exitinfo::statusLine, 4);
     d.Sent();
   }
 
@@ -86,7 +86,7 @@ TEST_F(ScreenAreaTest, AnAreaPastTheEdgeKeepsOnlyWhatIsOnTheScreen) {
 // A door whose application draws no status line.
 class NoStatusLineAreaTest : public ScreenAreaTest {
  protected:
-  NoStatusLineAreaTest() : ScreenAreaTest(StartedDoorBuilder().Emulation(Emulation::Ansi)) {}
+  NoStatusLineAreaTest() : ScreenAreaTest(StartedDoorBuilder().Emulation(Emulation::Ansi).StatusLine(4)) {}
 };
 
 TEST_F(NoStatusLineAreaTest, WithoutAStatusLineTheRestoreStillWorks) {

@@ -203,12 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"PlainSamePlace", Emulation::Plain, 10, 5, 10, 5, "", 10, 5}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
-TEST_F(OutputTest, GotoXYStaysAboveTheStatusLine) {
-  d.StatusLineOn();
-  GotoXY(door, 1, 24);
+// The status line on one of its pages leaves the door rows 1 to 23.
+TEST(StatusLineGotoXYTest, GotoXYStaysAboveTheStatusLine) {
+  OutputDoor d(StartedDoorBuilder().Emulation(Emulation::Ansi).StatusLine(2));
+  GotoXY(d.door, 1, 24);
   EXPECT_EQ(d.Sent(), "\x1b[23H");
   EXPECT_EQ(d.Cursor(), std::make_pair(1, 23));
-  GotoXY(door, 5, 25);
+  GotoXY(d.door, 5, 25);
   EXPECT_EQ(d.Sent(), "\x1b[4C");
 }
 
