@@ -29,9 +29,11 @@ constexpr std::uint8_t kAltQ = 16, kAltO = 24, kAltS = 31, kAltG = 34, kAltH = 3
 
 class SysopKeyTest : public RunCommandTest {
  protected:
-  // The caller's speed as the BBS's record has it: 0 is a local call.
-  explicit SysopKeyTest(std::uint16_t baud = 9600) {
+  // The caller's speed as the BBS's record has it (0 is a local call), and
+  // what the BBS's configuration has besides the installation's own.
+  explicit SysopKeyTest(std::uint16_t baud = 9600, const std::function<void(ConfigImage&)>& configure = nullptr) {
     inst.exitInfo.set(exitinfo::baudRate, baud);
+    if (configure) configure(inst.config);
     inst.config.set(config::textFilesDir, Text(inst.dir / "TEXT/"));
     inst.dir.MakeDir("TEXT");
     process.SetEnv("COMSPEC", "/bin/sh");
@@ -236,8 +238,13 @@ TEST_F(SysopKeyTest, ShellRunsTheInterpreterAndPutsTheScreenBack) {
   EXPECT_EQ(x().get(exitinfo::statusLine), 1);
 }
 
-TEST_F(SysopKeyTest, ShellAsksForTheSwapWhenTheBbsSwapsForShells) {
-  door.call.bbsConfig.set(config::swapForShell, true);
+// A BBS that swaps itself out for a shell.
+class SwapForShellTest : public SysopKeyTest {
+ protected:
+  SwapForShellTest() : SysopKeyTest(9600, [](ConfigImage& c) { c.set(config::swapForShell, true); }) {}
+};
+
+TEST_F(SwapForShellTest, ShellAsksForTheSwapWhenTheBbsSwapsForShells) {
   std::vector<std::string> swapped;
   static std::vector<std::string>* record;
   record = &swapped;
@@ -254,10 +261,19 @@ struct SysopCommandCase {
 };
 void PrintTo(const SysopCommandCase& c, std::ostream* os) { *os << c.name; }
 
-class SysopCommandTest : public SysopKeyTest, public ::testing::WithParamInterface<SysopCommandCase> {};
+// The sysop's commands as the BBS's configuration has them, by Alt-function key.
+std::function<void(ConfigImage&)> SysopCommands(std::vector<std::pair<int, std::string>> commands) {
+  return [commands = std::move(commands)](ConfigImage& c) {
+    for (const auto& [n, command] : commands) c.set(config::sysopCommand(n), Text(command));
+  };
+}
+
+class SysopCommandTest : public SysopKeyTest, public ::testing::WithParamInterface<SysopCommandCase> {
+ protected:
+  SysopCommandTest() : SysopKeyTest(9600, SysopCommands({{3, GetParam().command}})) {}
+};
 
 TEST_P(SysopCommandTest, RunsOnlyARealCommand) {
-  door.call.bbsConfig.set(config::sysopCommand(3), GetParam().command);
   Press(kAltF1 + 2);
   if (GetParam().run.empty()) {
     EXPECT_TRUE(process.runs().empty());
@@ -274,8 +290,22 @@ INSTANTIATE_TEST_SUITE_P(Commands, SysopCommandTest,
                                            SysopCommandCase{"Program", "  editor *N *F ", {"editor", "2", "Ann"}}),
                          [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
-TEST_F(SysopKeyTest, EachAltFunctionKeyRunsItsOwnCommand) {
-  for (int n = 1; n <= 10; ++n) door.call.bbsConfig.set(config::sysopCommand(n), Text("cmd" + std::to_string(n)));
+class TenSysopCommandsTest : public SysopKeyTest {
+ protected:
+  TenSysopCommandsTest()
+      : SysopKeyTest(9600, SysopCommands({{1, "cmd1"},
+                                          {2, "cmd2"},
+                                          {3, "cmd3"},
+                                          {4, "cmd4"},
+                                          {5, "cmd5"},
+                                          {6, "cmd6"},
+                                          {7, "cmd7"},
+                                          {8, "cmd8"},
+                                          {9, "cmd9"},
+                                          {10, "cmd10"}})) {}
+};
+
+TEST_F(TenSysopCommandsTest, EachAltFunctionKeyRunsItsOwnCommand) {
   Press(kAltF10);
   Press(kAltF1);
   ASSERT_EQ(process.runs().size(), 2u);
@@ -283,17 +313,25 @@ TEST_F(SysopKeyTest, EachAltFunctionKeyRunsItsOwnCommand) {
   EXPECT_EQ(process.runs()[1], Words{"cmd1"});
 }
 
-TEST_F(SysopKeyTest, ACommandLineAnnouncesItself) {
-  door.call.bbsConfig.set(config::sysopCommand(1), "prog");
+class ProgramCommandTest : public SysopKeyTest {
+ protected:
+  ProgramCommandTest() : SysopKeyTest(9600, SysopCommands({{1, "prog"}})) {}
+};
+
+TEST_F(ProgramCommandTest, ACommandLineAnnouncesItself) {
   Press(kAltF1);
   EXPECT_NE(link.TakeSent().find(GetText(door, 473).str()), std::string::npos);
 }
 
-TEST_F(SysopKeyTest, ADisplayCommandShowsTheFileAndTheCallerCanStopIt) {
+class DisplayCommandTest : public SysopKeyTest {
+ protected:
+  DisplayCommandTest() : SysopKeyTest(9600, SysopCommands({{2, "#NEWS"}})) {}
+};
+
+TEST_F(DisplayCommandTest, ADisplayCommandShowsTheFileAndTheCallerCanStopIt) {
   std::string lines;
   for (int i = 0; i < 10; ++i) lines += "news line " + std::to_string(i) + "\r\n";
   inst.dir.Write("TEXT/NEWS.ASC", lines);
-  door.call.bbsConfig.set(config::sysopCommand(2), "#NEWS");
   Press(kAltF1 + 1);
   EXPECT_NE(link.TakeSent().find("news line 9"), std::string::npos);
   link.QueueInput("s");
