@@ -121,7 +121,20 @@ inline ::testing::AssertionResult ShowsWhatTheAnsiShows(const Screen& screen, st
                                                         std::string_view ansi) {
   const AnsiReading reading = ReadAnsi(ansi);
   if (screen == reading.screen && cursor == reading.cursor) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the screen, cursor at (" << cursor.first << ", " << cursor.second
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  // The characters alone may agree where an attribute does not.
+  for (int row = 0; row < Screen::kRows; ++row) {
+    for (int column = 0; column < Screen::kColumns; ++column) {
+      const Cell& shown = screen.at(column, row);
+      const Cell& read = reading.screen.at(column, row);
+      if (shown == read) continue;
+      failure << "first difference at column " << column + 1 << ", row " << row + 1 << ": " << int(shown.ch) << "/"
+              << int(shown.attr) << " against " << int(read.ch) << "/" << int(read.attr) << " read\n";
+      row = Screen::kRows;
+      break;
+    }
+  }
+  return failure << "the screen, cursor at (" << cursor.first << ", " << cursor.second
                                        << "):\n"
                                        << DumpScreen(screen) << "read from the ANSI, cursor at ("
                                        << reading.cursor.first << ", " << reading.cursor.second << "):\n"
