@@ -80,6 +80,7 @@ struct ColourCase {
   void (*operation)(Door&);
   std::uint8_t before;
   std::uint8_t after;
+  std::string sent;  // to an AVATAR caller
 };
 void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
@@ -93,18 +94,22 @@ TEST_P(ColourOperationTest, ChangesTheConsoleAttributeAndTellsTheCaller) {
   c.operation(d.door);
   EXPECT_EQ(d.textAttr(), c.after);
   EXPECT_EQ(d.remoteAttr(), c.after);
-  EXPECT_FALSE(d.Sent().empty());
+  const std::string sent = d.Sent();
+  EXPECT_FALSE(sent.empty());
+  EXPECT_EQ(sent, c.sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, ColourOperationTest,
-    ::testing::Values(ColourCase{"ForegroundKeepsBackground", [](Door& d) { SetForeground(d, 12); }, 0x17, 0x1C},
-                      ColourCase{"ForegroundClearsBlink", [](Door& d) { SetForeground(d, 7); }, 0x9F, 0x17},
-                      ColourCase{"ForegroundAbove15Blinks", [](Door& d) { SetForeground(d, 20); }, 0x17, 0x94},
-                      ColourCase{"BackgroundKeepsBlinkAndForeground",
-                                 [](Door& d) { SetBackground(d, 9); }, 0x8E, 0x9E},
-                      ColourCase{"LowIntensity", [](Door& d) { SetLowIntensity(d); }, 0x1E, 0x16},
-                      ColourCase{"HighIntensity", [](Door& d) { SetHighIntensity(d); }, 0x16, 0x1E}),
+    ::testing::Values(
+        ColourCase{"ForegroundKeepsBackground", [](Door& d) { SetForeground(d, 12); }, 0x17, 0x1C, "\x16\x01\x1c"},
+        ColourCase{"ForegroundClearsBlink", [](Door& d) { SetForeground(d, 7); }, 0x9F, 0x17, "\x16\x01\x17"},
+        ColourCase{"ForegroundAbove15Blinks", [](Door& d) { SetForeground(d, 20); }, 0x17, 0x94,
+                   "\x16\x01\x14\x16\x02"},
+        ColourCase{"BackgroundKeepsBlinkAndForeground", [](Door& d) { SetBackground(d, 9); }, 0x8E, 0x9E,
+                   "\x16\x01\x1e\x16\x02"},
+        ColourCase{"LowIntensity", [](Door& d) { SetLowIntensity(d); }, 0x1E, 0x16, "\x16\x01\x16"},
+        ColourCase{"HighIntensity", [](Door& d) { SetHighIntensity(d); }, 0x16, 0x1E, "\x16\x01\x1e"}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(OutputTest, ForegroundAlreadySetSendsNothingAndGreyAfterWhiteIsAReset) {
