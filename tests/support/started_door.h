@@ -104,6 +104,12 @@ class StartedDoorBuilder {
     recordEdits_.push_back(std::move(edit));
     return *this;
   }
+  // Any field of the BBS's configuration as its CONFIG.RA has it, after the
+  // options of the installation have set theirs.
+  StartedDoorBuilder& Configuration(std::function<void(ConfigImage&)> edit) {
+    configEdits_.push_back(std::move(edit));
+    return *this;
+  }
   // The sysop wants to chat with the caller when the door ends.
   StartedDoorBuilder& SysopNext() {
     sysopNext_ = true;
@@ -318,6 +324,7 @@ class StartedDoorBuilder {
     }
     if (textFilesDir_) door.call.bbsConfig.set(config::textFilesDir, Text(Place(base, *textFilesDir_)));
     if (languageTextDir_) door.language.languageRecord.set(languagera::textDir, Text(Place(base, *languageTextDir_)));
+    for (const auto& edit : configEdits_) edit(door.call.bbsConfig);
   }
   // A directory option as a path on the host.
   static std::string Place(const std::string& base, const std::string& path) {
@@ -348,6 +355,7 @@ class StartedDoorBuilder {
   bool clearScreens_ = false;
   bool localCall_ = false;
   std::vector<std::function<void(ExitInfoRecord&)>> recordEdits_;
+  std::vector<std::function<void(ConfigImage&)>> configEdits_;
   std::optional<std::array<std::uint8_t, 4>> statusColours_;
   bool watched_ = false;
   StatusPageHook statusPages_ = nullptr;
