@@ -59,8 +59,15 @@ TEST_F(InlineTest, OtherControlCharactersPassThrough) {
   EXPECT_EQ(d.Write({"a\x02\x1b[K\x7f\xff"}), "a\x02\x1b[K\x7f\xff");
 }
 
-TEST_F(InlineTest, CommandCodeForbiddenShowsTheCommandAsText) {
-  door.call.bbsConfig.set(config::inlineCommandsAllowed, false);
+// Whether the BBS's configuration lets a text run a command.
+StartedDoorBuilder CommandsAllowed(bool allowed) {
+  return InlineDoor::Options().Configuration(
+      [allowed](ConfigImage& c) { c.set(config::inlineCommandsAllowed, allowed); });
+}
+
+TEST(InlineForbiddenCommandTest, CommandCodeForbiddenShowsTheCommandAsText) {
+  InlineDoor d(CommandsAllowed(false));
+  Door& door = d.door;
   EXPECT_EQ(d.Write({"\x18" "prog a|"}), "prog a|");
   EXPECT_TRUE(d.vp.process().runs().empty());
   EXPECT_FALSE(door.road.expander.state().commandCollect.open);
@@ -70,8 +77,7 @@ TEST_F(InlineTest, CommandCodeForbiddenShowsTheCommandAsText) {
 // disk to hand over and read back.
 class InlineCommandTest : public InlineTest {
  protected:
-  explicit InlineCommandTest(const StartedDoorBuilder& options = InlineDoor::Options()) : InlineTest(options) {
-    door.call.bbsConfig.set(config::inlineCommandsAllowed, true);
+  explicit InlineCommandTest(const StartedDoorBuilder& options = CommandsAllowed(true)) : InlineTest(options) {
     door.call.bbsKind = BbsKind::RemoteAccess;
     door.call.exitInfoLoaded = true;
     door.call.exitInfoPath = Text(d.dir / "NODE1/EXITINFO.BBS");
@@ -120,7 +126,7 @@ TEST_F(InlineCommandTest, AnotherNodesMessageShowsNoFile) {
 
 class NodeFourCommandTest : public InlineCommandTest {
  protected:
-  NodeFourCommandTest() : InlineCommandTest(InlineDoor::Options().Node(4)) {}
+  NodeFourCommandTest() : InlineCommandTest(CommandsAllowed(true).Node(4)) {}
 };
 
 TEST_F(NodeFourCommandTest, AnotherNodesMessageKeepsItsOtherCodes) {

@@ -87,16 +87,32 @@ TEST_F(ClearingNodeMessagesTest, TheSecondClearScreenClearsAgainAfterTheMessages
   EXPECT_EQ(d.RowTrimmed(1), "");
 }
 
-TEST_F(NodeMessagesTest, WithoutTheSemaphoreDirectoryTheSystemDirectoryIsUsed) {
-  door.call.bbsConfig.set(config::semaphoreDir, Text());
+// A multi-line system whose configuration names no semaphore directory.
+class NoSemaphoreDirTest : public NodeMessagesTest {
+ protected:
+  NoSemaphoreDirTest()
+      : NodeMessagesTest(Node3().Emulation(Emulation::Ansi).Configuration([](ConfigImage& c) {
+          c.set(config::semaphoreDir, Text());
+        })) {}
+};
+
+TEST_F(NoSemaphoreDirTest, WithoutTheSemaphoreDirectoryTheSystemDirectoryIsUsed) {
   WriteMessages("From the system directory\r\n", "RA");
   ClearScreen(door);
   EXPECT_EQ(d.Sent(), "From the system directory\r\n");
   EXPECT_FALSE(dir.Exists("RA/NODE3.RA"));
 }
 
-TEST_F(NodeMessagesTest, OnlyOnAMultiLineSystem) {
-  door.call.bbsConfig.set(config::multiLine, false);
+// The same semaphore directory on a system of one line.
+class SingleLineTest : public NodeMessagesTest {
+ protected:
+  SingleLineTest()
+      : NodeMessagesTest(Node3().Emulation(Emulation::Ansi).Configuration([](ConfigImage& c) {
+          c.set(config::multiLine, false);
+        })) {}
+};
+
+TEST_F(SingleLineTest, OnlyOnAMultiLineSystem) {
   WriteMessages("Not for a single line\r\n");
   ClearScreen(door);
   EXPECT_EQ(d.Sent(), "");
