@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "call/call_start.h"
 #include "control/time_watch.h"
 #include "lifecycle/door.h"
 #include "support/started_door.h"
@@ -111,7 +112,8 @@ TEST_F(CallerLineTest, SendsInOrderOnlyWithCarrierAndNotInLocalMode) {
   EXPECT_EQ(link.TakeSent(), "");
 
   link.SetCarrier(true);
-  door.call.localMode = true;
+  // The record, not yet read from the BBS, has a speed of 0: a local call.
+  TakeLocalModeFromRecord(door);
   SendByte(door, 'x');
   SendText(door, "yz");
   EXPECT_EQ(link.TakeSent(), "") << "local mode drops bytes whatever the port";
