@@ -27,13 +27,21 @@ std::string Ext(std::uint8_t code) { return std::string(1, '\0') + static_cast<c
 constexpr std::uint8_t kAltQ = 16, kAltO = 24, kAltS = 31, kAltG = 34, kAltH = 35, kAltJ = 36, kAltL = 38,
                        kAltN = 49, kUp = 72, kDown = 80, kAltF1 = 104, kAltF10 = 113, kAltC = 46, kAltE = 18;
 
+// What a test's installation has besides the fixture's own: the caller's
+// speed (0 is a local call), more of the caller's record and of the BBS's
+// configuration.
+struct SysopCall {
+  std::uint16_t baud = 9600;
+  std::function<void(ExitInfoRecord&)> record = nullptr;
+  std::function<void(ConfigImage&)> config = nullptr;
+};
+
 class SysopKeyTest : public RunCommandTest {
  protected:
-  // The caller's speed as the BBS's record has it (0 is a local call), and
-  // what the BBS's configuration has besides the installation's own.
-  explicit SysopKeyTest(std::uint16_t baud = 9600, const std::function<void(ConfigImage&)>& configure = nullptr) {
-    inst.exitInfo.set(exitinfo::baudRate, baud);
-    if (configure) configure(inst.config);
+  explicit SysopKeyTest(const SysopCall& call = {}) {
+    inst.exitInfo.set(exitinfo::baudRate, call.baud);
+    if (call.record) call.record(inst.exitInfo);
+    if (call.config) call.config(inst.config);
     inst.config.set(config::textFilesDir, Text(inst.dir / "TEXT/"));
     inst.dir.MakeDir("TEXT");
     process.SetEnv("COMSPEC", "/bin/sh");
@@ -106,7 +114,7 @@ TEST_F(SysopKeyTest, HangUpDropsTheLineAndTheWatchEndsTheCall) {
 
 class LocalCallSysopKeyTest : public SysopKeyTest {
  protected:
-  LocalCallSysopKeyTest() : SysopKeyTest(0) {}
+  LocalCallSysopKeyTest() : SysopKeyTest({.baud = 0}) {}
 };
 
 TEST_F(LocalCallSysopKeyTest, HangUpOfALocalCallEndsItAtOnce) {
@@ -153,8 +161,12 @@ TEST_F(SysopKeyTest, DownTakesAMinuteAsTheClockWould) {
   EXPECT_EQ(door.watch.minuteTicks, 0);
 }
 
-TEST_F(SysopKeyTest, DownWithOneMinuteLeftEndsTheCall) {
-  x().set(exitinfo::timeLimit, 1);
+class OneMinuteLeftTest : public SysopKeyTest {
+ protected:
+  OneMinuteLeftTest() : SysopKeyTest({.record = [](ExitInfoRecord& x) { x.set(exitinfo::timeLimit, 1); }}) {}
+};
+
+TEST_F(OneMinuteLeftTest, DownWithOneMinuteLeftEndsTheCall) {
   EXPECT_EQ(PressEnding(kDown), 0);
   EXPECT_EQ(TimeLeft(), 0);
   EXPECT_NE(link.TakeSent().find("Sorry, daily time limit exceeded -- call back tomorrow."), std::string::npos);
@@ -190,10 +202,11 @@ TEST_F(SysopKeyTest, AltSRunsTheSecurityPrompt) {
 
 class LockOutTest : public SysopKeyTest {
  protected:
-  LockOutTest() {
-    x().set(exitinfo::timeLimit, 30);
-    x().set(exitinfo::user::security, 100);
-  }
+  LockOutTest()
+      : SysopKeyTest({.record = [](ExitInfoRecord& x) {
+          x.set(exitinfo::timeLimit, 30);
+          x.set(exitinfo::user::security, 100);
+        }}) {}
 };
 
 TEST_F(LockOutTest, LocksTheCallerOutAndHangsUp) {
@@ -241,7 +254,7 @@ TEST_F(SysopKeyTest, ShellRunsTheInterpreterAndPutsTheScreenBack) {
 // A BBS that swaps itself out for a shell.
 class SwapForShellTest : public SysopKeyTest {
  protected:
-  SwapForShellTest() : SysopKeyTest(9600, [](ConfigImage& c) { c.set(config::swapForShell, true); }) {}
+  SwapForShellTest() : SysopKeyTest({.config = [](ConfigImage& c) { c.set(config::swapForShell, true); }}) {}
 };
 
 TEST_F(SwapForShellTest, ShellAsksForTheSwapWhenTheBbsSwapsForShells) {
@@ -270,7 +283,7 @@ std::function<void(ConfigImage&)> SysopCommands(std::vector<std::pair<int, std::
 
 class SysopCommandTest : public SysopKeyTest, public ::testing::WithParamInterface<SysopCommandCase> {
  protected:
-  SysopCommandTest() : SysopKeyTest(9600, SysopCommands({{3, GetParam().command}})) {}
+  SysopCommandTest() : SysopKeyTest({.config = SysopCommands({{3, GetParam().command}})}) {}
 };
 
 TEST_P(SysopCommandTest, RunsOnlyARealCommand) {
@@ -293,16 +306,16 @@ INSTANTIATE_TEST_SUITE_P(Commands, SysopCommandTest,
 class TenSysopCommandsTest : public SysopKeyTest {
  protected:
   TenSysopCommandsTest()
-      : SysopKeyTest(9600, SysopCommands({{1, "cmd1"},
-                                          {2, "cmd2"},
-                                          {3, "cmd3"},
-                                          {4, "cmd4"},
-                                          {5, "cmd5"},
-                                          {6, "cmd6"},
-                                          {7, "cmd7"},
-                                          {8, "cmd8"},
-                                          {9, "cmd9"},
-                                          {10, "cmd10"}})) {}
+      : SysopKeyTest({.config = SysopCommands({{1, "cmd1"},
+                                                   {2, "cmd2"},
+                                                   {3, "cmd3"},
+                                                   {4, "cmd4"},
+                                                   {5, "cmd5"},
+                                                   {6, "cmd6"},
+                                                   {7, "cmd7"},
+                                                   {8, "cmd8"},
+                                                   {9, "cmd9"},
+                                                   {10, "cmd10"}})}) {}
 };
 
 TEST_F(TenSysopCommandsTest, EachAltFunctionKeyRunsItsOwnCommand) {
@@ -315,7 +328,7 @@ TEST_F(TenSysopCommandsTest, EachAltFunctionKeyRunsItsOwnCommand) {
 
 class ProgramCommandTest : public SysopKeyTest {
  protected:
-  ProgramCommandTest() : SysopKeyTest(9600, SysopCommands({{1, "prog"}})) {}
+  ProgramCommandTest() : SysopKeyTest({.config = SysopCommands({{1, "prog"}})}) {}
 };
 
 TEST_F(ProgramCommandTest, ACommandLineAnnouncesItself) {
@@ -325,7 +338,7 @@ TEST_F(ProgramCommandTest, ACommandLineAnnouncesItself) {
 
 class DisplayCommandTest : public SysopKeyTest {
  protected:
-  DisplayCommandTest() : SysopKeyTest(9600, SysopCommands({{2, "#NEWS"}})) {}
+  DisplayCommandTest() : SysopKeyTest({.config = SysopCommands({{2, "#NEWS"}})}) {}
 };
 
 TEST_F(DisplayCommandTest, ADisplayCommandShowsTheFileAndTheCallerCanStopIt) {
