@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,10 @@ using Words = std::vector<std::string>;
 // a test names another port and speed.
 class MetacharacterTest : public RunCommandTest {
  protected:
-  explicit MetacharacterTest(std::string_view port = "COM1", std::uint16_t baud = 9600) {
+  explicit MetacharacterTest(std::string_view port = "COM1", std::uint16_t baud = 9600,
+                             const std::function<void(ExitInfoRecord&)>& record = nullptr) {
     inst.exitInfo.set(exitinfo::baudRate, baud);
+    if (record) record(inst.exitInfo);
     process.SetEnv("COMSPEC", "C:\\COMMAND.COM");
     Start(port);
   }
@@ -71,13 +74,23 @@ TEST_F(MetacharacterTest, EffectsAreNotedAndDefaultsKept) {
   EXPECT_FALSE(options.keepWantChat);
 }
 
-TEST_F(MetacharacterTest, InsertedTextIsNotScannedAgain) {
-  x().set(exitinfo::user::name, "*B *N");
+// A caller whose name is itself metacharacters.
+class MetacharacterNameTest : public MetacharacterTest {
+ protected:
+  MetacharacterNameTest()
+      : MetacharacterTest("COM1", 9600, [](ExitInfoRecord& x) { x.set(exitinfo::user::name, "*B *N"); }) {}
+};
+
+TEST_F(MetacharacterNameTest, InsertedTextIsNotScannedAgain) {
   EXPECT_EQ(Expand("*F/*L").str(), "*B/*N");
 }
 
-TEST_F(MetacharacterTest, AOneWordNameIsBothNames) {
-  x().set(exitinfo::user::name, "Cher");
+class OneWordNameTest : public MetacharacterTest {
+ protected:
+  OneWordNameTest() : MetacharacterTest("COM1", 9600, [](ExitInfoRecord& x) { x.set(exitinfo::user::name, "Cher"); }) {}
+};
+
+TEST_F(OneWordNameTest, AOneWordNameIsBothNames) {
   EXPECT_EQ(Expand("*F *L").str(), "Cher Cher");
 }
 
@@ -95,8 +108,13 @@ TEST_F(MetacharacterTest, TheInterpreterFallsBackToShellThenBinSh) {
   EXPECT_EQ(Expand("*C").str(), "/bin/sh");
 }
 
-TEST_F(MetacharacterTest, ANegativeRecordNumberKeepsItsSign) {
-  x().set(exitinfo::userRecord, -3);
+class NegativeRecordNumberTest : public MetacharacterTest {
+ protected:
+  NegativeRecordNumberTest()
+      : MetacharacterTest("COM1", 9600, [](ExitInfoRecord& x) { x.set(exitinfo::userRecord, -3); }) {}
+};
+
+TEST_F(NegativeRecordNumberTest, ANegativeRecordNumberKeepsItsSign) {
   EXPECT_EQ(Expand("*R").str(), "-3");
 }
 
