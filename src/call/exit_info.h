@@ -24,8 +24,9 @@ inline constexpr StringField dataPhone{628, 15};
 inline constexpr StringField voicePhone{644, 15};
 inline constexpr StringField lastTime{660, 5};
 inline constexpr StringField lastDate{666, 8};
-inline constexpr U8Field attribute{675};    // bit 3: ANSI
+inline constexpr U8Field attribute{675};    // bit 1: clear screens, bit 3: ANSI
 inline constexpr U8Field attribute2{676};   // bit 1: AVATAR
+inline constexpr std::uint8_t kClearScreenBit = 0x02;  // of attribute
 inline constexpr std::uint8_t kAnsiBit = 0x08;    // of attribute
 inline constexpr std::uint8_t kAvatarBit = 0x02;  // of attribute2
 inline constexpr std::size_t kFlagsOffset = 677;  // flag sets A to D, one byte each

@@ -118,6 +118,8 @@ void CountTicks(DoorControl& door) {
   door.watch.lastTick = now;
 }
 
+void FreezeCallersTime(DoorControl& door, bool frozen) { door.watch.timeFrozen = frozen; }
+
 void TimeWatch(DoorControl& door) {
   CountTicks(door);
   if (!door.call.localMode && CallerGone(door)) {

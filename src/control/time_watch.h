@@ -24,6 +24,10 @@ void TimeWatch(DoorControl& door);
 std::optional<std::chrono::nanoseconds> CallersMinuteDueIn(DoorControl& door);
 // The clock on status-line page 4 redrawn; none on the other pages.
 std::optional<std::chrono::nanoseconds> StatusClockDueIn(DoorControl& door);
+// Stops the caller's minutes (frozen) or lets them run again, as while an
+// external program runs: the ticks that pass meanwhile are no minutes used,
+// and nothing waits for the caller's time to run out.
+void FreezeCallersTime(DoorControl& door, bool frozen);
 // Gives the caller n minutes (n > 0) or takes -n away, a minute at a time,
 // with a watch after each. Taking time never ends the door by itself.
 void AdjustTime(DoorControl& door, std::int16_t minutes);

@@ -19,7 +19,6 @@ constexpr char kEsc = '\x1b';
 constexpr std::uint8_t kBlink = 0x80;
 constexpr std::uint8_t kIntensity = 0x08;
 constexpr std::uint8_t kCyanOnBlack = 0x03;
-constexpr std::uint8_t kClearScreenFlag = 0x02;  // in user.attribute
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
 constexpr int kRowsWithStatusLine = 23;
@@ -225,7 +224,7 @@ void ClearScreen(DoorTerminal& door) {
     return;
   }
   DoorWrite(door, "");
-  const bool wantsClear = (door.call.exitInfo.get(exitinfo::user::attribute) & kClearScreenFlag) != 0;
+  const bool wantsClear = (door.call.exitInfo.get(exitinfo::user::attribute) & exitinfo::user::kClearScreenBit) != 0;
   const Emulation emulation = CurrentEmulation(door);
   if (emulation != Emulation::Plain && wantsClear) {
     // The BBS's own prelude to a clear screen: a colon, rubbed out again.

@@ -37,13 +37,16 @@ struct Arrival {
 class CharsetProbeTest : public ::testing::Test {
  protected:
   explicit CharsetProbeTest(Emulation emulation = Emulation::Ansi)
+      : CharsetProbeTest(RemoteCall().Emulation(emulation)) {}
+  // The door's other options are a test's own; the line and clock are the probe's.
+  explicit CharsetProbeTest(StartedDoorBuilder options)
       : line(*new VirtualLink),
         link(std::unique_ptr<Link>(&line), Utf8Link::Coded::AskTheTerminal),
-        started(RemoteCall().Emulation(emulation).Link(link).Clock(clock).BeforeStart()),
+        started(options.Link(link).Clock(clock).BeforeStart()),
         door(started.door) {
     // The start-up asks the terminal on such a line itself: these tests ask
     // in its place, on a door given the started state up to the question.
-    RemoteCall().Emulation(emulation).Start(door, started.dir.path());
+    options.Start(door, started.dir.path());
     line.SetPollHook([this] { Deliver(); });
   }
 
@@ -162,8 +165,9 @@ TEST_F(CharsetProbeTest, WhatIsNoTimelyAnswerReachesTheTranslator) {
   Script({{1500, "\x1b[1~"}, {1600, "\x1b[2;x"}, {11000, "\x1b[12;2Rk"}});
   Probe();
   RunUntil(12000);
-  const std::string expected = Translated("\x1b[1~") + Translated("\x1b[2;x") + Translated("\x1b[12;2Rk");
-  EXPECT_EQ(Keys(), expected);
+  // The Home key (NUL G), nothing for the sequence that is no key, and the
+  // k after the late answer-shaped one.
+  EXPECT_EQ(Keys(), std::string("\0Gk", 3));
   EXPECT_NE(Translated("\x1b[1~"), "");
   EXPECT_EQ(Translated("\x1b[12;2Rk"), "k");
 }
@@ -267,8 +271,12 @@ TEST(CharsetProbeNotAsked, APlainLineAsksNothing) {
   EXPECT_FALSE(started.dir.Exists("RA.LOG"));
 }
 
-TEST_F(CharsetProbeTest, ALocalCallAsksNothing) {
-  door.call.localMode = true;
+class LocalCallProbeTest : public CharsetProbeTest {
+ protected:
+  LocalCallProbeTest() : CharsetProbeTest(RemoteCall().Emulation(Emulation::Ansi).LocalCall()) {}
+};
+
+TEST_F(LocalCallProbeTest, ALocalCallAsksNothing) {
   line.TakeSent();
   Probe();
   EXPECT_EQ(line.TakeSent(), "");

@@ -27,9 +27,21 @@ std::string Ext(std::uint8_t code) { return std::string(1, '\0') + static_cast<c
 constexpr std::uint8_t kAltQ = 16, kAltO = 24, kAltS = 31, kAltG = 34, kAltH = 35, kAltJ = 36, kAltL = 38,
                        kAltN = 49, kUp = 72, kDown = 80, kAltF1 = 104, kAltF10 = 113, kAltC = 46, kAltE = 18;
 
+// What a test's installation has besides the fixture's own: the caller's
+// speed (0 is a local call), more of the caller's record and of the BBS's
+// configuration.
+struct SysopCall {
+  std::uint16_t baud = 9600;
+  std::function<void(ExitInfoRecord&)> record = nullptr;
+  std::function<void(ConfigImage&)> config = nullptr;
+};
+
 class SysopKeyTest : public RunCommandTest {
  protected:
-  SysopKeyTest() {
+  explicit SysopKeyTest(const SysopCall& call = {}) {
+    inst.exitInfo.set(exitinfo::baudRate, call.baud);
+    if (call.record) call.record(inst.exitInfo);
+    if (call.config) call.config(inst.config);
     inst.config.set(config::textFilesDir, Text(inst.dir / "TEXT/"));
     inst.dir.MakeDir("TEXT");
     process.SetEnv("COMSPEC", "/bin/sh");
@@ -100,8 +112,12 @@ TEST_F(SysopKeyTest, HangUpDropsTheLineAndTheWatchEndsTheCall) {
   EXPECT_NE(inst.Log().find("Carrier lost."), std::string::npos);
 }
 
-TEST_F(SysopKeyTest, HangUpOfALocalCallEndsItAtOnce) {
-  door.call.localMode = true;
+class LocalCallSysopKeyTest : public SysopKeyTest {
+ protected:
+  LocalCallSysopKeyTest() : SysopKeyTest({.baud = 0}) {}
+};
+
+TEST_F(LocalCallSysopKeyTest, HangUpOfALocalCallEndsItAtOnce) {
   EXPECT_EQ(PressEnding(kAltH), 0);
   EXPECT_FALSE(LinkDid("dtr 0"));
 }
@@ -145,8 +161,12 @@ TEST_F(SysopKeyTest, DownTakesAMinuteAsTheClockWould) {
   EXPECT_EQ(door.watch.minuteTicks, 0);
 }
 
-TEST_F(SysopKeyTest, DownWithOneMinuteLeftEndsTheCall) {
-  x().set(exitinfo::timeLimit, 1);
+class OneMinuteLeftTest : public SysopKeyTest {
+ protected:
+  OneMinuteLeftTest() : SysopKeyTest({.record = [](ExitInfoRecord& x) { x.set(exitinfo::timeLimit, 1); }}) {}
+};
+
+TEST_F(OneMinuteLeftTest, DownWithOneMinuteLeftEndsTheCall) {
   EXPECT_EQ(PressEnding(kDown), 0);
   EXPECT_EQ(TimeLeft(), 0);
   EXPECT_NE(link.TakeSent().find("Sorry, daily time limit exceeded -- call back tomorrow."), std::string::npos);
@@ -182,10 +202,11 @@ TEST_F(SysopKeyTest, AltSRunsTheSecurityPrompt) {
 
 class LockOutTest : public SysopKeyTest {
  protected:
-  LockOutTest() {
-    x().set(exitinfo::timeLimit, 30);
-    x().set(exitinfo::user::security, 100);
-  }
+  LockOutTest()
+      : SysopKeyTest({.record = [](ExitInfoRecord& x) {
+          x.set(exitinfo::timeLimit, 30);
+          x.set(exitinfo::user::security, 100);
+        }}) {}
 };
 
 TEST_F(LockOutTest, LocksTheCallerOutAndHangsUp) {
@@ -230,8 +251,13 @@ TEST_F(SysopKeyTest, ShellRunsTheInterpreterAndPutsTheScreenBack) {
   EXPECT_EQ(x().get(exitinfo::statusLine), 1);
 }
 
-TEST_F(SysopKeyTest, ShellAsksForTheSwapWhenTheBbsSwapsForShells) {
-  door.call.bbsConfig.set(config::swapForShell, true);
+// A BBS that swaps itself out for a shell.
+class SwapForShellTest : public SysopKeyTest {
+ protected:
+  SwapForShellTest() : SysopKeyTest({.config = [](ConfigImage& c) { c.set(config::swapForShell, true); }}) {}
+};
+
+TEST_F(SwapForShellTest, ShellAsksForTheSwapWhenTheBbsSwapsForShells) {
   std::vector<std::string> swapped;
   static std::vector<std::string>* record;
   record = &swapped;
@@ -248,10 +274,19 @@ struct SysopCommandCase {
 };
 void PrintTo(const SysopCommandCase& c, std::ostream* os) { *os << c.name; }
 
-class SysopCommandTest : public SysopKeyTest, public ::testing::WithParamInterface<SysopCommandCase> {};
+// The sysop's commands as the BBS's configuration has them, by Alt-function key.
+std::function<void(ConfigImage&)> SysopCommands(std::vector<std::pair<int, std::string>> commands) {
+  return [commands = std::move(commands)](ConfigImage& c) {
+    for (const auto& [n, command] : commands) c.set(config::sysopCommand(n), Text(command));
+  };
+}
+
+class SysopCommandTest : public SysopKeyTest, public ::testing::WithParamInterface<SysopCommandCase> {
+ protected:
+  SysopCommandTest() : SysopKeyTest({.config = SysopCommands({{3, GetParam().command}})}) {}
+};
 
 TEST_P(SysopCommandTest, RunsOnlyARealCommand) {
-  door.call.bbsConfig.set(config::sysopCommand(3), GetParam().command);
   Press(kAltF1 + 2);
   if (GetParam().run.empty()) {
     EXPECT_TRUE(process.runs().empty());
@@ -268,8 +303,22 @@ INSTANTIATE_TEST_SUITE_P(Commands, SysopCommandTest,
                                            SysopCommandCase{"Program", "  editor *N *F ", {"editor", "2", "Ann"}}),
                          [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
-TEST_F(SysopKeyTest, EachAltFunctionKeyRunsItsOwnCommand) {
-  for (int n = 1; n <= 10; ++n) door.call.bbsConfig.set(config::sysopCommand(n), Text("cmd" + std::to_string(n)));
+class TenSysopCommandsTest : public SysopKeyTest {
+ protected:
+  TenSysopCommandsTest()
+      : SysopKeyTest({.config = SysopCommands({{1, "cmd1"},
+                                                   {2, "cmd2"},
+                                                   {3, "cmd3"},
+                                                   {4, "cmd4"},
+                                                   {5, "cmd5"},
+                                                   {6, "cmd6"},
+                                                   {7, "cmd7"},
+                                                   {8, "cmd8"},
+                                                   {9, "cmd9"},
+                                                   {10, "cmd10"}})}) {}
+};
+
+TEST_F(TenSysopCommandsTest, EachAltFunctionKeyRunsItsOwnCommand) {
   Press(kAltF10);
   Press(kAltF1);
   ASSERT_EQ(process.runs().size(), 2u);
@@ -277,17 +326,25 @@ TEST_F(SysopKeyTest, EachAltFunctionKeyRunsItsOwnCommand) {
   EXPECT_EQ(process.runs()[1], Words{"cmd1"});
 }
 
-TEST_F(SysopKeyTest, ACommandLineAnnouncesItself) {
-  door.call.bbsConfig.set(config::sysopCommand(1), "prog");
+class ProgramCommandTest : public SysopKeyTest {
+ protected:
+  ProgramCommandTest() : SysopKeyTest({.config = SysopCommands({{1, "prog"}})}) {}
+};
+
+TEST_F(ProgramCommandTest, ACommandLineAnnouncesItself) {
   Press(kAltF1);
   EXPECT_NE(link.TakeSent().find(GetText(door, 473).str()), std::string::npos);
 }
 
-TEST_F(SysopKeyTest, ADisplayCommandShowsTheFileAndTheCallerCanStopIt) {
+class DisplayCommandTest : public SysopKeyTest {
+ protected:
+  DisplayCommandTest() : SysopKeyTest({.config = SysopCommands({{2, "#NEWS"}})}) {}
+};
+
+TEST_F(DisplayCommandTest, ADisplayCommandShowsTheFileAndTheCallerCanStopIt) {
   std::string lines;
   for (int i = 0; i < 10; ++i) lines += "news line " + std::to_string(i) + "\r\n";
   inst.dir.Write("TEXT/NEWS.ASC", lines);
-  door.call.bbsConfig.set(config::sysopCommand(2), "#NEWS");
   Press(kAltF1 + 1);
   EXPECT_NE(link.TakeSent().find("news line 9"), std::string::npos);
   link.QueueInput("s");

@@ -11,6 +11,8 @@
 #include "control/caller_key_translation.h"
 #include "control/control_fixture.h"
 #include "control/wait_deadlines.h"
+#include "term/caller_line.h"
+#include "term/door_device.h"
 
 namespace control_test {
 namespace {
@@ -28,6 +30,8 @@ class KeyInputTest : public ControlTest {
   }
   std::string Remote() const { return door.keys.remoteKeys.str(); }
   std::string Local() const { return door.keys.localKeys.str(); }
+
+  using ControlTest::ControlTest;
 };
 
 // The line as the caller's terminal delivers it, through whole polls.
@@ -247,9 +251,13 @@ TEST_F(KeyInputTest, FullBuffersLeaveKeysAtTheirSource) {
   EXPECT_EQ(door.keys.remoteKeys.length(), 252u);
 }
 
+class LocalCallKeyInputTest : public KeyInputTest {
+ protected:
+  LocalCallKeyInputTest() : KeyInputTest(RemoteCall().LocalCall()) {}
+};
+
 // In local mode the line is never asked for a byte.
-TEST_F(KeyInputTest, LocalModeReadsNoCallerBytes) {
-  door.call.localMode = true;
+TEST_F(LocalCallKeyInputTest, LocalModeReadsNoCallerBytes) {
   vs.link.QueueInput("r");
   EXPECT_FALSE(PollKeys(door));
   EXPECT_EQ(vs.link.InputWaiting(), 1u);
@@ -298,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(F1ToF10, FunctionKeyTest, ::testing::ValuesIn(FunctionK
 struct HookSeen {
   int runs = 0;
   bool hotKeysEnabled = true;
-  std::string stopKeys;
+  bool anyKeyStopped = false;  // a key no stop key took as one
   std::string keysRead;
 };
 HookSeen seen;
@@ -306,7 +314,18 @@ HookSeen seen;
 void RecordingHook(DoorControl& door) {
   ++seen.runs;
   seen.hotKeysEnabled = door.keys.hotKeysEnabled;
-  seen.stopKeys = door.terminal.stopKeys.str();
+}
+
+// The caller's line of the test's door, on which StopKeysHook types.
+VirtualLink* hookLine = nullptr;
+
+// Types an x, which with no stop keys set counts as one and with stop keys
+// "Ss" does not, and reads it again.
+void StopKeysHook(DoorControl& door) {
+  RecordingHook(door);
+  hookLine->QueueInput("x");
+  seen.anyKeyStopped = StopKeyPressed(door);
+  GetKey(door);
 }
 
 // Reads two keys of its own: another hot key pressed meanwhile arrives as a
@@ -324,15 +343,20 @@ class HotKeyTest : public KeyInputTest {
 };
 
 TEST_F(HotKeyTest, HookRunsWithHotKeysOffAndStopKeysSetAside) {
-  door.keys.keyHooks[kAltJ] = RecordingHook;
-  door.terminal.stopKeys = "Ss";
+  door.keys.keyHooks[kAltJ] = StopKeysHook;
+  hookLine = &vs.link;
+  SetStopKeys(door, "Ss");
   vs.console.QueueKeys(Ext(kAltJ));
   EXPECT_FALSE(PollKeys(door));
   EXPECT_EQ(seen.runs, 1);
   EXPECT_FALSE(seen.hotKeysEnabled);
-  EXPECT_EQ(seen.stopKeys, "");
+  EXPECT_TRUE(seen.anyKeyStopped) << "the stop keys were set aside";
   EXPECT_TRUE(door.keys.hotKeysEnabled);
-  EXPECT_EQ(door.terminal.stopKeys.str(), "Ss");
+  // The stop keys are back: an x is no stop key, an S is.
+  vs.link.QueueInput("x");
+  EXPECT_FALSE(StopKeyPressed(door));
+  vs.link.QueueInput("S");
+  EXPECT_TRUE(StopKeyPressed(door));
   EXPECT_TRUE(Local().empty());
   EXPECT_TRUE(PagesAsked().empty());
 }
@@ -475,9 +499,20 @@ TEST_F(KeyInputTest, GetKeyWaitsInTimeSlices) {
   EXPECT_EQ(vs.multitasker.calls(), 5u);
 }
 
+// The door before its start-up ran, with hot keys on as the kit's
+// initialisation leaves them and a caller's line open on its port.
+class BeforeStartKeyInputTest : public KeyInputTest {
+ protected:
+  BeforeStartKeyInputTest() : KeyInputTest(RemoteCall().BeforeStart()) {
+    door.keys.hotKeysEnabled = true;
+    SetFossilPort(door, 0);
+    door.platform.link.Init(0);
+  }
+};
+
 // Before the door is started only the local console counts: no watch, no
 // caller, no hooks.
-TEST_F(BeforeStartTest, BeforeStartOnlyTheConsole) {
+TEST_F(BeforeStartKeyInputTest, BeforeStartOnlyTheConsole) {
   door.keys.keyHooks[36] = [](DoorControl&) { FAIL() << "no hooks before start"; };
   vs.link.QueueInput("r");
   EXPECT_FALSE(PollKeys(door));

@@ -46,18 +46,19 @@ class RunCommandTest : public ::testing::Test {
     x.set(exitinfo::user::attribute, 0x08);  // ANSI
   }
 
-  // Writes the installation and starts the door in it, as the BBS would.
-  void Start() {
-    WriteInstallation();
+  // Writes the installation and starts the door in it, as the BBS would,
+  // with the caller on the port DORINFO1.DEF names (COM0: a local call).
+  void Start(std::string_view port = "COM1") {
+    WriteInstallation(port);
     KitInitialise(door);
     StartDoor(door);
     link.ClearLog();
   }
-  void WriteInstallation() {
+  void WriteInstallation(std::string_view port = "COM1") {
     inst.WriteConfig();
     inst.WriteModem();
     inst.WriteExitInfo();
-    inst.WriteDorInfo("COM1");
+    inst.WriteDorInfo(port);
     inst.WriteUserOn({door_test::Installation::UserOn(inst.exitInfo.get(exitinfo::user::name).str(), 2)});
     inst.WriteLanguage();
   }

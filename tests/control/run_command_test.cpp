@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,17 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-// The call the metacharacters describe, set directly: no start needed.
+// The call the metacharacters describe, as the door's start-up takes it
+// from the installation: node 2's caller on COM1 at 9600, with ANSI, unless
+// a test names another port and speed.
 class MetacharacterTest : public RunCommandTest {
  protected:
-  MetacharacterTest() {
-    door.call.exitInfo = inst.exitInfo;
-    door.call.nodeNumber = 2;
-    door.call.comPort = 1;
-    door.call.ansiOn = true;
+  explicit MetacharacterTest(std::string_view port = "COM1", std::uint16_t baud = 9600,
+                             const std::function<void(ExitInfoRecord&)>& record = nullptr) {
+    inst.exitInfo.set(exitinfo::baudRate, baud);
+    if (record) record(inst.exitInfo);
     process.SetEnv("COMSPEC", "C:\\COMMAND.COM");
+    Start(port);
   }
   Text Expand(const Text& line) { return ExpandMetacharacters(door, line, options); }
   CommandOptions options;
@@ -71,13 +74,23 @@ TEST_F(MetacharacterTest, EffectsAreNotedAndDefaultsKept) {
   EXPECT_FALSE(options.keepWantChat);
 }
 
-TEST_F(MetacharacterTest, InsertedTextIsNotScannedAgain) {
-  x().set(exitinfo::user::name, "*B *N");
+// A caller whose name is itself metacharacters.
+class MetacharacterNameTest : public MetacharacterTest {
+ protected:
+  MetacharacterNameTest()
+      : MetacharacterTest("COM1", 9600, [](ExitInfoRecord& x) { x.set(exitinfo::user::name, "*B *N"); }) {}
+};
+
+TEST_F(MetacharacterNameTest, InsertedTextIsNotScannedAgain) {
   EXPECT_EQ(Expand("*F/*L").str(), "*B/*N");
 }
 
-TEST_F(MetacharacterTest, AOneWordNameIsBothNames) {
-  x().set(exitinfo::user::name, "Cher");
+class OneWordNameTest : public MetacharacterTest {
+ protected:
+  OneWordNameTest() : MetacharacterTest("COM1", 9600, [](ExitInfoRecord& x) { x.set(exitinfo::user::name, "Cher"); }) {}
+};
+
+TEST_F(OneWordNameTest, AOneWordNameIsBothNames) {
   EXPECT_EQ(Expand("*F *L").str(), "Cher Cher");
 }
 
@@ -95,14 +108,22 @@ TEST_F(MetacharacterTest, TheInterpreterFallsBackToShellThenBinSh) {
   EXPECT_EQ(Expand("*C").str(), "/bin/sh");
 }
 
-TEST_F(MetacharacterTest, ANegativeRecordNumberKeepsItsSign) {
-  x().set(exitinfo::userRecord, -3);
+class NegativeRecordNumberTest : public MetacharacterTest {
+ protected:
+  NegativeRecordNumberTest()
+      : MetacharacterTest("COM1", 9600, [](ExitInfoRecord& x) { x.set(exitinfo::userRecord, -3); }) {}
+};
+
+TEST_F(NegativeRecordNumberTest, ANegativeRecordNumberKeepsItsSign) {
   EXPECT_EQ(Expand("*R").str(), "-3");
 }
 
-TEST_F(MetacharacterTest, ALocalCallHasSpeedAndPortZero) {
-  x().set(exitinfo::baudRate, 0);
-  door.call.comPort = 0;
+class LocalCallMetacharacterTest : public MetacharacterTest {
+ protected:
+  LocalCallMetacharacterTest() : MetacharacterTest("COM0", 0) {}
+};
+
+TEST_F(LocalCallMetacharacterTest, ALocalCallHasSpeedAndPortZero) {
   EXPECT_EQ(Expand("*B *P").str(), "0 0");
 }
 

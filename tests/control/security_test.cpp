@@ -33,10 +33,16 @@ std::string FileOf(const std::vector<LimitsRecord>& records) {
   return bytes;
 }
 
+// The status call started in NODE at 9600 bps, no minutes used yet, and a
+// download limit of 4321 in the caller's record.
+StartedDoorBuilder SecurityCall() {
+  return StatusCall().StartDir("NODE").Baud(9600).Elapsed(0).CallerRecord(
+      [](ExitInfoRecord& x) { x.set(exitinfo::downloadLimit, 4321); });
+}
+
 class SecurityTest : public StatusTest {
  protected:
-  SecurityTest() : StatusTest(StatusCall().StartDir("NODE").Baud(9600).Elapsed(0)) {
-    x().set(exitinfo::downloadLimit, 4321);
+  explicit SecurityTest(const StartedDoorBuilder& options = SecurityCall()) : StatusTest(options) {
     // Levels 10, 100 and 200, out of order, with a second record for 100.
     vs.dir.Write("LIMITS.RA", FileOf({Limits(100, 1), Limits(10, 2), Limits(200, 3), Limits(100, 4)}));
   }
@@ -77,13 +83,17 @@ struct ElapsedCase {
 };
 void PrintTo(const ElapsedCase& c, std::ostream* os) { *os << c.elapsed << " minutes used"; }
 
-class TimeLeftTest : public SecurityTest, public ::testing::WithParamInterface<ElapsedCase> {};
+class TimeLeftTest : public SecurityTest, public ::testing::WithParamInterface<ElapsedCase> {
+ protected:
+  TimeLeftTest()
+      : SecurityTest(SecurityCall().CallerRecord(
+            [elapsed = GetParam().elapsed](ExitInfoRecord& x) { x.set(exitinfo::user::elapsed, elapsed); })) {}
+};
 
 TEST_P(TimeLeftTest, DailyLimitLessTheMinutesUsedToday) {
   LimitsRecord r = Limits(100, 0);
   r.set(limits::dailyTime, 60);
   vs.dir.Write("LIMITS.RA", FileOf({r}));
-  x().set(exitinfo::user::elapsed, GetParam().elapsed);
   ApplySecurity(door, 100);
   EXPECT_EQ(TimeLeft(), GetParam().timeLeft);
 }
@@ -99,10 +109,12 @@ struct SpeedCase {
 };
 void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.baud << " bps"; }
 
-class DownloadLimitTest : public SecurityTest, public ::testing::WithParamInterface<SpeedCase> {};
+class DownloadLimitTest : public SecurityTest, public ::testing::WithParamInterface<SpeedCase> {
+ protected:
+  DownloadLimitTest() : SecurityTest(SecurityCall().Baud(GetParam().baud)) {}
+};
 
 TEST_P(DownloadLimitTest, TakesTheFieldOfTheCallersSpeed) {
-  x().set(exitinfo::baudRate, GetParam().baud);
   ApplySecurity(door, 200);
   const std::uint16_t field = static_cast<std::uint16_t>((GetParam().offset - 4) / 2);
   EXPECT_EQ(DownloadLimit(), 300 + field);
@@ -152,10 +164,7 @@ void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
 
 class SecurityKeyTest : public SecurityTest, public ::testing::WithParamInterface<PromptCase> {
  protected:
-  SecurityKeyTest() {
-    x().set(exitinfo::user::security, 100);
-    x().set(exitinfo::timeLimit, 42);
-  }
+  SecurityKeyTest() : SecurityTest(SecurityCall().Security(100).TimeLimit(42)) {}
 };
 
 TEST_P(SecurityKeyTest, TypedDigitsGiveTheNewLevel) {

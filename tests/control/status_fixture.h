@@ -24,13 +24,12 @@ inline std::string RowOf(std::initializer_list<std::pair<int, std::string>> piec
 }
 
 // Node 3's caller at 2400 baud with the status line drawn by the kit in
-// the BBS's colours.
-inline StartedDoorBuilder StatusCall() {
+// the BBS's colours, on a terminal a test names.
+inline StartedDoorBuilder StatusCallOfAnyTerminal() {
   return RemoteCall()
       .StatusPages(ShowStatusPage)
       .BbsDir("")
       .Node(3)
-      .AnsiAndAvatar()
       .StatusColours(14, 1, 12, 4)
       .Baud(2400)
       .CallerName("Ann Lee")
@@ -38,6 +37,8 @@ inline StartedDoorBuilder StatusCall() {
       .Security(100)
       .SysopNext();
 }
+// The same caller with ANSI and AVATAR both.
+inline StartedDoorBuilder StatusCall() { return StatusCallOfAnyTerminal().AnsiAndAvatar(); }
 
 class StatusTest : public ControlTest {
  protected:

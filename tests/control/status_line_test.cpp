@@ -83,11 +83,17 @@ INSTANTIATE_TEST_SUITE_P(Lines, StatusCursorTest,
                          ::testing::Values(CursorCase{25, 23}, CursorCase{24, 23}, CursorCase{23, 23},
                                            CursorCase{2, 2}));
 
-TEST_F(StatusTest, ColourAndCursorArePutBack) {
+// A caller who asked to chat: page 1 draws the marker in the alert colour.
+class WantsChatStatusTest : public StatusTest {
+ protected:
+  WantsChatStatusTest()
+      : StatusTest(StatusCall().CallerRecord([](ExitInfoRecord& x) { x.set(exitinfo::wantChat, true); })) {}
+};
+
+TEST_F(WantsChatStatusTest, ColourAndCursorArePutBack) {
   ShowStatusPage(door, 10);
   vs.console.SetTextAttr(0x2F);
   vs.console.GotoXY(9, 12);
-  door.call.exitInfo.set(exitinfo::wantChat, true);
   ShowStatusPage(door, 1);
   EXPECT_EQ(vs.console.TextAttr(), 0x2F);
   EXPECT_EQ(vs.console.WhereX(), 9);

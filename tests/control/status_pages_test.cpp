@@ -11,6 +11,13 @@
 namespace control_test {
 namespace {
 
+// A status test whose caller's record the BBS wrote with the edit.
+template <void (*Edit)(ExitInfoRecord&)>
+class StatusTestWith : public StatusTest {
+ protected:
+  StatusTestWith() : StatusTest(StatusCall().CallerRecord(Edit)) {}
+};
+
 TEST_F(StatusTest, PageOneForAnOrdinaryCaller) {
   Draw(1);
   EXPECT_EQ(Row(23), RowOf({{0, "Ann Lee of Leeds at 2400 bps"}, {58, "[PAGE ON]"}, {69, "[Line: 3]"}}));
@@ -28,14 +35,19 @@ TEST_F(StatusTest, PageOneForAnOrdinaryCaller) {
 
 // A name, place and speed longer than 57 characters are cut so that the
 // paging field keeps its column.
-TEST_F(StatusTest, PageOneCutsALongFirstLineBeforeThePagingField) {
-  ExitInfoRecord& x = door.call.exitInfo;
+void LongFirstLine(ExitInfoRecord& x) {
   x.set(exitinfo::user::name, "Bartholomew Featherstonehaugh");
   x.set(exitinfo::user::location, "Kirkby-in-Ashfield");
   x.set(exitinfo::baudRate, 38400);
   x.set(exitinfo::errorFreeConnect, true);
+}
+class LongFirstLineTest : public StatusTest {
+ protected:
+  LongFirstLineTest() : StatusTest(StatusCall().Node(12).CallerRecord(LongFirstLine)) {}
+};
+
+TEST_F(LongFirstLineTest, PageOneCutsALongFirstLineBeforeThePagingField) {
   door.call.modemConfig.set(modem::errorFreeSuffix, "ARQ/V42BIS");
-  door.call.nodeNumber = 12;
   SetPagingMode("2");
   Draw(1);
   EXPECT_EQ(Row(23), RowOf({{0, "Bartholomew Featherstonehaugh of Kirkby-in-Ashfield at 38"},
@@ -43,11 +55,15 @@ TEST_F(StatusTest, PageOneCutsALongFirstLineBeforeThePagingField) {
                             {69, "[Line:12]"}}));
 }
 
-TEST_F(StatusTest, PageOneMarksAnEmsiCallBeforeThePagingField) {
-  ExitInfoRecord& x = door.call.exitInfo;
+void LongEmsiCall(ExitInfoRecord& x) {
   x.set(exitinfo::user::name, "Bartholomew Featherstonehaugh");
   x.set(exitinfo::user::location, "Kirkby-in-Ashfield");
   x.set(exitinfo::emsiCall, true);
+}
+
+using LongEmsiCallTest = StatusTestWith<LongEmsiCall>;
+
+TEST_F(LongEmsiCallTest, PageOneMarksAnEmsiCallBeforeThePagingField) {
   Draw(1);
   EXPECT_EQ(Row(23), RowOf({{0, "Bartholomew Featherstonehaugh of Kirkby-in-Ashfiel"},
                             {51, "[EMSI]"},
@@ -61,10 +77,12 @@ struct SuffixCase {
 };
 void PrintTo(const SuffixCase& c, std::ostream* os) { *os << "suffix " << testing::PrintToString(c.suffix); }
 
-class ErrorFreeSuffixTest : public StatusTest, public ::testing::WithParamInterface<SuffixCase> {};
+void ErrorFreeConnect(ExitInfoRecord& x) { x.set(exitinfo::errorFreeConnect, true); }
+
+class ErrorFreeSuffixTest : public StatusTestWith<ErrorFreeConnect>,
+                            public ::testing::WithParamInterface<SuffixCase> {};
 
 TEST_P(ErrorFreeSuffixTest, JoinsTheSuffixWithOneSlash) {
-  door.call.exitInfo.set(exitinfo::errorFreeConnect, true);
   door.call.modemConfig.set(modem::errorFreeSuffix, GetParam().suffix);
   Draw(1);
   EXPECT_EQ(Row(23).substr(0, 58), RowOf({{0, std::string("Ann Lee of Leeds at ") + GetParam().speed}}).substr(0, 58));
@@ -82,14 +100,28 @@ struct EmulationCase {
 };
 void PrintTo(const EmulationCase& c, std::ostream* os) { *os << c.name; }
 
-class EmulationTagTest : public StatusTest, public ::testing::WithParamInterface<EmulationCase> {};
+// The status call with the case's terminal: its RIP flag in the record, and
+// no sysop-next marker beside the tags.
+StartedDoorBuilder TagCall(const EmulationCase& c) {
+  StartedDoorBuilder options = StatusCallOfAnyTerminal();
+  if (c.ansi && c.avatar) {
+    options.AnsiAndAvatar();
+  } else {
+    options.Emulation(c.ansi ? Emulation::Ansi : c.avatar ? Emulation::Avatar : Emulation::Plain);
+  }
+  return options.CallerRecord([rip = c.rip](ExitInfoRecord& x) {
+    x.set(exitinfo::ripMode, rip);
+    x.set(exitinfo::sysopNext, false);
+  });
+}
+
+class EmulationTagTest : public StatusTest, public ::testing::WithParamInterface<EmulationCase> {
+ protected:
+  EmulationTagTest() : StatusTest(TagCall(GetParam())) {}
+};
 
 TEST_P(EmulationTagTest, ShowsTheTagsOfTheCallersTerminal) {
   const EmulationCase& c = GetParam();
-  door.call.exitInfo.set(exitinfo::ripMode, c.rip);
-  door.call.exitInfo.set(exitinfo::sysopNext, false);
-  door.call.ansiOn = c.ansi;
-  door.call.avatarOn = c.avatar;
   Draw(1);
   EXPECT_EQ(Row(24).substr(38, 31), c.tags);
   EXPECT_EQ(Row(24).substr(69), "[F9]=Help  ");
@@ -105,8 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EmulationCase{"PlainText", false, false, false, std::string(31, ' ')}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
-TEST_F(StatusTest, WantsChatBlinksInTheAlertColourOnPageOneOnly) {
-  door.call.exitInfo.set(exitinfo::wantChat, true);
+void WantsChat(ExitInfoRecord& x) { x.set(exitinfo::wantChat, true); }
+
+using WantsChatTest = StatusTestWith<WantsChat>;
+
+TEST_F(WantsChatTest, WantsChatBlinksInTheAlertColourOnPageOneOnly) {
   Draw(1);
   EXPECT_EQ(Row(24).substr(56, 12), "[WANTS CHAT]");
   for (int column = 0; column < 80; ++column) {
@@ -117,40 +152,46 @@ TEST_F(StatusTest, WantsChatBlinksInTheAlertColourOnPageOneOnly) {
   EXPECT_EQ(Row(24).find("[WANTS CHAT]"), std::string::npos);
 }
 
-// A full caller record for the detail pages.
-class DetailPageTest : public StatusTest {
+// A full caller record for the detail pages, and what a test's record has
+// otherwise.
+void FullRecord(ExitInfoRecord& x) {
+  x.set(exitinfo::user::voicePhone, "0113-555-0199");
+  x.set(exitinfo::user::dataPhone, "0113-555-0100");
+  x.set(exitinfo::user::lastTime, "18:45");
+  x.set(exitinfo::user::lastDate, "03-07-97");
+  x.set(exitinfo::user::firstDate, "01-01-95");
+  x.set(exitinfo::user::birthDate, "12-31-60");
+  x.set(exitinfo::user::callCount, 42);
+  x.set(exitinfo::user::uploadsK, 1234);
+  x.set(exitinfo::user::uploads, 12);
+  x.set(exitinfo::user::downloadsK, 56789);
+  x.set(exitinfo::user::downloads, 345);
+  x.set(exitinfo::user::flagsA, 1);
+  x.set(exitinfo::user::flagsB, 0);
+  x.set(exitinfo::user::flagsC, 255);
+  x.set(exitinfo::user::flagsD, 5);
+  x.set(exitinfo::lastCallerName, "Bob Smith");
+  x.set(exitinfo::systemCalls, 12345);
+  x.set(exitinfo::eventStatus, 1);
+  x.set(exitinfo::eventStartTime, "03:00");
+  x.set(exitinfo::eventErrorLevel, 99);
+  x.set(exitinfo::user::comment, "  likes films  ");
+  x.set(exitinfo::user::msgsPosted, 77);
+  x.set(exitinfo::user::lastRead, 1500);
+  x.set(exitinfo::user::group, 5);
+  x.set(exitinfo::user::credit, 250);
+  x.set(exitinfo::user::handle, "Annie");
+}
+void AsItIs(ExitInfoRecord&) {}
+
+template <void (*Edit)(ExitInfoRecord&) = AsItIs>
+class DetailPageTestWith : public StatusTest {
  protected:
-  DetailPageTest() {
-    ExitInfoRecord& x = door.call.exitInfo;
-    x.set(exitinfo::user::voicePhone, "0113-555-0199");
-    x.set(exitinfo::user::dataPhone, "0113-555-0100");
-    x.set(exitinfo::user::lastTime, "18:45");
-    x.set(exitinfo::user::lastDate, "03-07-97");
-    x.set(exitinfo::user::firstDate, "01-01-95");
-    x.set(exitinfo::user::birthDate, "12-31-60");
-    x.set(exitinfo::user::callCount, 42);
-    x.set(exitinfo::user::uploadsK, 1234);
-    x.set(exitinfo::user::uploads, 12);
-    x.set(exitinfo::user::downloadsK, 56789);
-    x.set(exitinfo::user::downloads, 345);
-    x.set(exitinfo::user::flagsA, 1);
-    x.set(exitinfo::user::flagsB, 0);
-    x.set(exitinfo::user::flagsC, 255);
-    x.set(exitinfo::user::flagsD, 5);
-    x.set(exitinfo::lastCallerName, "Bob Smith");
-    x.set(exitinfo::systemCalls, 12345);
-    x.set(exitinfo::eventStatus, 1);
-    x.set(exitinfo::eventStartTime, "03:00");
-    x.set(exitinfo::eventErrorLevel, 99);
-    x.set(exitinfo::user::comment, "  likes films  ");
-    x.set(exitinfo::user::msgsPosted, 77);
-    x.set(exitinfo::user::lastRead, 1500);
-    x.set(exitinfo::user::group, 5);
-    x.set(exitinfo::user::credit, 250);
-    x.set(exitinfo::user::handle, "Annie");
+  DetailPageTestWith() : StatusTest(StatusCall().CallerRecord(FullRecord).CallerRecord(Edit)) {
     door.language.languageRecord.set(languagera::name, "English");
   }
 };
+using DetailPageTest = DetailPageTestWith<>;
 
 TEST_F(DetailPageTest, PageTwoContactAndCallHistory) {
   Draw(2);
@@ -162,8 +203,11 @@ TEST_F(DetailPageTest, PageTwoContactAndCallHistory) {
                             {58, "Birthdate : 31-Dec-60"}}));
 }
 
-TEST_F(DetailPageTest, PageTwoShowsAnUnreadableDateAsInvalid) {
-  door.call.exitInfo.set(exitinfo::user::birthDate, "13-01-60");
+void NoSuchMonthOfBirth(ExitInfoRecord& x) { x.set(exitinfo::user::birthDate, "13-01-60"); }
+
+using NoSuchMonthOfBirthTest = DetailPageTestWith<NoSuchMonthOfBirth>;
+
+TEST_F(NoSuchMonthOfBirthTest, PageTwoShowsAnUnreadableDateAsInvalid) {
   Draw(2);
   EXPECT_EQ(Row(24).substr(47), RowOf({{0, "Age : 0"}, {11, "Birthdate : Invalid"}}).substr(0, 33));
 }
@@ -180,9 +224,14 @@ TEST_F(DetailPageTest, PageFourSystemWithEventAndComment) {
   EXPECT_EQ(Row(24), RowOf({{0, "Next Event: 03:00, errlvl: 99, Com: likes films"}}));
 }
 
-TEST_F(DetailPageTest, PageFourWithoutEventOrComment) {
-  door.call.exitInfo.set(exitinfo::eventStatus, 0);
-  door.call.exitInfo.set(exitinfo::user::comment, " \t ");
+void NoEventOrComment(ExitInfoRecord& x) {
+  x.set(exitinfo::eventStatus, 0);
+  x.set(exitinfo::user::comment, " \t ");
+}
+
+using NoEventOrCommentTest = DetailPageTestWith<NoEventOrComment>;
+
+TEST_F(NoEventOrCommentTest, PageFourWithoutEventOrComment) {
   Draw(4);
   EXPECT_EQ(Row(24), RowOf({{0, "Next Event: none, errlvl: 0"}}));
 }
@@ -214,11 +263,15 @@ TEST_F(DetailPageTest, PageSixCentresBothLines) {
   }
 }
 
-TEST_F(DetailPageTest, PageSevenSplitsTheEmsiSoftwareFromItsVersion) {
-  ExitInfoRecord& x = door.call.exitInfo;
+void EmsiSoftware(ExitInfoRecord& x) {
   x.set(exitinfo::emsiCall, true);
   x.set(exitinfo::emsiSoftware, "FrontDoor 2.26");
   x.set(exitinfo::emsiRequests, "PUA,NRQ");
+}
+
+using EmsiSoftwareTest = DetailPageTestWith<EmsiSoftware>;
+
+TEST_F(EmsiSoftwareTest, PageSevenSplitsTheEmsiSoftwareFromItsVersion) {
   Draw(7);
   const std::string first = Row(23), second = Row(24);
   EXPECT_NE(first.find("FrontDoor "), std::string::npos);
@@ -252,8 +305,11 @@ TEST_F(DetailPageTest, PageNineNamesTheSysopKeys) {
 
 // Fields longer than their place push the rest along; the line never runs
 // past the screen's edge.
-TEST_F(DetailPageTest, OverlongFieldsAreCutAtTheScreenEdge) {
-  door.call.exitInfo.set(exitinfo::user::comment, Text(std::string(80, 'c')));
+void LongComment(ExitInfoRecord& x) { x.set(exitinfo::user::comment, Text(std::string(80, 'c'))); }
+
+using LongCommentTest = DetailPageTestWith<LongComment>;
+
+TEST_F(LongCommentTest, OverlongFieldsAreCutAtTheScreenEdge) {
   Draw(4);
   EXPECT_EQ(Row(24), "Next Event: 03:00, errlvl: 99, Com: " + std::string(44, 'c'));
   EXPECT_EQ(Row(22), std::string(80, ' ')) << "nothing wrapped onto the row above";
@@ -266,11 +322,15 @@ struct AgeCase {
 };
 void PrintTo(const AgeCase& c, std::ostream* os) { *os << "born " << c.birth << " on " << c.year << "-" << c.month << "-" << c.day; }
 
-class CallerAgeTest : public StatusTest, public ::testing::WithParamInterface<AgeCase> {};
+class CallerAgeTest : public StatusTest, public ::testing::WithParamInterface<AgeCase> {
+ protected:
+  CallerAgeTest()
+      : StatusTest(StatusCall().CallerRecord(
+            [birth = GetParam().birth](ExitInfoRecord& x) { x.set(exitinfo::user::birthDate, birth); })) {}
+};
 
 TEST_P(CallerAgeTest, CountsWholeYears) {
   const AgeCase& c = GetParam();
-  door.call.exitInfo.set(exitinfo::user::birthDate, c.birth);
   SetToday(c.year, c.month, c.day);
   EXPECT_EQ(CallerAge(door), c.age);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "control/status_fixture.h"
@@ -15,18 +16,31 @@ namespace {
 
 constexpr int kMonday = 1;
 
+// The configuration's paging hours: Monday's as a test names them, every
+// other day's 12:00 to 12:01, which no case falls in.
+std::function<void(ConfigImage&)> PagingHours(const char* mondayStart, const char* mondayEnd) {
+  return [=](ConfigImage& c) {
+    for (int day = 0; day < 7; ++day) {
+      const bool monday = day == kMonday;
+      c.set(StringField{595 + 6 * static_cast<std::size_t>(day), 5}, monday ? mondayStart : "12:00");
+      c.set(StringField{637 + 6 * static_cast<std::size_t>(day), 5}, monday ? mondayEnd : "12:01");
+    }
+  };
+}
+
 class SysopPagingTest : public StatusTest {
  protected:
-  SysopPagingTest() {
-    // Monday 1 January 2024; every other day has hours no case falls in.
-    SetToday(2024, 1, 1);
-    for (int day = 0; day < 7; ++day) SetHours(day, "12:00", "12:01");
-  }
-  void SetHours(int day, const char* start, const char* end) {
-    door.call.bbsConfig.set(StringField{595 + 6 * static_cast<std::size_t>(day), 5}, start);
-    door.call.bbsConfig.set(StringField{637 + 6 * static_cast<std::size_t>(day), 5}, end);
+  explicit SysopPagingTest(const char* mondayStart = "12:00", const char* mondayEnd = "12:01")
+      : StatusTest(StatusCall().Configuration(PagingHours(mondayStart, mondayEnd))) {
+    SetToday(2024, 1, 1);  // a Monday
   }
   std::string PageStat() const { return vs.dir.Read("PageStat.RA"); }
+};
+
+// Monday's paging hours from 08:00 to 22:00.
+class DayHoursTest : public SysopPagingTest {
+ protected:
+  DayHoursTest() : SysopPagingTest("08:00", "22:00") {}
 };
 
 struct ModeCase {
@@ -81,12 +95,14 @@ struct HoursCase {
 };
 void PrintTo(const HoursCase& c, std::ostream* os) { *os << c.start << " to " << c.end << " at " << c.hour << ":" << c.minute; }
 
-class PagingHoursTest : public SysopPagingTest, public ::testing::WithParamInterface<HoursCase> {};
+class PagingHoursTest : public SysopPagingTest, public ::testing::WithParamInterface<HoursCase> {
+ protected:
+  PagingHoursTest() : SysopPagingTest(GetParam().start, GetParam().end) {}
+};
 
 TEST_P(PagingHoursTest, OpenOnlyWithinTodaysHours) {
   const HoursCase& c = GetParam();
   SetPagingMode("1");
-  SetHours(kMonday, c.start, c.end);
   SetToday(2024, 1, 1, c.hour, c.minute);
   EXPECT_EQ(PagingOpen(door), c.open);
 }
@@ -104,17 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
                       HoursCase{"00:00", "00:00", 0, 1, true}, HoursCase{"00:00", "00:00", 13, 0, true},
                       HoursCase{"13:00", "13:00", 13, 0, false}));
 
-TEST_F(SysopPagingTest, HoursAreTakenForTheDayOfTheWeek) {
+TEST_F(DayHoursTest, HoursAreTakenForTheDayOfTheWeek) {
   SetPagingMode("1");
-  SetHours(kMonday, "08:00", "22:00");
   SetToday(2024, 1, 1, 10, 0);  // Monday
   EXPECT_TRUE(PagingOpen(door));
   SetToday(2024, 1, 2, 10, 0);  // Tuesday: 12:00 to 12:01
   EXPECT_FALSE(PagingOpen(door));
 }
 
-TEST_F(SysopPagingTest, ModesOffAndOnIgnoreTheHours) {
-  SetHours(kMonday, "08:00", "22:00");
+TEST_F(DayHoursTest, ModesOffAndOnIgnoreTheHours) {
   SetToday(2024, 1, 1, 10, 0);
   SetPagingMode("2");
   EXPECT_FALSE(PagingOpen(door));
@@ -123,8 +137,13 @@ TEST_F(SysopPagingTest, ModesOffAndOnIgnoreTheHours) {
   EXPECT_TRUE(PagingOpen(door));
 }
 
-TEST_F(SysopPagingTest, AModeTheBbsDoesNotDefineCountsAsClosed) {
-  SetHours(kMonday, "00:00", "00:00");
+// Monday's paging hours from midnight to midnight.
+class AllDayHoursTest : public SysopPagingTest {
+ protected:
+  AllDayHoursTest() : SysopPagingTest("00:00", "00:00") {}
+};
+
+TEST_F(AllDayHoursTest, AModeTheBbsDoesNotDefineCountsAsClosed) {
   SetToday(2024, 1, 1, 10, 0);
   for (const char* mode : {"0", "4", "7"}) {
     SetPagingMode(mode);
@@ -178,8 +197,8 @@ TEST_F(PagingKeyTest, PromptsOnTheStatusRows) {
   EXPECT_EQ(AttrAt(0, 24), kStatusAttr);
 }
 
+// Monday's hours are the other days' 12:00 to 12:01.
 TEST_F(PagingKeyTest, PageOneShowsTheNewStateAfterwards) {
-  SetHours(kMonday, "12:00", "12:01");
   SetPagingMode("3");
   Draw(1);
   EXPECT_EQ(Row(23).substr(58, 10), "[PAGE ON] ");

@@ -20,7 +20,7 @@ void RecordTimeLeft(DoorControl&, std::uint16_t minutes) { timeLeftCalls.push_ba
 
 class WatchTest : public ControlTest {
  protected:
-  WatchTest() : ControlTest(RemoteCall().TimeLeftHook(RecordTimeLeft)) {
+  explicit WatchTest(StartedDoorBuilder options = RemoteCall()) : ControlTest(options.TimeLeftHook(RecordTimeLeft)) {
     timeLeftCalls.clear();
     TimeWatch(door);  // the first watch only notes the tick count
   }
@@ -196,10 +196,12 @@ struct CarrierCase {
 };
 void PrintTo(const CarrierCase& c, std::ostream* os) { *os << c.name; }
 
-class CarrierTest : public ControlTest, public ::testing::WithParamInterface<CarrierCase> {};
+class CarrierTest : public ControlTest, public ::testing::WithParamInterface<CarrierCase> {
+ protected:
+  CarrierTest() : ControlTest(GetParam().localMode ? RemoteCall().LocalCall() : RemoteCall()) {}
+};
 
 TEST_P(CarrierTest, EndsTheCallOnlyWhenTheCallerHasGone) {
-  door.call.localMode = GetParam().localMode;
   vs.link.SetCarrier(GetParam().carrier);
   vs.process.SetHangUpSignalled(GetParam().hangUpSignal);
   if (GetParam().ends) {
@@ -247,13 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
 // blinking in the alert colour, written only when either has changed.
 class StatusRefreshTest : public WatchTest {
  protected:
-  StatusRefreshTest() {
-    door.call.bbsConfig.set(config::statusForeground, 14);
-    door.call.bbsConfig.set(config::statusBackground, 1);
-    door.call.bbsConfig.set(config::alertForeground, 15);
-    door.call.bbsConfig.set(config::alertBackground, 4);
-    vs.console.SetTextAttr(0x02);
-  }
+  StatusRefreshTest() : WatchTest(RemoteCall().StatusColours(14, 1, 15, 4)) { vs.console.SetTextAttr(0x02); }
   static constexpr std::uint8_t kStatus = 0x1E, kAlertBlinking = 0xCF;
 };
 

@@ -12,6 +12,8 @@
 #include "control/control_fixture.h"
 #include "control/key_input.h"
 #include "control/multitasker_support.h"
+#include "control/status_line.h"
+#include "control/time_watch.h"
 #include "platform/time/linux_clock.h"
 
 namespace control_test {
@@ -65,12 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                        PollKeys(d);
                      },
                      Deadline::CallersMinute, 92, -1},
-        DeadlineCase{"NothingWhileTimeIsFrozen", [](Door& d, VirtualServices&) { d.watch.timeFrozen = true; },
+        DeadlineCase{"NothingWhileTimeIsFrozen", [](Door& d, VirtualServices&) { FreezeCallersTime(d, true); },
                      Deadline::None, -1, -1},
         DeadlineCase{"IdleMinuteWhileTheCallersTimeStandsStill",
                      [](Door& d, VirtualServices& vs) {
                        d.keys.inactivityHook = NeverDisconnect;
-                       d.watch.timeFrozen = true;
+                       FreezeCallersTime(d, true);
                        vs.clock.AdvanceTicks(1000);
                        PollKeys(d);
                      },
@@ -86,15 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
         DeadlineCase{"NextIdleMinuteCountsFromTheLastOne",
                      [](Door& d, VirtualServices& vs) {
                        d.keys.inactivityHook = NeverDisconnect;
-                       d.watch.timeFrozen = true;
+                       FreezeCallersTime(d, true);
                        vs.clock.AdvanceTicks(1093 + 10);  // the first idle minute is acted on 10 ticks late
                        PollKeys(d);
                      },
                      Deadline::Inactivity, 1093, -1},
         DeadlineCase{"ClockOnPageFour",
                      [](Door& d, VirtualServices& vs) {
-                       d.call.exitInfo.set(exitinfo::statusLine, 4);
-                       d.watch.timeFrozen = true;
+                       ShowStatusPage(d, 4);
+                       FreezeCallersTime(d, true);
                        vs.clock.AdvanceTicks(1100);
                        PollKeys(d);  // draws the clock
                        vs.clock.AdvanceTicks(1000);

@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -107,6 +108,26 @@ class StartedDoorBuilder {
   }
   StartedDoorBuilder& Security(std::uint16_t level) {
     security_ = level;
+    return *this;
+  }
+  // The caller's record asks for the screen to be cleared where a text
+  // clears it (a clear-screen code, a form feed).
+  StartedDoorBuilder& ClearScreens() {
+    clearScreens_ = true;
+    return *this;
+  }
+  // A local call: the sysop at the console, the record's speed 0.
+  StartedDoorBuilder& LocalCall() { return Baud(0); }
+  // Any other field of the caller's record as the BBS wrote it, after the
+  // options above have set theirs.
+  StartedDoorBuilder& CallerRecord(std::function<void(ExitInfoRecord&)> edit) {
+    recordEdits_.push_back(std::move(edit));
+    return *this;
+  }
+  // Any field of the BBS's configuration as its CONFIG.RA has it, after the
+  // options of the installation have set theirs.
+  StartedDoorBuilder& Configuration(std::function<void(ConfigImage&)> edit) {
+    configEdits_.push_back(std::move(edit));
     return *this;
   }
   // The caller's language, by its number in the BBS's language list.
@@ -300,12 +321,21 @@ class StartedDoorBuilder {
     door.call.exitInfo.set(exitinfo::statusLine, statusLine_);
     door.call.exitInfo.set(exitinfo::timeLimit, timeLimit_);
     if (elapsed_) door.call.exitInfo.set(exitinfo::user::elapsed, *elapsed_);
-    if (baud_) door.call.exitInfo.set(exitinfo::baudRate, *baud_);
+    if (baud_) {
+      door.call.exitInfo.set(exitinfo::baudRate, *baud_);
+      TakeLocalModeFromRecord(door);  // a speed of 0 is a local call
+    }
     if (screenLength_) door.call.exitInfo.set(exitinfo::user::screenLength, *screenLength_);
     if (callerName_) door.call.exitInfo.set(exitinfo::user::name, Text(*callerName_));
     if (callerLocation_) door.call.exitInfo.set(exitinfo::user::location, Text(*callerLocation_));
     if (security_) door.call.exitInfo.set(exitinfo::user::security, *security_);
     if (sysopNext_) door.call.exitInfo.set(exitinfo::sysopNext, true);
+    if (clearScreens_) {
+      door.call.exitInfo.set(exitinfo::user::attribute,
+                             static_cast<std::uint8_t>(door.call.exitInfo.get(exitinfo::user::attribute) |
+                                                       exitinfo::user::kClearScreenBit));
+    }
+    for (const auto& edit : recordEdits_) edit(door.call.exitInfo);
     if (node_) door.call.nodeNumber = *node_;
     if (watched_) {
       door.keys.hotKeysEnabled = true;
@@ -366,6 +396,7 @@ class StartedDoorBuilder {
       config.set(config::semaphoreDir, Text(Place(base, *semaphoreDir_)));
     }
     if (textFilesDir_) config.set(config::textFilesDir, Text(Place(base, *textFilesDir_)));
+    for (const auto& edit : configEdits_) edit(config);
     WriteFile(bbsDir + "/CONFIG.RA", config.bytes());
     WriteFile(bbsDir + "/MODEM.RA", ModemImage().bytes());
 
@@ -387,7 +418,14 @@ class StartedDoorBuilder {
       record.set(exitinfo::user::attribute, exitinfo::user::kAnsiBit);
       record.set(exitinfo::user::attribute2, exitinfo::user::kAvatarBit);
     }
-    const std::string& callDir = semaphoreDir_ ? startDir : bbsDir;
+    if (clearScreens_) {
+      record.set(exitinfo::user::attribute,
+                 static_cast<std::uint8_t>(record.get(exitinfo::user::attribute) | exitinfo::user::kClearScreenBit));
+    }
+    for (const auto& edit : recordEdits_) edit(record);
+    // A multi-line system's caller has their files in the node's start
+    // directory, as the configuration (a test's edits included) says.
+    const std::string& callDir = config.get(config::multiLine) ? startDir : bbsDir;
     WriteFile(callDir + "/EXITINFO.BBS", record.bytes());
     WriteFile(callDir + "/DORINFO1.DEF", "Test BBS\r\nSYSOP\r\nNAME\r\nCOM1\r\n19200 BAUD,N,8,1\r\n");
 
@@ -447,6 +485,9 @@ class StartedDoorBuilder {
   std::optional<std::string> callerName_, callerLocation_;
   std::optional<std::uint16_t> security_;
   bool sysopNext_ = false;
+  bool clearScreens_ = false;
+  std::vector<std::function<void(ExitInfoRecord&)>> recordEdits_;
+  std::vector<std::function<void(ConfigImage&)>> configEdits_;
   std::optional<std::array<std::uint8_t, 4>> statusColours_;
   bool watched_ = false;
   std::optional<StatusPageHook> statusPages_;

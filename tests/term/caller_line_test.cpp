@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "call/call_start.h"
+#include "control/time_watch.h"
 #include "lifecycle/door.h"
 #include "support/started_door.h"
 #include "term/caller_line.h"
@@ -110,7 +112,8 @@ TEST_F(CallerLineTest, SendsInOrderOnlyWithCarrierAndNotInLocalMode) {
   EXPECT_EQ(link.TakeSent(), "");
 
   link.SetCarrier(true);
-  door.call.localMode = true;
+  // The record, not yet read from the BBS, has a speed of 0: a local call.
+  TakeLocalModeFromRecord(door);
   SendByte(door, 'x');
   SendText(door, "yz");
   EXPECT_EQ(link.TakeSent(), "") << "local mode drops bytes whatever the port";
@@ -267,8 +270,11 @@ TEST_P(StalledDrainTest, GivesUpInBoundedTime) {
   const StalledDrainCase& c = GetParam();
   UsePort(0);
   door.call.exitInfo.set(exitinfo::timeLimit, c.minutesLeft);
-  door.watch.minuteTicks = c.minuteTicks;
-  door.watch.timeFrozen = c.timeFrozen;
+  // The watch counts the ticks that pass towards the caller's next minute.
+  CountTicks(door);
+  clock.ticks += c.minuteTicks;
+  CountTicks(door);
+  FreezeCallersTime(door, c.timeFrozen);
   link.SetDrains(false);
   std::size_t queued = 1000;
   link.SetOutputQueued(queued);

@@ -70,9 +70,9 @@ void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 class CallerFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(CallerFieldTest, ShowsTheField) {
-  InlineDoor d;
-  FillCaller(d.door.call.exitInfo);
-  if (GetParam().change) GetParam().change(d.door.call.exitInfo);
+  StartedDoorBuilder options = InlineDoor::Options().CallerRecord(FillCaller);
+  if (GetParam().change) options.CallerRecord(GetParam().change);
+  InlineDoor d(options);
   d.door.language.languageRecord.set(languagera::name, "English");
   const std::string code = "\x06"s + GetParam().selector;
   EXPECT_EQ(d.Write({"<" + code + ">"}), "<" + GetParam().shown + ">");
@@ -152,11 +152,10 @@ void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
 class GroupNameTest : public ::testing::TestWithParam<GroupCase> {};
 
 TEST_P(GroupNameTest, FileGroup) {
-  InlineDoor d;
   const GroupCase& c = GetParam();
+  InlineDoor d(InlineDoor::Options().CallerRecord([&c](ExitInfoRecord& record) { record.set(u::fileGroup, c.group); }));
   if (!c.startDirFile.empty()) d.dir.Write("NODE1/fgroups.ra", c.startDirFile);
   if (!c.systemDirFile.empty()) d.dir.Write("RA/FGROUPS.RA", c.systemDirFile);
-  d.door.call.exitInfo.set(u::fileGroup, c.group);
   EXPECT_EQ(d.Write({"<\x06#>"}), "<" + c.shown + ">");
 }
 
@@ -172,10 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupCase{"NoFile", "", "", 1, ""}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
-TEST_F(InlineTest, MessageGroupNameComesFromMGroups) {
+TEST(InlineGroupTest, MessageGroupNameComesFromMGroups) {
+  InlineDoor d(InlineDoor::Options().CallerRecord([](ExitInfoRecord& record) { record.set(u::msgGroup, 2); }));
   d.dir.Write("RA/MGROUPS.RA", GroupFile({"Local Areas", "Network Echoes"}));
   d.dir.Write("RA/FGROUPS.RA", GroupFile({"Files"}));
-  door.call.exitInfo.set(u::msgGroup, 2);
   EXPECT_EQ(d.Write({"\x06)"}), "Network Echoes");
 }
 
@@ -183,7 +182,13 @@ TEST_F(InlineTest, MessageGroupNameComesFromMGroups) {
 // screens instead of reaching them as characters.
 class CallerFieldLanguageTest : public language_test::LanguageFixture {
  protected:
-  CallerFieldLanguageTest() { StartedDoorBuilder().Emulation(Emulation::Ansi).Start(door); }
+  // An ANSI caller, whose record says so.
+  CallerFieldLanguageTest() {
+    StartedDoorBuilder()
+        .Emulation(Emulation::Ansi)
+        .CallerRecord([](ExitInfoRecord& record) { record.set(u::attribute, 0x08); })
+        .Start(door);
+  }
 };
 
 TEST_F(CallerFieldLanguageTest, ColouredYesNoTextShowsInItsColour) {
@@ -191,9 +196,8 @@ TEST_F(CallerFieldLanguageTest, ColouredYesNoTextShowsInItsColour) {
   texts[116] = {14, "Yes"};
   texts[117] = {0, ""};  // empty without colour: the built-in word
   UseTexts(texts);
-  door.call.exitInfo.set(u::attribute, 0x08);
   DoorWrite(door, "\x06X");
-  EXPECT_EQ(Sent(), AnsiAttributeSequence(0x07, 0x0E).str() + "Yes");
+  EXPECT_EQ(Sent(), "\x1b[1;33mYes");
   EXPECT_EQ(vp.console().TextAttr(), 0x0E);
   DoorWrite(door, "\x06Y");
   EXPECT_EQ(Sent(), "OFF");
@@ -203,18 +207,16 @@ TEST_F(CallerFieldLanguageTest, EmptyColouredTextShowsOnlyItsColour) {
   std::vector<language_test::RalEntry> texts(118);
   texts[116] = {9, ""};
   UseTexts(texts);
-  door.call.exitInfo.set(u::attribute, 0x08);
   DoorWrite(door, "<\x06X>");
-  EXPECT_EQ(Sent(), "<" + AnsiAttributeSequence(0x07, 0x09).str() + ">");
+  EXPECT_EQ(Sent(), "<\x1b[1;34m>");
 }
 
 TEST_F(CallerFieldLanguageTest, KeyedTextKeepsItsKeysAndShowsNoCode) {
   std::vector<language_test::RalEntry> texts(118);
   texts[116] = {14, "Y Yes\xFF"};
   UseTexts(texts);
-  door.call.exitInfo.set(u::attribute, 0x08);
   DoorWrite(door, "\x06X");
-  EXPECT_EQ(Sent(), AnsiAttributeSequence(0x07, 0x0E).str() + "Y Yes");
+  EXPECT_EQ(Sent(), "\x1b[1;33mY Yes");
 }
 
 // The language name follows the fallback chain: the caller's own, language

@@ -3,6 +3,8 @@
 // message, which may neither run a command nor show a file.
 #include <gtest/gtest.h>
 
+#include "ansi_reading.h"
+#include "control/key_input.h"
 #include "inline_fixture.h"
 #include "term/inline_codes.h"
 
@@ -12,7 +14,9 @@ namespace {
 TEST_F(InlineTest, WaitForEnterTakesKeysUntilEnter) {
   d.vp.link().QueueInput("xy\rz");
   EXPECT_EQ(d.Write({"a\x01" "b"}), "ab");
-  EXPECT_EQ(door.keys.remoteKeys, Text("z")) << "keys up to Enter were taken, the rest stays";
+  // Keys up to Enter were taken, the rest stays.
+  EXPECT_EQ(GetKey(door), 'z');
+  EXPECT_FALSE(PollKeys(door));
 }
 
 TEST_F(InlineTest, NoFieldAfter06hShowsNothingAndTakesBoth) {
@@ -28,8 +32,9 @@ TEST_F(InlineTest, BellRingsOnlyForTheCaller) {
 
 // In the output and where the expander is fed directly (the centring
 // measurement) alike.
-TEST_F(InlineTest, FormFeedClearsTheScreen) {
-  door.call.exitInfo.set(exitinfo::user::attribute, 0x02 | 0x08);
+TEST(InlineFormFeedTest, FormFeedClearsTheScreen) {
+  InlineDoor d(InlineDoor::Options().ClearScreens());
+  Door& door = d.door;
   d.Write({"old"});
   d.Write({"\x0cnew"});
   EXPECT_EQ(d.RowTrimmed(1), "new");
@@ -54,8 +59,15 @@ TEST_F(InlineTest, OtherControlCharactersPassThrough) {
   EXPECT_EQ(d.Write({"a\x02\x1b[K\x7f\xff"}), "a\x02\x1b[K\x7f\xff");
 }
 
-TEST_F(InlineTest, CommandCodeForbiddenShowsTheCommandAsText) {
-  door.call.bbsConfig.set(config::inlineCommandsAllowed, false);
+// Whether the BBS's configuration lets a text run a command.
+StartedDoorBuilder CommandsAllowed(bool allowed) {
+  return InlineDoor::Options().Configuration(
+      [allowed](ConfigImage& c) { c.set(config::inlineCommandsAllowed, allowed); });
+}
+
+TEST(InlineForbiddenCommandTest, CommandCodeForbiddenShowsTheCommandAsText) {
+  InlineDoor d(CommandsAllowed(false));
+  Door& door = d.door;
   EXPECT_EQ(d.Write({"\x18" "prog a|"}), "prog a|");
   EXPECT_TRUE(d.vp.process().runs().empty());
   EXPECT_FALSE(door.road.expander.state().commandCollect.open);
@@ -65,8 +77,7 @@ TEST_F(InlineTest, CommandCodeForbiddenShowsTheCommandAsText) {
 // disk to hand over and read back.
 class InlineCommandTest : public InlineTest {
  protected:
-  InlineCommandTest() {
-    door.call.bbsConfig.set(config::inlineCommandsAllowed, true);
+  explicit InlineCommandTest(const StartedDoorBuilder& options = CommandsAllowed(true)) : InlineTest(options) {
     door.call.bbsKind = BbsKind::RemoteAccess;
     door.call.exitInfoLoaded = true;
     door.call.exitInfoPath = Text(d.dir / "NODE1/EXITINFO.BBS");
@@ -113,11 +124,18 @@ TEST_F(InlineCommandTest, AnotherNodesMessageShowsNoFile) {
   EXPECT_EQ(d.Write({"\x0b!secret.txt|"}), "secret") << "this node's own text still may";
 }
 
-TEST_F(InlineCommandTest, AnotherNodesMessageKeepsItsOtherCodes) {
-  door.call.nodeNumber = 4;
+class NodeFourCommandTest : public InlineCommandTest {
+ protected:
+  NodeFourCommandTest() : InlineCommandTest(CommandsAllowed(true).Node(4)) {}
+};
+
+TEST_F(NodeFourCommandTest, AnotherNodesMessageKeepsItsOtherCodes) {
   const ForeignTextScope foreign(door);
-  EXPECT_EQ(d.Write({"`F14:hi \x0bW"}), AnsiAttributeSequence(0x07, 0x0E).str() + "hi 04");
-  EXPECT_EQ(d.Write({"\x0b[1F"}), AnsiAttributeSequence(0x0E, 0x1F).str());
+  EXPECT_EQ(d.Write({"`F14:hi \x0bW"}), "\x1b[1;33mhi 04");
+  EXPECT_EQ(d.Write({"\x0b[1F"}), "\x1b[37;44m");
+  // Yellow, then white on blue, as a terminal reads them.
+  EXPECT_EQ(output_test::ReadAnsi("\x1b[1;33m").attr, 0x0E);
+  EXPECT_EQ(output_test::ReadAnsi("\x1b[1;33m\x1b[37;44m").attr, 0x1F);
 }
 
 // A command this node's own text left open is neither filled nor run by a

@@ -25,13 +25,19 @@ using namespace std::string_literals;
 using output_test::EmulationName;
 
 struct InlineDoor : output_test::OutputDoor {
-  explicit InlineDoor(Emulation emulation = Emulation::Ansi)
-      : OutputDoor(StartedDoorBuilder().Emulation(emulation).StartIn("NODE1").BbsDir("RA").MessageBaseDir(
-            "RA/MSGBASE")) {}
+  // The options every inline test's door has, for a test to add its own to.
+  static StartedDoorBuilder Options(Emulation emulation = Emulation::Ansi) {
+    return StartedDoorBuilder().Emulation(emulation).StartIn("NODE1").BbsDir("RA").MessageBaseDir("RA/MSGBASE");
+  }
+  explicit InlineDoor(Emulation emulation = Emulation::Ansi) : OutputDoor(Options(emulation)) {}
+  explicit InlineDoor(const StartedDoorBuilder& options) : OutputDoor(options) {}
 };
 
 class InlineTest : public ::testing::Test {
  protected:
+  InlineTest() : InlineTest(InlineDoor::Options()) {}
+  explicit InlineTest(const StartedDoorBuilder& options) : d(options) {}
+
   InlineDoor d;
   Door& door = d.door;
 };

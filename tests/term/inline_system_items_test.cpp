@@ -28,11 +28,37 @@ void SetNow(InlineDoor& d, int year, int month, int day, int hour, int minute) {
   d.vp.clock().SetNow(when);
 }
 
+// The call as the BBS gave it to the door: a field of the caller's record,
+// the node.
+using CallOptions = std::function<void(StartedDoorBuilder&)>;
+CallOptions RecordEdit(std::function<void(ExitInfoRecord&)> edit) {
+  return [=](StartedDoorBuilder& options) { options.CallerRecord(edit); };
+}
+CallOptions Record(U8Field field, std::uint8_t value) {
+  return RecordEdit([=](ExitInfoRecord& record) { record.set(field, value); });
+}
+CallOptions Record(U16Field field, std::uint16_t value) {
+  return RecordEdit([=](ExitInfoRecord& record) { record.set(field, value); });
+}
+CallOptions Record(S16Field field, std::int16_t value) {
+  return RecordEdit([=](ExitInfoRecord& record) { record.set(field, value); });
+}
+CallOptions Record(S32Field field, std::int32_t value) {
+  return RecordEdit([=](ExitInfoRecord& record) { record.set(field, value); });
+}
+CallOptions Record(StringField field, const char* value) {
+  return RecordEdit([=](ExitInfoRecord& record) { record.set(field, Text(value)); });
+}
+CallOptions OnNode(std::uint8_t node) {
+  return [=](StartedDoorBuilder& options) { options.Node(node); };
+}
+
 struct ItemCase {
   const char* name;
   char selector;
-  std::function<void(InlineDoor&)> setup;
+  std::function<void(InlineDoor&)> setup;  // the files and the clock
   std::string shown;
+  CallOptions call = {};
 };
 
 void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
@@ -40,7 +66,9 @@ void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
 class SystemItemTest : public ::testing::TestWithParam<ItemCase> {};
 
 TEST_P(SystemItemTest, ShowsItsValue) {
-  InlineDoor d;
+  StartedDoorBuilder options = InlineDoor::Options();
+  if (GetParam().call) GetParam().call(options);
+  InlineDoor d(options);
   if (GetParam().setup) GetParam().setup(d);
   const std::string code = "\x0b"s + GetParam().selector;
   EXPECT_EQ(d.Write({"<" + code + ">"}), "<" + GetParam().shown + ">");
@@ -53,15 +81,11 @@ TEST_P(SystemItemTest, ShowsItsValue) {
 INSTANTIATE_TEST_SUITE_P(
     Items, SystemItemTest,
     ::testing::Values(
-        ItemCase{"MessageArea", '1', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::user::msgArea, 12); },
-                 "12"},
-        ItemCase{"FileArea", '2', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::user::fileArea, 7); }, "7"},
-        ItemCase{"SystemCalls", 'A', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::systemCalls, 123456); },
-                 "123456"},
-        ItemCase{"SystemCallsLowerCase", 'a',
-                 [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::systemCalls, 99); }, "99"},
-        ItemCase{"LastCaller", 'B',
-                 [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::lastCallerName, "Jo Smith"); }, "Jo Smith"},
+        ItemCase{"MessageArea", '1', nullptr, "12", Record(exitinfo::user::msgArea, 12)},
+        ItemCase{"FileArea", '2', nullptr, "7", Record(exitinfo::user::fileArea, 7)},
+        ItemCase{"SystemCalls", 'A', nullptr, "123456", Record(exitinfo::systemCalls, 123456)},
+        ItemCase{"SystemCallsLowerCase", 'a', nullptr, "99", Record(exitinfo::systemCalls, 99)},
+        ItemCase{"LastCaller", 'B', nullptr, "Jo Smith", Record(exitinfo::lastCallerName, "Jo Smith")},
         ItemCase{"MsgInfoOffset4", 'C', [](InlineDoor& d) { WriteMsgInfo(d, 10, 20, 30); }, "30"},
         ItemCase{"MsgInfoOffset0", 'D', [](InlineDoor& d) { WriteMsgInfo(d, 10, 20, 30); }, "10"},
         ItemCase{"MsgInfoOffset2", 'E', [](InlineDoor& d) { WriteMsgInfo(d, 10, 20, 65535); }, "20"},
@@ -71,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"MsgInfoMissingE", 'E', nullptr, "0"},
         ItemCase{"MsgInfoFoundWhateverItsCase", 'D',
                  [](InlineDoor& d) { d.dir.Write("RA/MSGBASE/msginfo.bbs", "\x05\0\0\0\0\0"s); }, "5"},
-        ItemCase{"Pages", 'F', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::numberPages, 3); }, "3"},
+        ItemCase{"Pages", 'F', nullptr, "3", Record(exitinfo::numberPages, 3)},
         ItemCase{"WeekdayMonday", 'G', [](InlineDoor& d) { SetNow(d, 2024, 1, 1, 12, 0); }, "Monday"},
         ItemCase{"WeekdaySunday", 'G', [](InlineDoor& d) { SetNow(d, 2024, 1, 7, 12, 0); }, "Sunday"},
         ItemCase{"WeekdaySaturday", 'G', [](InlineDoor& d) { SetNow(d, 2024, 1, 6, 12, 0); }, "Saturday"},
@@ -82,30 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"UsersMissing", 'H', nullptr, "0"},
         ItemCase{"TimeOfDay", 'I', [](InlineDoor& d) { SetNow(d, 2024, 1, 1, 9, 5); }, "09:05"},
         ItemCase{"TodayInCallersFormat", 'J',
-                 [](InlineDoor& d) {
-                   SetNow(d, 2024, 3, 7, 9, 5);
-                   d.door.call.exitInfo.set(exitinfo::user::dateFormat, 1);
-                 },
-                 "07-03-24 "},
+                 [](InlineDoor& d) { SetNow(d, 2024, 3, 7, 9, 5); }, "07-03-24 ",
+                 Record(exitinfo::user::dateFormat, 1)},
         ItemCase{"TodayWithMonthName", 'J',
-                 [](InlineDoor& d) {
-                   SetNow(d, 2024, 3, 7, 9, 5);
-                   d.door.call.exitInfo.set(exitinfo::user::dateFormat, 4);
-                 },
-                 "07-Mar-24"},
-        ItemCase{"ElapsedNegative", 'M', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::user::elapsed, -5); },
-                 "-5"},
-        ItemCase{"Elapsed", 'M', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::user::elapsed, 17); }, "17"},
+                 [](InlineDoor& d) { SetNow(d, 2024, 3, 7, 9, 5); }, "07-Mar-24",
+                 Record(exitinfo::user::dateFormat, 4)},
+        ItemCase{"ElapsedNegative", 'M', nullptr, "-5", Record(exitinfo::user::elapsed, -5)},
+        ItemCase{"Elapsed", 'M', nullptr, "17", Record(exitinfo::user::elapsed, 17)},
         ItemCase{"N", 'N', nullptr, "00"},
         ItemCase{"P", 'P', nullptr, "00"},
-        ItemCase{"TimeLimit", 'O', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::timeLimit, 45); }, "45"},
-        ItemCase{"BaudRate", 'R', [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::baudRate, 38400); },
-                 "38400"},
-        ItemCase{"EventStart", 'V',
-                 [](InlineDoor& d) { d.door.call.exitInfo.set(exitinfo::eventStartTime, "01:30"); }, "01:30"},
-        ItemCase{"NodeThree", 'W', [](InlineDoor& d) { d.door.call.nodeNumber = 3; }, "03"},
-        ItemCase{"NodeTwelve", 'W', [](InlineDoor& d) { d.door.call.nodeNumber = 12; }, "12"},
-        ItemCase{"NodeOfThreeDigits", 'w', [](InlineDoor& d) { d.door.call.nodeNumber = 123; }, "123"},
+        ItemCase{"TimeLimit", 'O', nullptr, "45", Record(exitinfo::timeLimit, 45)},
+        ItemCase{"BaudRate", 'R', nullptr, "38400", Record(exitinfo::baudRate, 38400)},
+        ItemCase{"EventStart", 'V', nullptr, "01:30", Record(exitinfo::eventStartTime, "01:30")},
+        ItemCase{"NodeThree", 'W', nullptr, "03", OnNode(3)},
+        ItemCase{"NodeTwelve", 'W', nullptr, "12", OnNode(12)},
+        ItemCase{"NodeOfThreeDigits", 'w', nullptr, "123", OnNode(123)},
         ItemCase{"NoItem", 'Z', nullptr, ""},
         ItemCase{"NoItemDigit", '7', nullptr, ""}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
@@ -129,8 +144,8 @@ TEST_F(InlineTest, HangUpLowersDtrOnARemoteCall) {
   EXPECT_NE(std::find(log.begin(), log.end(), "dtr 0"), log.end());
 }
 
-TEST_F(InlineTest, HangUpDoesNothingInLocalMode) {
-  door.call.localMode = true;
+TEST(InlineLocalCallTest, HangUpDoesNothingInLocalMode) {
+  InlineDoor d(InlineDoor::Options().LocalCall());
   d.Write({"\x0bX"});
   const auto& log = d.vp.link().Log();
   EXPECT_EQ(std::find(log.begin(), log.end(), "dtr 0"), log.end());

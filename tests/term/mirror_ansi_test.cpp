@@ -3,16 +3,23 @@
 // insert mode. Console columns and rows count from 1.
 #include <gtest/gtest.h>
 
+#include "ansi_reading.h"
 #include "output_fixture.h"
 #include "term/mirror_ansi.h"
 
 namespace output_test {
 namespace {
 
+// The expected screen, cursor and attribute are libvterm's reading of the
+// bytes the caller gets; where the mirror, as a PC's ANSI driver does, reads
+// them otherwise than a VT terminal (a move off the screen ignored rather
+// than stopped at the edge, a clear that homes the cursor, a number too big
+// that ends the sequence, the PC's own save and restore), of the ANSI
+// (`ansi`) that a VT terminal reads as the mirror does.
 struct AnsiCase {
   const char* name;
   std::string input;
-  std::function<void(Console&)> expected;
+  std::string ansi = {};
 };
 void PrintTo(const AnsiCase& c, std::ostream* os) { *os << c.name; }
 
@@ -23,91 +30,51 @@ TEST_P(AnsiMirrorTest, ShowsWhatTheCallerSees) {
   OutputDoor d;
   DoorWrite(d.door, c.input);
   EXPECT_EQ(d.Sent(), c.input);
-  VirtualConsole expected;
-  c.expected(expected);
-  EXPECT_EQ(d.screen(), expected.screen()) << DumpScreen(d.screen());
-  EXPECT_EQ(d.Cursor(), std::make_pair(expected.WhereX(), expected.WhereY()));
-  EXPECT_EQ(d.textAttr(), expected.TextAttr());
+  const std::string& ansi = c.ansi.empty() ? c.input : c.ansi;
+  EXPECT_TRUE(ShowsWhatTheAnsiShows(d.screen(), d.Cursor(), ansi));
+  EXPECT_EQ(d.textAttr(), ReadAnsi(ansi).attr);
   EXPECT_FALSE(d.door.road.ansi.state().ansiEscape);
-}
-
-// text written at (column, row) after first over.
-auto Over(std::string first, int column, int row, std::string text) {
-  return [=](Console& c) {
-    c.Write(first);
-    c.GotoXY(column, row);
-    c.Write(text);
-  };
-}
-
-auto At(int column, int row, std::string text) {
-  return [=](Console& c) {
-    c.GotoXY(column, row);
-    c.Write(text);
-  };
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, AnsiMirrorTest,
     ::testing::Values(
-        AnsiCase{"CursorPosition", "\x1b[5;10HX", At(10, 5, "X")},
-        AnsiCase{"CursorPositionWithF", "\x1b[5;10fX", At(10, 5, "X")},
-        AnsiCase{"HomeWithoutParameters", "abc\x1b[HX", Over("abc", 1, 1, "X")},
-        AnsiCase{"ZerosCountAsOne", "abc\x1b[0;0HX", Over("abc", 1, 1, "X")},
-        AnsiCase{"ColumnOnly", "\x1b[;5HX", At(5, 1, "X")},
-        AnsiCase{"RowOnly", "\x1b[3HX", At(1, 3, "X")},
-        AnsiCase{"PositionOutsideTheScreenIsIgnored", "ab\x1b[26;1HX", At(1, 1, "abX")},
-        AnsiCase{"UpAsFarAsTheRowAllowsNot", "\x1b[5;1H\x1b[5AX", At(1, 5, "X")},
-        AnsiCase{"UpToTheTop", "\x1b[6;1H\x1b[5AX", At(1, 1, "X")},
-        AnsiCase{"UpByOneWithoutParameter", "\x1b[3;1H\x1b[AX", At(1, 2, "X")},
-        AnsiCase{"Down", "\x1b[2BX", At(1, 3, "X")},
-        AnsiCase{"DownPastTheBottomIsIgnored", "\x1b[24;1H\x1b[5BX", At(1, 24, "X")},
-        AnsiCase{"Right", "\x1b[10CX", At(11, 1, "X")},
-        AnsiCase{"RightByOneWithoutParameter", "\x1b[CX", At(2, 1, "X")},
-        AnsiCase{"LeftAsFarAsTheColumnAllows", "\x1b[1;10H\x1b[9DX", At(1, 1, "X")},
-        AnsiCase{"LeftTooFarIsIgnored", "\x1b[1;10H\x1b[10DX", At(10, 1, "X")},
-        AnsiCase{"EraseDisplay", "abc\x1b[2JX",
-                 [](Console& c) {
-                   c.Write("abc");
-                   c.ClrScr();
-                   c.Write("X");
-                 }},
-        AnsiCase{"EraseDisplayBelowDoesNothing", "abc\x1b[JX\x1b[1JY", At(1, 1, "abcXY")},
-        AnsiCase{"EraseLine", "abcdef\x1b[1;3H\x1b[KX", At(1, 1, "abX")},
-        AnsiCase{"InsertLines", "1\r\n2\r\n3\x1b[2;1H\x1b[2LX",
-                 [](Console& c) {
-                   c.Write("1\r\n\r\n\r\n2\r\n3");
-                   c.GotoXY(1, 2);
-                   c.Write("X");
-                 }},
-        AnsiCase{"InsertOneLineWithoutParameter", "1\r\n2\x1b[1;1H\x1b[LX",
-                 [](Console& c) {
-                   c.Write("X\r\n1\r\n2");
-                   c.GotoXY(2, 1);
-                 }},
-        AnsiCase{"DeleteLines", "1\r\n2\r\n3\r\n4\x1b[2;1H\x1b[2MX",
-                 [](Console& c) { c.Write("1\r\nX"); }},
-        AnsiCase{"Colour", "\x1b[1;31mX",
-                 [](Console& c) {
-                   c.SetTextAttr(0x0C);
-                   c.Write("X");
-                 }},
-        AnsiCase{"ResetWithoutParameter", "\x1b[1;44;33m\x1b[mX", At(1, 1, "X")},
-        AnsiCase{"SaveAndRestoreCursor", "\x1b[5;5H\x1b[s\x1b[10;10H\x1b[uX", At(5, 5, "X")},
+        AnsiCase{"CursorPosition", "\x1b[5;10HX"},
+        AnsiCase{"CursorPositionWithF", "\x1b[5;10fX"},
+        AnsiCase{"HomeWithoutParameters", "abc\x1b[HX"},
+        AnsiCase{"ZerosCountAsOne", "abc\x1b[0;0HX"},
+        AnsiCase{"ColumnOnly", "\x1b[;5HX"},
+        AnsiCase{"RowOnly", "\x1b[3HX"},
+        AnsiCase{"PositionOutsideTheScreenIsIgnored", "ab\x1b[26;1HX", "abX"},
+        AnsiCase{"UpAsFarAsTheRowAllowsNot", "\x1b[5;1H\x1b[5AX", "\x1b[5;1HX"},
+        AnsiCase{"UpToTheTop", "\x1b[6;1H\x1b[5AX"},
+        AnsiCase{"UpByOneWithoutParameter", "\x1b[3;1H\x1b[AX"},
+        AnsiCase{"Down", "\x1b[2BX"},
+        AnsiCase{"DownPastTheBottomIsIgnored", "\x1b[24;1H\x1b[5BX", "\x1b[24;1HX"},
+        AnsiCase{"Right", "\x1b[10CX"},
+        AnsiCase{"RightByOneWithoutParameter", "\x1b[CX"},
+        AnsiCase{"LeftAsFarAsTheColumnAllows", "\x1b[1;10H\x1b[9DX"},
+        AnsiCase{"LeftTooFarIsIgnored", "\x1b[1;10H\x1b[10DX", "\x1b[1;10HX"},
+        AnsiCase{"EraseDisplay", "abc\x1b[2JX", "abc\x1b[2J\x1b[HX"},
+        AnsiCase{"EraseDisplayBelowDoesNothing", "abc\x1b[JX\x1b[1JY", "abcXY"},
+        AnsiCase{"EraseLine", "abcdef\x1b[1;3H\x1b[KX"},
+        AnsiCase{"InsertLines", "1\r\n2\r\n3\x1b[2;1H\x1b[2LX"},
+        AnsiCase{"InsertOneLineWithoutParameter", "1\r\n2\x1b[1;1H\x1b[LX"},
+        AnsiCase{"DeleteLines", "1\r\n2\r\n3\r\n4\x1b[2;1H\x1b[2MX"},
+        AnsiCase{"Colour", "\x1b[1;31mX"},
+        AnsiCase{"ResetWithoutParameter", "\x1b[1;44;33m\x1b[mX"},
+        // The PC's save and restore; libvterm reads only the VT's (ESC 7, ESC 8).
+        AnsiCase{"SaveAndRestoreCursor", "\x1b[5;5H\x1b[s\x1b[10;10H\x1b[uX", "\x1b[5;5H\x1b" "7\x1b[10;10H\x1b" "8X"},
         // Without the bracket the final acts on the parameters as they are.
-        AnsiCase{"EscapeWithoutBracket", "\x1b[5;10Hab\x1b" "HX",
-                 [](Console& c) {
-                   At(10, 5, "ab")(c);
-                   At(10, 5, "X")(c);
-                 }},
+        AnsiCase{"EscapeWithoutBracket", "\x1b[5;10Hab\x1b" "HX", "\x1b[5;10Hab\x1b[5;10HX"},
         // A new sequence starts from no parameters, whatever the last one left.
-        AnsiCase{"CountOfOneDoesNotCarryOver", "\x1b[5;1H\x1b[A\x1b[2AX", At(1, 2, "X")},
-        AnsiCase{"MoreParametersBeforeDoNotCarryOver", "\x1b[3;4;5;6;7H\x1b[;9HX", At(9, 1, "X")},
-        AnsiCase{"ParameterOf255", "\x1b[255mX", At(1, 1, "X")},
+        AnsiCase{"CountOfOneDoesNotCarryOver", "\x1b[5;1H\x1b[A\x1b[2AX"},
+        AnsiCase{"MoreParametersBeforeDoNotCarryOver", "\x1b[3;4;5;6;7H\x1b[;9HX"},
+        AnsiCase{"ParameterOf255", "\x1b[255mX"},
         // The digit that would pass 255 ends the sequence; the rest is text.
-        AnsiCase{"ParameterOf300", "\x1b[300mX", At(1, 1, "mX")},
-        AnsiCase{"ParameterOf256", "\x1b[5;256HX", At(1, 1, "HX")},
-        AnsiCase{"UnknownFinalEndsTheSequence", "ab\x1b[?25Z", At(1, 1, "ab25Z")}),
+        AnsiCase{"ParameterOf300", "\x1b[300mX", "mX"},
+        AnsiCase{"ParameterOf256", "\x1b[5;256HX", "HX"},
+        AnsiCase{"UnknownFinalEndsTheSequence", "ab\x1b[?25Z", "ab25Z"}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 class NoEffectFinalTest : public ::testing::TestWithParam<char> {};

@@ -13,13 +13,14 @@ namespace {
 
 // Where the sequence has an ANSI equivalent, the expected screen and cursor
 // are libvterm's reading of that ANSI (`ansi`); the few that have none (a
-// pair that no command makes is shown as its two glyphs) are drawn on a
-// console (`drawn`).
+// pair that no command makes is shown as its two glyphs) give the code page
+// 437 glyphs the top row shows from its first column (`glyphs`), in grey on
+// black with the cursor after them.
 struct AvatarCase {
   const char* name;
   std::string input;
   std::string sent;
-  std::function<void(Console&)> drawn;
+  std::string glyphs;
   std::uint8_t textAttr;
   std::uint8_t remoteAttr;
   std::string ansi = {};
@@ -28,7 +29,11 @@ void PrintTo(const AvatarCase& c, std::ostream* os) { *os << c.name; }
 
 void ExpectScreen(OutputDoor& d, const AvatarCase& c) {
   if (c.ansi.empty()) {
-    EXPECT_EQ(d.screen(), Drawn(c.drawn)) << DumpScreen(d.screen());
+    Screen shown;
+    for (std::size_t i = 0; i < c.glyphs.size(); ++i)
+      shown.at(static_cast<int>(i), 0) = Cell{static_cast<std::uint8_t>(c.glyphs[i]), 0x07};
+    EXPECT_EQ(d.screen(), shown) << DumpScreen(d.screen());
+    EXPECT_EQ(d.Cursor(), std::make_pair(static_cast<int>(c.glyphs.size()) + 1, 1));
     return;
   }
   const AnsiReading reading = ReadAnsi(c.ansi);
@@ -85,54 +90,54 @@ const std::string kAnsi1E = "\x1b[0;1;33;44m";
 INSTANTIATE_TEST_SUITE_P(
     Sequences, AvatarMirrorTest,
     ::testing::Values(
-        AvatarCase{"RepeatCharacter", "\x19-\x05", "\x19-\x05", nullptr, 0x07, 0x07, "-----"},
-        AvatarCase{"Attribute", "\x16\x01\x9eX", "\x16\x01\x9eX", nullptr, 0x1E, 0x1E, "\x1b[0;1;33;44mX"},
-        AvatarCase{"Blink", "\x16\x02X", "\x16\x02X", nullptr, 0x87, 0x87, "\x1b[5mX"},
-        AvatarCase{"CursorUp", kAt10x5 + "\x16\x03X", kAt10x5 + "\x16\x03X", nullptr, 0x07, 0x07, "\x1b[5;10H\x1b[AX"},
-        AvatarCase{"CursorDown", kAt10x5 + "\x16\x04X", kAt10x5 + "\x16\x04X", nullptr, 0x07, 0x07,
+        AvatarCase{"RepeatCharacter", "\x19-\x05", "\x19-\x05", "", 0x07, 0x07, "-----"},
+        AvatarCase{"Attribute", "\x16\x01\x9eX", "\x16\x01\x9eX", "", 0x1E, 0x1E, "\x1b[0;1;33;44mX"},
+        AvatarCase{"Blink", "\x16\x02X", "\x16\x02X", "", 0x87, 0x87, "\x1b[5mX"},
+        AvatarCase{"CursorUp", kAt10x5 + "\x16\x03X", kAt10x5 + "\x16\x03X", "", 0x07, 0x07, "\x1b[5;10H\x1b[AX"},
+        AvatarCase{"CursorDown", kAt10x5 + "\x16\x04X", kAt10x5 + "\x16\x04X", "", 0x07, 0x07,
                    "\x1b[5;10H\x1b[BX"},
-        AvatarCase{"CursorLeft", kAt10x5 + "\x16\x05X", kAt10x5 + "\x16\x05X", nullptr, 0x07, 0x07,
+        AvatarCase{"CursorLeft", kAt10x5 + "\x16\x05X", kAt10x5 + "\x16\x05X", "", 0x07, 0x07,
                    "\x1b[5;10H\x1b[DX"},
-        AvatarCase{"CursorRight", kAt10x5 + "\x16\x06X", kAt10x5 + "\x16\x06X", nullptr, 0x07, 0x07,
+        AvatarCase{"CursorRight", kAt10x5 + "\x16\x06X", kAt10x5 + "\x16\x06X", "", 0x07, 0x07,
                    "\x1b[5;10H\x1b[CX"},
-        AvatarCase{"CursorUpAtTheTopStays", "\x16\x03X", "\x16\x03X", nullptr, 0x07, 0x07, "\x1b[AX"},
-        AvatarCase{"ClearToEndOfLine", "abcdef\x16\x08\x01\x03\x16\x07X", "abcdef\x16\x08\x01\x03\x16\x07X", nullptr,
+        AvatarCase{"CursorUpAtTheTopStays", "\x16\x03X", "\x16\x03X", "", 0x07, 0x07, "\x1b[AX"},
+        AvatarCase{"ClearToEndOfLine", "abcdef\x16\x08\x01\x03\x16\x07X", "abcdef\x16\x08\x01\x03\x16\x07X", "",
                    0x07, 0x07, "abcdef\x1b[1;3H\x1b[KX"},
-        AvatarCase{"GotoPosition", "\x16\x08\x0c\x28X", "\x16\x08\x0c\x28X", nullptr, 0x07, 0x07, "\x1b[12;40HX"},
-        AvatarCase{"InsertMode", "abc\x16\x08\x01\x01\x16\x09XY", "abc\x16\x08\x01\x01\x16\x09XY", nullptr, 0x07,
+        AvatarCase{"GotoPosition", "\x16\x08\x0c\x28X", "\x16\x08\x0c\x28X", "", 0x07, 0x07, "\x1b[12;40HX"},
+        AvatarCase{"InsertMode", "abc\x16\x08\x01\x01\x16\x09XY", "abc\x16\x08\x01\x01\x16\x09XY", "", 0x07,
                    0x07, "abc\x1b[1;1H\x1b[4hXY"},
         AvatarCase{"InsertModeEndsWithTheNextCommand", "abc\x16\x08\x01\x01\x16\x09\x16\x06X",
-                   "abc\x16\x08\x01\x01\x16\x09\x16\x06X", nullptr, 0x07, 0x07, "abc\x1b[1;1H\x1b[4h\x1b[4l\x1b[CX"},
+                   "abc\x16\x08\x01\x01\x16\x09\x16\x06X", "", 0x07, 0x07, "abc\x1b[1;1H\x1b[4h\x1b[4l\x1b[CX"},
         // Three columns of two rows from the cursor, blank in the attribute;
         // the cursor stays.
         AvatarCase{"ClearArea", "\x16\x08\x02\x03\x16\x0c\x9e\x02\x03", "\x16\x08\x02\x03\x16\x0c\x9e\x02\x03",
-                   nullptr, 0x1E, 0x1E, kAnsi1E + "\x1b[2;3H   \x1b[3;3H   \x1b[2;3H"},
-        AvatarCase{"FillArea", "\x16\x0d\x9f*\x02\x03", "\x16\x0d\x9f*\x02\x03", nullptr, 0x9F, 0x9F,
+                   "", 0x1E, 0x1E, kAnsi1E + "\x1b[2;3H   \x1b[3;3H   \x1b[2;3H"},
+        AvatarCase{"FillArea", "\x16\x0d\x9f*\x02\x03", "\x16\x0d\x9f*\x02\x03", "", 0x9F, 0x9F,
                    "\x1b[0;1;5;37;44m***\x1b[2;1H***\x1b[1;1H"},
         AvatarCase{"FillStopsAtColumn80", "\x16\x08\x01\x4e\x16\x0d\x07#\x01\x05",
-                   "\x16\x08\x01\x4e\x16\x0d\x07#\x01\x05", nullptr, 0x07, 0x07, "\x1b[1;78H###\x1b[1;78H"},
-        AvatarCase{"FillWithNoColumnsLeftChangesNoCell", "\x16\x0d\x1e#\x03\x00"s, "\x16\x0d\x1e#\x03\x00"s, nullptr,
+                   "\x16\x08\x01\x4e\x16\x0d\x07#\x01\x05", "", 0x07, 0x07, "\x1b[1;78H###\x1b[1;78H"},
+        AvatarCase{"FillWithNoColumnsLeftChangesNoCell", "\x16\x0d\x1e#\x03\x00"s, "\x16\x0d\x1e#\x03\x00"s, "",
                    0x1E, 0x1E, kAnsi1E},
         // The row's end takes the attribute; the cell after "f" keeps its own.
         AvatarCase{"DeleteCharacter", "\x16\x01\x1e" "abcdef\x16\x08\x01\x02\x16\x0e",
-                   "\x16\x01\x1e" "abcdef\x16\x08\x01\x02\x16\x0e", nullptr, 0x1E, 0x1E,
+                   "\x16\x01\x1e" "abcdef\x16\x08\x01\x02\x16\x0e", "", 0x1E, 0x1E,
                    kAnsi1E + "abcdef\x1b[1;2H\x1b[P"},
-        AvatarCase{"PatternRepeat", "\x16\x19\x02" "ab\x03", "ababab", nullptr, 0x07, 0x07, "ababab"},
-        AvatarCase{"EmptyPattern", "\x16\x19\x00\x05"s "x", "x", nullptr, 0x07, 0x07, "x"},
-        AvatarCase{"SequencesInAPatternRunAgain", "\x16\x19\x03\x19-\x02\x02", "\x19-\x02\x19-\x02", nullptr, 0x07,
+        AvatarCase{"PatternRepeat", "\x16\x19\x02" "ab\x03", "ababab", "", 0x07, 0x07, "ababab"},
+        AvatarCase{"EmptyPattern", "\x16\x19\x00\x05"s "x", "x", "", 0x07, 0x07, "x"},
+        AvatarCase{"SequencesInAPatternRunAgain", "\x16\x19\x03\x19-\x02\x02", "\x19-\x02\x19-\x02", "", 0x07,
                    0x07, "----"},
-        AvatarCase{"AnsiInAPatternReachesTheMirror", "\x16\x19\x05\x1b[31m\x01X", "\x1b[31mX", nullptr, 0x04, 0x04,
+        AvatarCase{"AnsiInAPatternReachesTheMirror", "\x16\x19\x05\x1b[31m\x01X", "\x1b[31mX", "", 0x04, 0x04,
                    "\x1b[31mX"},
-        AvatarCase{"IntroducerWithNul", "\x16\x00"s "a", "\x16\x00"s "a", [](Console& c) { c.Write("\x16\x00"s "a"); },
+        AvatarCase{"IntroducerWithNul", "\x16\x00"s "a", "\x16\x00"s "a", "\x16\x00"s "a",
                    0x07, 0x07},
         // The unknown pair passes on as text: 1Ah is the end-of-file mark
         // only where it stands alone.
         AvatarCase{"IntroducerWith1A", "\x16\x1a" "a", "\x16\x1a" "a",
-                   [](Console& c) { c.Write("\x16\x1a" "a"); }, 0x07, 0x07},
+                   "\x16\x1a" "a", 0x07, 0x07},
         // 252 pattern bytes and four more would pass the 255 a sequence can
         // hold: the introducer is shown as text and later output still flows.
         AvatarCase{"PatternTooLongToCollect", "\x16\x19\xfc" "abc", "\x16\x19\xfc" "abc",
-                   [](Console& c) { c.Write("\x16\x19\xfc" "abc"); }, 0x07, 0x07}),
+                   "\x16\x19\xfc" "abc", 0x07, 0x07}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(OutputTest, TheLongestPatternThatFitsIsRepeated) {
@@ -159,8 +164,9 @@ class FormFeedTest : public ::testing::TestWithParam<FormFeedCase> {};
 
 TEST_P(FormFeedTest, ClearsAsTheClearScreenOperationDoes) {
   const FormFeedCase& c = GetParam();
-  OutputDoor d(c.emulation);
-  if (c.clearFlag) d.door.call.exitInfo.set(exitinfo::user::attribute, 0x02);
+  StartedDoorBuilder caller = StartedDoorBuilder().Emulation(c.emulation);
+  if (c.clearFlag) caller.ClearScreens();
+  OutputDoor d(caller);
   DoorWrite(d.door, "old");
   d.Sent();
   DoorWrite(d.door, "\x0cnew");
@@ -205,22 +211,28 @@ TEST_F(OutputTest, ScrollingByNothingClearsTheAreaAndZeroesCountAsOne) {
 
 // Scrolling by more lines than the area holds ends as scrolling by its
 // height: the area blank, the rest untouched.
-TEST_F(OutputTest, ScrollingByMoreThanTheAreaHoldsBlanksOnlyTheArea) {
-  door.call.exitInfo.set(exitinfo::user::attribute, 0x02);  // the form feed clears
+TEST(AvatarScrollTest, ScrollingByMoreThanTheAreaHoldsBlanksOnlyTheArea) {
+  OutputDoor d(StartedDoorBuilder().Emulation(Emulation::Ansi).ClearScreens());  // the form feed clears
   for (const char direction : {'\x0a', '\x0b'}) {
     SCOPED_TRACE(static_cast<int>(direction));
-    DoorWrite(door, "\x0c");
-    DoorWrite(door, "row1\r\nrow2\r\nrow3\r\nrow4\r\nrow5");
-    DoorWrite(door, std::string("\x16") + direction + "\xff\x02\x01\x04\x50");
+    DoorWrite(d.door, "\x0c");
+    DoorWrite(d.door, "row1\r\nrow2\r\nrow3\r\nrow4\r\nrow5");
+    DoorWrite(d.door, std::string("\x16") + direction + "\xff\x02\x01\x04\x50");
     EXPECT_EQ(DumpScreen(d.screen()).substr(0, 13), "row1\n\n\n\nrow5\n");
   }
 }
 
-TEST_F(OutputTest, AFillStopsAboveTheStatusLine) {
-  d.StatusLineOn();
-  DoorWrite(door, "\x16\x08\x16\x01\x16\x0d\x07=\x05\x02");
-  for (int row = 22; row <= 25; ++row)
-    EXPECT_EQ(d.Row(row).substr(0, 2), row <= 23 ? "==" : "  ") << row;
+// The status line on one of its pages leaves the door rows 1 to 23: a fill
+// reaching row 25 stops at row 23, and the status line's rows stay as the
+// status line drew them.
+TEST(AvatarStatusLineTest, AFillStopsAboveTheStatusLine) {
+  OutputDoor d(StartedDoorBuilder().Emulation(Emulation::Ansi).StatusLine(2));
+  const std::string statusRows[] = {d.Row(24), d.Row(25)};
+  DoorWrite(d.door, "\x16\x08\x16\x01\x16\x0d\x07=\x05\x02");
+  for (int row = 22; row <= 23; ++row) EXPECT_EQ(d.Row(row).substr(0, 2), "==") << row;
+  EXPECT_EQ(d.Row(24), statusRows[0]);
+  EXPECT_EQ(d.Row(25), statusRows[1]);
+  EXPECT_NE(d.Row(24).substr(0, 2), "==");
 }
 
 // Three pattern repeats one inside the other could multiply the output by

@@ -3,8 +3,9 @@
 // device's installation. Columns and rows count from 1.
 #include <gtest/gtest.h>
 
-#include "lifecycle/door.h"
+#include "ansi_reading.h"
 #include "control/key_input.h"
+#include "lifecycle/door.h"
 #include "output_fixture.h"
 #include "term/caller_line.h"
 
@@ -42,10 +43,9 @@ TEST_F(OutputTest, AWriteReachesTheCallerAndTheLocalScreenInTheConsoleColour) {
   DoorWriteLine(door, "Hello");
   DoorWrite(door, "World");
   EXPECT_EQ(d.Sent(), "Hello\r\nWorld");
-  EXPECT_EQ(d.screen(), Drawn([](Console& c) {
-              c.SetTextAttr(0x1E);
-              c.Write("Hello\r\nWorld");
-            }));
+  // The caller's terminal was told no colour; the local screen shows the
+  // text as a terminal does in yellow on blue.
+  EXPECT_TRUE(ShowsWhatTheAnsiShows(d.screen(), d.Cursor(), "\x1b[0;1;33;44mHello\r\nWorld"));
 }
 
 TEST_F(OutputTest, LongStatementsArriveWhole) {
@@ -54,6 +54,7 @@ TEST_F(OutputTest, LongStatementsArriveWhole) {
   DoorWrite(door, text);
   EXPECT_EQ(d.Sent(), text);
   EXPECT_EQ(d.Row(1) + d.Row(2) + d.Row(3) + d.Row(4).substr(0, 60), text);
+  EXPECT_TRUE(ShowsWhatTheAnsiShows(d.screen(), d.Cursor(), text));
 }
 
 // A pattern repeat writes its text as a statement of its own while the outer
@@ -62,35 +63,45 @@ TEST_F(OutputTest, ANestedWriteIsProcessedBeforeTheOuterChunkGoesOn) {
   DoorWrite(door, "ab\x16\x19\x01X\x03" "cd");
   EXPECT_EQ(d.Sent(), "abXXXcd");
   EXPECT_EQ(d.RowTrimmed(1), "abXXXcd");
+  EXPECT_TRUE(ShowsWhatTheAnsiShows(d.screen(), d.Cursor(), "abXXXcd"));
 }
 
-// A poll after each chunk keeps the keyboards read while the door writes.
+// A poll after each chunk keeps the keyboards read while the door writes:
+// neither key is left at its source, and both wait to be read, the
+// sysop's first.
 TEST_F(OutputTest, KeysAreReadWhileWriting) {
   d.console().QueueKeys("k");
   d.vp.link().QueueInput("r");
   DoorWrite(door, "x");
-  EXPECT_EQ(door.keys.localKeys, Text("k"));
-  EXPECT_EQ(door.keys.remoteKeys, Text("r"));
+  EXPECT_FALSE(d.console().KeyPressed());
+  EXPECT_EQ(d.vp.link().InputWaiting(), 0u);
+  EXPECT_EQ(GetKey(door), 'k');
+  EXPECT_EQ(GetKey(door), 'r');
 }
 
 struct CentringCase {
   const char* name;
   std::string statement;
-  int column;  // where the statement's first character is shown
+  int column;        // where the statement's first character is shown
+  std::string move;  // the caller's shortest way there from column 5
 };
 void PrintTo(const CentringCase& c, std::ostream* os) { *os << c.name; }
 
 class CentringTest : public ::testing::TestWithParam<CentringCase> {};
 
 // The cursor starts in column 5, so every centred line needs a move, which
-// the caller gets before the line itself.
+// the caller gets before the line itself. A terminal standing where the
+// local cursor stood is taken by the move to the centred column, and shows
+// after the whole statement what the local screen shows.
 TEST_P(CentringTest, MovesToWhereTheVisibleLengthIsCentred) {
   const CentringCase& c = GetParam();
   OutputDoor d;
   d.console().GotoXY(5, 4);
   DoorWrite(d.door, c.statement);
-  const std::string move = AnsiCursorSequence(5, 4, c.column, 4).str();
-  EXPECT_EQ(d.Sent().substr(0, move.size()), move);
+  const std::string sent = d.Sent();
+  EXPECT_EQ(sent.substr(0, c.move.size()), c.move);
+  EXPECT_EQ(ReadAnsi(AnsiAt(5, 4) + c.move).cursor, std::make_pair(c.column, 4));
+  EXPECT_TRUE(ShowsWhatTheAnsiShows(d.screen(), d.Cursor(), AnsiAt(5, 4) + sent));
 }
 
 std::string Repeated(std::string_view piece, int times) {
@@ -102,16 +113,18 @@ std::string Repeated(std::string_view piece, int times) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, CentringTest,
     ::testing::Values(
-        CentringCase{"Hello", "`C:Hello", 39}, CentringCase{"LowerCaseC", "`c:Hello", 39},
-        CentringCase{"Empty", "`C:", 41}, CentringCase{"EightyVisible", "`C:" + std::string(80, 'x'), 1},
-        CentringCase{"SeventyNineVisible", "`C:" + std::string(79, 'x'), 2},
-        CentringCase{"EightyOneVisible", "`C:" + std::string(81, 'x'), 1},
-        CentringCase{"BackquoteCodesDoNotCount", "`C:`A1:Hi`x", 40},
-        CentringCase{"CutAtTheLineEnd", "`C:Hi\r\nA much longer second line", 40},
-        CentringCase{"CutAtACarriageReturn", "`C:Four\rlonger", 39},
-        CentringCase{"InformationCodeAtTheEnd", "`C:Hi\x06", 40},
+        CentringCase{"Hello", "`C:Hello", 39, "\x1b[34C"}, CentringCase{"LowerCaseC", "`c:Hello", 39, "\x1b[34C"},
+        CentringCase{"Empty", "`C:", 41, "\x1b[36C"},
+        CentringCase{"EightyVisible", "`C:" + std::string(80, 'x'), 1, "\x1b[4H"},
+        CentringCase{"SeventyNineVisible", "`C:" + std::string(79, 'x'), 2, "\x1b[3D"},
+        CentringCase{"EightyOneVisible", "`C:" + std::string(81, 'x'), 1, "\x1b[4H"},
+        CentringCase{"BackquoteCodesDoNotCount", "`C:`A1:Hi`x", 40, "\x1b[35C"},
+        CentringCase{"CutAtTheLineEnd", "`C:Hi\r\nA much longer second line", 40, "\x1b[35C"},
+        CentringCase{"CutAtACarriageReturn", "`C:Four\rlonger", 39, "\x1b[34C"},
+        CentringCase{"InformationCodeAtTheEnd", "`C:Hi\x06", 40, "\x1b[35C"},
         // Measured on the first 128 characters only: the 41 codes leave "zz".
-        CentringCase{"OnlyTheFirstChunkIsMeasured", "`C:" + Repeated("`A1", 41) + "zz" + std::string(60, 'y'), 40}),
+        CentringCase{"OnlyTheFirstChunkIsMeasured", "`C:" + Repeated("`A1", 41) + "zz" + std::string(60, 'y'), 40,
+                     "\x1b[35C"}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(OutputTest, TheCentringCodeCountsOnlyAtTheStartOfAStatement) {
@@ -120,14 +133,17 @@ TEST_F(OutputTest, TheCentringCodeCountsOnlyAtTheStartOfAStatement) {
   const std::string later = std::string(128, 'a') + "`C:Hi";
   DoorWrite(door, later);
   // Away from the start the code is still consumed, but nothing moves.
-  EXPECT_EQ(d.Sent(), "xHello" + std::string(128, 'a') + "Hi");
+  const std::string sent = d.Sent();
+  EXPECT_EQ(sent, "xHello" + std::string(128, 'a') + "Hi");
   EXPECT_EQ(d.Row(2).substr(0, 6), "xHello");
+  EXPECT_TRUE(ShowsWhatTheAnsiShows(d.screen(), d.Cursor(), AnsiAt(1, 2) + sent));
 }
 
 TEST_F(OutputTest, CentringMovesTheCallersCursorFirst) {
   d.console().GotoXY(1, 3);
   DoorWrite(door, "`C:Hello");
   EXPECT_EQ(d.Sent(), "\x1b[38CHello");
+  EXPECT_TRUE(ShowsWhatTheAnsiShows(d.screen(), d.Cursor(), AnsiAt(1, 3) + "\x1b[38CHello"));
 }
 
 class StopKeysTest : public OutputTest {
@@ -152,8 +168,10 @@ TEST_F(StopKeysTest, AStopKeyShowsTheCurrentByteDropsTheRestAndIsReadNext) {
 
 // The clear screen's own write sees the stop key; the rest of the outer
 // write is dropped from the next character on.
-TEST_F(StopKeysTest, AStopSeenInANestedWriteEndsTheOuterOne) {
-  door.call.exitInfo.set(exitinfo::user::attribute, 0x02);
+TEST(NestedWriteStopTest, AStopSeenInANestedWriteEndsTheOuterOne) {
+  OutputDoor d(StartedDoorBuilder().Emulation(Emulation::Ansi).ClearScreens());
+  Door& door = d.door;
+  SetStopKeys(door, "Ss");
   VirtualLink& link = d.vp.link();
   link.SetPollHook([&link, queued = false]() mutable {
     if (queued || link.Unflushed().find('x') == std::string::npos) return;
@@ -206,13 +224,18 @@ INSTANTIATE_TEST_SUITE_P(
         KeysDuringWrite{"FewerKeysThanCharacters", "xx", "`D45,3:ab", "---ab"}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
+// Back in front of the sysop's keys, the stop key is read next, before a
+// sysop's key typed after it; from the caller's keys, that key would pass it
+// (the sysop's keys go first).
 TEST_F(StopKeysTest, ALocalStopKeyGoesBackToTheLocalBuffer) {
   d.console().QueueKeys("s");
   DoorWrite(door, "xyz");
   EXPECT_EQ(d.Sent(), "x");
-  EXPECT_EQ(door.keys.localKeys, Text("s"));
-  EXPECT_EQ(door.keys.remoteKeys, Text());
+  d.vp.link().QueueInput("r");
+  d.console().QueueKeys("L");
   EXPECT_EQ(GetKey(door), 's');
+  EXPECT_EQ(GetKey(door), 'L');
+  EXPECT_EQ(GetKey(door), 'r');
 }
 
 TEST_F(StopKeysTest, OtherKeysAreLostAndOutputGoesOn) {
@@ -229,8 +252,9 @@ TEST_F(StopKeysTest, StopKeyPressedTakesOnlyStopKeys) {
   EXPECT_FALSE(PollKeys(door));  // the q is gone
   d.vp.link().QueueInput("s");
   EXPECT_TRUE(StopKeyPressed(door));
-  EXPECT_EQ(door.keys.remoteKeys, Text("s"));
   EXPECT_EQ(door.terminal.stopKeys, Text("Ss"));  // a test, not a stop
+  EXPECT_EQ(GetKey(door), 's');
+  EXPECT_FALSE(PollKeys(door));
 }
 
 TEST_F(OutputTest, WithoutStopKeysAnyWaitingKeyCountsAndStays) {
@@ -253,8 +277,9 @@ TEST_F(OutputTest, SettingStopKeysWaitsForTheCallersOutputToDrain) {
   EXPECT_EQ(door.terminal.stopKeys, Text("S"));
 }
 
-TEST_F(OutputTest, InLocalModeStopKeysNeitherWaitNorPurge) {
-  door.call.localMode = true;
+TEST(LocalStopKeysTest, InLocalModeStopKeysNeitherWaitNorPurge) {
+  OutputDoor d(StartedDoorBuilder().Emulation(Emulation::Ansi).LocalCall());
+  Door& door = d.door;
   VirtualLink& link = d.vp.link();
   link.SetDrains(false);
   const int pollsBefore = link.StatusPolls();

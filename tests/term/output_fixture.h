@@ -1,12 +1,11 @@
 // Test support for the output road: a started door on the virtual platform
-// with the output device installed and a caller on a line with carrier, and
-// expected screens drawn with the console's own operations. Columns and rows
-// given to the console count from 1; Screen cells from 0.
+// with the output device installed and a caller on a line with carrier; the
+// screens a test expects come from ansi_reading.h. Columns and rows given to
+// the console count from 1; Screen cells from 0.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -39,9 +38,6 @@ inline const char* EmulationName(Emulation e) {
 struct OutputDoor : StartedDoor {
   explicit OutputDoor(Emulation emulation = Emulation::Ansi) : StartedDoor(StartedDoorBuilder().Emulation(emulation)) {}
   explicit OutputDoor(const StartedDoorBuilder& options) : StartedDoor(options) {}
-
-  // The status line on one of its pages: the door has rows 1 to 23.
-  void StatusLineOn() { door.call.exitInfo.set(exitinfo::statusLine, 2); }
 
   VirtualConsole& console() { return vp.console(); }
   const Screen& screen() { return vp.console().screen(); }
@@ -80,13 +76,6 @@ inline void ExpectByteAtATimeSameAsWhole(std::string_view text) {
   EXPECT_EQ(split.Cursor(), whole.Cursor());
   EXPECT_EQ(split.textAttr(), whole.textAttr());
   EXPECT_EQ(split.remoteAttr(), whole.remoteAttr());
-}
-
-// The screen a console shows after the given drawing, from a fresh console.
-inline Screen Drawn(const std::function<void(Console&)>& draw) {
-  VirtualConsole console;
-  draw(console);
-  return console.screen();
 }
 
 class OutputTest : public ::testing::Test {

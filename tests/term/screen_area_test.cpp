@@ -17,7 +17,9 @@ void RecordPage(DoorControl&, std::uint8_t page) { redrawnPages.push_back(page);
 
 class ScreenAreaTest : public OutputTest {
  protected:
-  ScreenAreaTest() : OutputTest(StartedDoorBuilder().Emulation(Emulation::Ansi).StatusPages(RecordPage)) {
+  ScreenAreaTest()
+      : ScreenAreaTest(StartedDoorBuilder().Emulation(Emulation::Ansi).StatusLine(4).StatusPages(RecordPage)) {}
+  explicit ScreenAreaTest(const StartedDoorBuilder& options) : OutputTest(options) {
     redrawnPages.clear();
     for (int row = 1; row <= 25; ++row) {
       d.console().SetTextAttr(static_cast<std::uint8_t>(row));
@@ -26,7 +28,6 @@ class ScreenAreaTest : public OutputTest {
     }
     d.console().GotoXY(12, 7);
     door.terminal.remoteAttr = 0x1E;
-    door.call.exitInfo.set(exitinfo::statusLine, 4);
     d.Sent();
   }
 
@@ -82,8 +83,13 @@ TEST_F(ScreenAreaTest, AnAreaPastTheEdgeKeepsOnlyWhatIsOnTheScreen) {
   EXPECT_EQ(d.screen().at(0, 0).ch, 's');
 }
 
-TEST_F(ScreenAreaTest, WithoutAStatusLineTheRestoreStillWorks) {
-  door.watch.statusPageHook = nullptr;
+// A door whose application draws no status line.
+class NoStatusLineAreaTest : public ScreenAreaTest {
+ protected:
+  NoStatusLineAreaTest() : ScreenAreaTest(StartedDoorBuilder().Emulation(Emulation::Ansi).StatusLine(4)) {}
+};
+
+TEST_F(NoStatusLineAreaTest, WithoutAStatusLineTheRestoreStillWorks) {
   const Screen before = d.screen();
   ScreenAreaBlock block = SaveScreenArea(door, 1, 1, 80, 25);
   Scribble();

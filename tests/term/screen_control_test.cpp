@@ -3,11 +3,26 @@
 // of line and repeated characters. Columns and rows count from 1.
 #include <gtest/gtest.h>
 
-#include "output_fixture.h"
+#include <optional>
+
+#include "ansi_reading.h"
 #include "emulation_printer.h"
+#include "output_fixture.h"
+#include "term/caller_line.h"
 
 namespace output_test {
 namespace {
+
+// A door before its start-up ran, for a caller of the emulation, with its
+// output device in place and a line it reaches: what the screen operations
+// do then is the sysop's alone.
+struct DoorBeforeStart : OutputDoor {
+  explicit DoorBeforeStart(Emulation emulation) : OutputDoor(StartedDoorBuilder().BeforeStart()) {
+    UseEmulation(emulation);
+    SetFossilPort(door, 0);
+    InstallDoorDevice(door);
+  }
+};
 
 struct AttributeCase {
   const char* name;
@@ -33,6 +48,10 @@ TEST_P(SendAttributeTest, SendsTheChangeAndRemembersIt) {
   EXPECT_EQ(d.textAttr(), c.to);
   // Only an AVATAR code that was sent ends the insert mode.
   EXPECT_EQ(d.door.terminal.avatarInsert, c.emulation != Emulation::Avatar || c.sent.empty());
+  // A terminal in the old attribute is left in the new one by the change.
+  if (c.emulation == Emulation::Ansi) {
+    EXPECT_EQ(ReadAnsi(AnsiForAttribute(c.from) + c.sent).attr, c.to);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,6 +80,7 @@ struct ColourCase {
   void (*operation)(Door&);
   std::uint8_t before;
   std::uint8_t after;
+  std::string sent;  // to an AVATAR caller
 };
 void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
@@ -74,18 +94,22 @@ TEST_P(ColourOperationTest, ChangesTheConsoleAttributeAndTellsTheCaller) {
   c.operation(d.door);
   EXPECT_EQ(d.textAttr(), c.after);
   EXPECT_EQ(d.remoteAttr(), c.after);
-  EXPECT_FALSE(d.Sent().empty());
+  const std::string sent = d.Sent();
+  EXPECT_FALSE(sent.empty());
+  EXPECT_EQ(sent, c.sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, ColourOperationTest,
-    ::testing::Values(ColourCase{"ForegroundKeepsBackground", [](Door& d) { SetForeground(d, 12); }, 0x17, 0x1C},
-                      ColourCase{"ForegroundClearsBlink", [](Door& d) { SetForeground(d, 7); }, 0x9F, 0x17},
-                      ColourCase{"ForegroundAbove15Blinks", [](Door& d) { SetForeground(d, 20); }, 0x17, 0x94},
-                      ColourCase{"BackgroundKeepsBlinkAndForeground",
-                                 [](Door& d) { SetBackground(d, 9); }, 0x8E, 0x9E},
-                      ColourCase{"LowIntensity", [](Door& d) { SetLowIntensity(d); }, 0x1E, 0x16},
-                      ColourCase{"HighIntensity", [](Door& d) { SetHighIntensity(d); }, 0x16, 0x1E}),
+    ::testing::Values(
+        ColourCase{"ForegroundKeepsBackground", [](Door& d) { SetForeground(d, 12); }, 0x17, 0x1C, "\x16\x01\x1c"},
+        ColourCase{"ForegroundClearsBlink", [](Door& d) { SetForeground(d, 7); }, 0x9F, 0x17, "\x16\x01\x17"},
+        ColourCase{"ForegroundAbove15Blinks", [](Door& d) { SetForeground(d, 20); }, 0x17, 0x94,
+                   "\x16\x01\x14\x16\x02"},
+        ColourCase{"BackgroundKeepsBlinkAndForeground", [](Door& d) { SetBackground(d, 9); }, 0x8E, 0x9E,
+                   "\x16\x01\x1e\x16\x02"},
+        ColourCase{"LowIntensity", [](Door& d) { SetLowIntensity(d); }, 0x1E, 0x16, "\x16\x01\x16"},
+        ColourCase{"HighIntensity", [](Door& d) { SetHighIntensity(d); }, 0x16, 0x1E, "\x16\x01\x1e"}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(OutputTest, ForegroundAlreadySetSendsNothingAndGreyAfterWhiteIsAReset) {
@@ -105,29 +129,27 @@ TEST_F(OutputTest, ColourForAPlainCallerIsLocalOnly) {
   EXPECT_EQ(d.Sent(), "");
 }
 
-TEST_F(OutputTest, ColourBeforeTheStartIsLocalOnly) {
-  door.call.started = false;
-  SetBackground(door, 1);
-  SendAttribute(door);
+TEST(BeforeTheStartTest, ColourBeforeTheStartIsLocalOnly) {
+  DoorBeforeStart d(Emulation::Ansi);
+  SetBackground(d.door, 1);
+  SendAttribute(d.door);
   EXPECT_EQ(d.textAttr(), 0x17);
   EXPECT_EQ(d.remoteAttr(), 0x07);
   EXPECT_EQ(d.Sent(), "");
 }
 
 TEST(CurrentEmulationTest, AvatarWinsOverAnsi) {
-  StartedDoor d(StartedDoorBuilder().BeforeStart());
-  Door& door = d.door;
   const struct {
-    bool ansi, avatar;
+    const char* name;
+    StartedDoorBuilder caller;
     Emulation expected;
-  } cases[] = {{false, false, Emulation::Plain},
-               {true, false, Emulation::Ansi},
-               {false, true, Emulation::Avatar},
-               {true, true, Emulation::Avatar}};
+  } cases[] = {{"neither", StartedDoorBuilder().Emulation(Emulation::Plain), Emulation::Plain},
+               {"ANSI", StartedDoorBuilder().Emulation(Emulation::Ansi), Emulation::Ansi},
+               {"AVATAR", StartedDoorBuilder().Emulation(Emulation::Avatar), Emulation::Avatar},
+               {"both", StartedDoorBuilder().AnsiAndAvatar(), Emulation::Avatar}};
   for (const auto& c : cases) {
-    door.call.ansiOn = c.ansi;
-    door.call.avatarOn = c.avatar;
-    EXPECT_EQ(CurrentEmulation(door), c.expected) << c.ansi << c.avatar;
+    StartedDoor d(c.caller);
+    EXPECT_EQ(CurrentEmulation(d.door), c.expected) << c.name;
   }
 }
 
@@ -150,6 +172,11 @@ TEST_P(GotoXYTest, SendsTheMoveAndMovesTheLocalCursor) {
   GotoXY(d.door, c.column, c.row);
   EXPECT_EQ(d.Sent(), c.sent);
   EXPECT_EQ(d.Cursor(), std::make_pair(c.endColumn, c.endRow));
+  // A terminal where the local cursor stood is taken to the same place (the
+  // plain caller's by its spaces and new lines).
+  if (c.emulation != Emulation::Avatar) {
+    EXPECT_TRUE(ShowsWhatTheAnsiShows(d.screen(), d.Cursor(), AnsiAt(c.fromColumn, c.fromRow) + c.sent));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,18 +208,19 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"PlainSamePlace", Emulation::Plain, 10, 5, 10, 5, "", 10, 5}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
-TEST_F(OutputTest, GotoXYStaysAboveTheStatusLine) {
-  d.StatusLineOn();
-  GotoXY(door, 1, 24);
+// The status line on one of its pages leaves the door rows 1 to 23.
+TEST(StatusLineGotoXYTest, GotoXYStaysAboveTheStatusLine) {
+  OutputDoor d(StartedDoorBuilder().Emulation(Emulation::Ansi).StatusLine(2));
+  GotoXY(d.door, 1, 24);
   EXPECT_EQ(d.Sent(), "\x1b[23H");
   EXPECT_EQ(d.Cursor(), std::make_pair(1, 23));
-  GotoXY(door, 5, 25);
+  GotoXY(d.door, 5, 25);
   EXPECT_EQ(d.Sent(), "\x1b[4C");
 }
 
-TEST_F(OutputTest, GotoXYBeforeTheStartMovesOnlyTheLocalCursor) {
-  door.call.started = false;
-  GotoXY(door, 12, 7);
+TEST(BeforeTheStartTest, GotoXYBeforeTheStartMovesOnlyTheLocalCursor) {
+  DoorBeforeStart d(Emulation::Ansi);
+  GotoXY(d.door, 12, 7);
   EXPECT_EQ(d.Cursor(), std::make_pair(12, 7));
   EXPECT_EQ(d.Sent(), "");
 }
@@ -218,12 +246,20 @@ TEST_F(OutputTest, PlainGotoXYToColumnZeroBacksUpToTheEdge) {
 
 class ClearScreenTest : public ::testing::TestWithParam<Emulation> {
  protected:
-  OutputDoor d{GetParam()};
-  void SetClearScreenFlag(bool on) { d.door.call.exitInfo.set(exitinfo::user::attribute, on ? 0x0A : 0x08); }
+  // The test's door, for a caller whose record has or lacks the flag that
+  // asks for clear screens.
+  OutputDoor& Caller(bool wantsClears) {
+    StartedDoorBuilder caller = StartedDoorBuilder().Emulation(GetParam());
+    if (wantsClears) caller.ClearScreens();
+    return door_.emplace(caller);
+  }
+
+ private:
+  std::optional<OutputDoor> door_;
 };
 
 TEST_P(ClearScreenTest, WithTheFlagClearsBothScreensInCyan) {
-  SetClearScreenFlag(true);
+  OutputDoor& d = Caller(true);
   DoorWrite(d.door, "some text");
   d.Sent();
   d.door.terminal.avatarInsert = true;
@@ -236,10 +272,10 @@ TEST_P(ClearScreenTest, WithTheFlagClearsBothScreensInCyan) {
     EXPECT_EQ(d.RowTrimmed(1), "some text");
     return;
   }
-  EXPECT_EQ(d.screen(), Drawn([](Console& c) {
-              c.SetTextAttr(0x03);
-              c.ClrScr();
-            }));
+  // What an ANSI caller was sent; AVATAR's clear is the same.
+  const AnsiReading cleared = ReadAnsi("some text:\b \b\x1b[0;36m\x1b[2J\x1b[H");
+  EXPECT_EQ(d.screen(), cleared.screen) << DumpScreen(d.screen());
+  EXPECT_EQ(d.textAttr(), cleared.attr);
   EXPECT_EQ(d.textAttr(), 0x03);
   EXPECT_EQ(d.remoteAttr(), 0x03);
   EXPECT_EQ(d.Cursor(), std::make_pair(1, 1));
@@ -247,7 +283,7 @@ TEST_P(ClearScreenTest, WithTheFlagClearsBothScreensInCyan) {
 }
 
 TEST_P(ClearScreenTest, WithoutTheFlagClearsNeitherScreen) {
-  SetClearScreenFlag(false);
+  OutputDoor& d = Caller(false);
   DoorWrite(d.door, "some text");
   d.Sent();
   ClearScreen(d.door);
@@ -255,9 +291,10 @@ TEST_P(ClearScreenTest, WithoutTheFlagClearsNeitherScreen) {
   EXPECT_EQ(d.RowTrimmed(1), "some text");
 }
 
+// Before the start the caller's record, and its flag for clear screens, is
+// not read yet: the sysop's screen is cleared all the same.
 TEST_P(ClearScreenTest, BeforeTheStartClearsOnlyTheLocalScreen) {
-  SetClearScreenFlag(true);
-  d.door.call.started = false;
+  DoorBeforeStart d(GetParam());
   d.console().Write("local");
   ClearScreen(d.door);
   EXPECT_EQ(d.Sent(), "");
@@ -265,6 +302,7 @@ TEST_P(ClearScreenTest, BeforeTheStartClearsOnlyTheLocalScreen) {
 }
 
 TEST_P(ClearScreenTest, ClearToEolClearsTheRestOfTheLine) {
+  OutputDoor& d = Caller(false);
   d.console().Write(std::string(80, 'x'));
   d.console().GotoXY(75, 1);
   d.door.terminal.avatarInsert = true;
@@ -274,11 +312,15 @@ TEST_P(ClearScreenTest, ClearToEolClearsTheRestOfTheLine) {
                                                                  : "     ";
   EXPECT_EQ(d.Sent(), expected);
   EXPECT_EQ(d.Row(1), std::string(74, 'x') + std::string(6, ' '));
+  // A plain caller's spaces stop short of column 80, where they would wrap;
+  // the local screen is cleared as a terminal clears to the line's end.
+  EXPECT_EQ(d.screen(), ReadAnsi(std::string(80, 'x') + AnsiAt(75, 1) + "\x1b[K").screen) << DumpScreen(d.screen());
   EXPECT_EQ(d.Cursor(), std::make_pair(GetParam() == Emulation::Plain ? 80 : 75, 1));
   EXPECT_EQ(d.door.terminal.avatarInsert, GetParam() != Emulation::Avatar);
 }
 
 TEST_P(ClearScreenTest, ClearToEolAtColumn80SendsOnlyTheCode) {
+  OutputDoor& d = Caller(false);
   d.console().GotoXY(80, 4);
   ClearToEol(d.door);
   const std::string expected = GetParam() == Emulation::Ansi     ? "\x1b[K"
@@ -289,7 +331,7 @@ TEST_P(ClearScreenTest, ClearToEolAtColumn80SendsOnlyTheCode) {
 }
 
 TEST_P(ClearScreenTest, ClearToEolBeforeTheStartIsLocalOnly) {
-  d.door.call.started = false;
+  DoorBeforeStart d(GetParam());
   d.console().Write("abcdef");
   d.console().GotoXY(3, 1);
   ClearToEol(d.door);
@@ -319,6 +361,7 @@ TEST_P(WriteRepeatedTest, SendsTheRunAndShowsItLocally) {
   EXPECT_EQ(d.Sent(), c.sent);
   EXPECT_EQ(d.RowTrimmed(1), std::string(c.count, c.ch));
   EXPECT_EQ(d.Cursor(), std::make_pair(1 + c.count, 1));
+  EXPECT_TRUE(ShowsWhatTheAnsiShows(d.screen(), d.Cursor(), std::string(c.count, c.ch)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,13 +52,22 @@ inline StartedDoorBuilder Node3() {
 
 class NodeMessagesTest : public ::testing::Test {
  protected:
+  NodeMessagesTest() : NodeMessagesTest(Node3().Emulation(Emulation::Ansi)) {}
+  explicit NodeMessagesTest(const StartedDoorBuilder& options) : d(options) {}
+
   std::string WriteMessages(std::string_view contents, std::string_view where = "RA/SEMA") {
     return dir.Write(std::string(where) + "/NODE3.RA", contents);
   }
 
-  OutputDoor d{Node3().Emulation(Emulation::Ansi)};
+  OutputDoor d;
   Door& door = d.door;
   const TempDir& dir = d.dir;
+};
+
+// The same node, for a caller who wants the screen cleared.
+class ClearingNodeMessagesTest : public NodeMessagesTest {
+ protected:
+  ClearingNodeMessagesTest() : NodeMessagesTest(Node3().Emulation(Emulation::Ansi).ClearScreens()) {}
 };
 
 TEST_F(NodeMessagesTest, ShownThroughTheDeviceThenDeleted) {
@@ -70,8 +79,7 @@ TEST_F(NodeMessagesTest, ShownThroughTheDeviceThenDeleted) {
   EXPECT_FALSE(dir.Exists("RA/SEMA/NODE3.RA"));
 }
 
-TEST_F(NodeMessagesTest, TheSecondClearScreenClearsAgainAfterTheMessages) {
-  door.call.exitInfo.set(exitinfo::user::attribute, 0x02);
+TEST_F(ClearingNodeMessagesTest, TheSecondClearScreenClearsAgainAfterTheMessages) {
   WriteMessages("Hi\r\n");
   ClearScreen(door);
   const std::string clear = ":\b \b\x1b[0;36m\x1b[2J\x1b[H";
@@ -79,16 +87,32 @@ TEST_F(NodeMessagesTest, TheSecondClearScreenClearsAgainAfterTheMessages) {
   EXPECT_EQ(d.RowTrimmed(1), "");
 }
 
-TEST_F(NodeMessagesTest, WithoutTheSemaphoreDirectoryTheSystemDirectoryIsUsed) {
-  door.call.bbsConfig.set(config::semaphoreDir, Text());
+// A multi-line system whose configuration names no semaphore directory.
+class NoSemaphoreDirTest : public NodeMessagesTest {
+ protected:
+  NoSemaphoreDirTest()
+      : NodeMessagesTest(Node3().Emulation(Emulation::Ansi).Configuration([](ConfigImage& c) {
+          c.set(config::semaphoreDir, Text());
+        })) {}
+};
+
+TEST_F(NoSemaphoreDirTest, WithoutTheSemaphoreDirectoryTheSystemDirectoryIsUsed) {
   WriteMessages("From the system directory\r\n", "RA");
   ClearScreen(door);
   EXPECT_EQ(d.Sent(), "From the system directory\r\n");
   EXPECT_FALSE(dir.Exists("RA/NODE3.RA"));
 }
 
-TEST_F(NodeMessagesTest, OnlyOnAMultiLineSystem) {
-  door.call.bbsConfig.set(config::multiLine, false);
+// The same semaphore directory on a system of one line.
+class SingleLineTest : public NodeMessagesTest {
+ protected:
+  SingleLineTest()
+      : NodeMessagesTest(Node3().Emulation(Emulation::Ansi).Configuration([](ConfigImage& c) {
+          c.set(config::multiLine, false);
+        })) {}
+};
+
+TEST_F(SingleLineTest, OnlyOnAMultiLineSystem) {
   WriteMessages("Not for a single line\r\n");
   ClearScreen(door);
   EXPECT_EQ(d.Sent(), "");
@@ -149,8 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Clearing is what a message may do; the clear shows no messages again, so a
 // message that clears is shown once, not again from inside itself.
-TEST_F(NodeMessagesTest, AMessageThatClearsTheScreenIsShownOnce) {
-  door.call.exitInfo.set(exitinfo::user::attribute, 0x02);
+TEST_F(ClearingNodeMessagesTest, AMessageThatClearsTheScreenIsShownOnce) {
   WriteMessages("`S:one\r\n\x0ctwo\r\n");
   ClearScreen(door);
   const std::string clear = ":\b \b\x1b[0;36m\x1b[2J\x1b[H";
