@@ -22,6 +22,14 @@ constexpr std::size_t kSentAsItStands = 64;
 
 using StartsEitherStage = ByteSetUnion<AvatarMirror::StartsSequence, InlineExpander::StartsCode>::Set;
 
+// The first n bytes of text (n at most its size): a run or a sequence the
+// road has measured, cut without the bounds check of substr.
+std::string_view Front(std::string_view text, std::size_t n) { return {text.data(), n}; }
+
+void Gather(DoorTerminal& door, std::string_view bytes) {
+  door.road.forCaller.Append({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
 // The last stage: what the expander shows goes to the caller as it stands
 // (gathered for the chunk's one send), and the ANSI mirror shows it locally.
 void SendAndShow(DoorTerminal& door, std::string_view text) {
@@ -30,7 +38,7 @@ void SendAndShow(DoorTerminal& door, std::string_view text) {
   if (door.road.forCaller.empty() && text.size() >= kSentAsItStands) {
     SendBytes(door, text);
   } else {
-    door.road.forCaller += text;
+    Gather(door, text);
   }
   door.road.ansi.Feed(door, text);
 }
@@ -78,7 +86,7 @@ std::size_t TakeAlongRoad(DoorTerminal& door, std::string_view text) {
     // search for the bytes either acts on.
     if (door.road.expander.Idle())
       if (const std::size_t run = StartsEitherStage::FindIn(text)) {
-        SendAndShow(door, text.substr(0, run));
+        SendAndShow(door, Front(text, run));
         return run;
       }
     // A byte the expander acts on, or one of the code it is collecting.
@@ -88,9 +96,9 @@ std::size_t TakeAlongRoad(DoorTerminal& door, std::string_view text) {
     }
     // A sequence that is all here is carried out at once; the mirror stays idle.
     if (const std::size_t length = AvatarMirror::WholeSequenceAt(text)) {
-      const std::string_view sequence = text.substr(0, length);
+      const std::string_view sequence = Front(text, length);
       CarryOutAvatarSequence(door, sequence);
-      door.road.forCaller += sequence;
+      Gather(door, sequence);
       return length;
     }
   }
@@ -106,7 +114,7 @@ std::size_t TakeAlongRoad(DoorTerminal& door, std::string_view text) {
         WritePattern(door, step.sequence);
       } else {
         CarryOutAvatarSequence(door, step.sequence.view());
-        door.road.forCaller += step.sequence.view();
+        Gather(door, step.sequence.view());
       }
       break;
   }
@@ -114,8 +122,8 @@ std::size_t TakeAlongRoad(DoorTerminal& door, std::string_view text) {
 }
 
 void SendGathered(DoorTerminal& door) {
-  std::string& gathered = door.road.forCaller;
+  OutputQueue& gathered = door.road.forCaller;
   if (gathered.empty()) return;
-  SendBytes(door, gathered);
-  gathered.clear();
+  SendBytes(door, {reinterpret_cast<const char*>(gathered.data()), gathered.size()});
+  gathered.Clear();
 }

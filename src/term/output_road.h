@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/line/output_queue.h"
 #include "term/inline_codes.h"
 #include "term/mirror_ansi.h"
 #include "term/mirror_avatar.h"
@@ -20,8 +21,12 @@ struct OutputRoad {
   AnsiMirror ansi;
   // What the road has for the caller from the chunk in hand: a chunk of
   // AVATAR art holds dozens of sequences, each of which would otherwise be
-  // a send of its own. Sent before anything else can reach the line.
-  std::string forCaller;
+  // a send of its own. Sent before anything else can reach the line. Each
+  // sequence and each run between them is appended on its own, so an
+  // append is one capacity check and one copy (a chunk's room is there
+  // from the start).
+  static constexpr std::size_t kGatheredRoom = 1024;
+  OutputQueue forCaller{kGatheredRoom};
 };
 
 // Takes bytes from the start of text along the whole road: a run that no
