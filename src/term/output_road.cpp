@@ -79,27 +79,47 @@ void WritePattern(DoorTerminal& door, const Text& sequence) {
 
 }  // namespace
 
+namespace {
+// The runs and whole AVATAR sequences at the start of text, as many as
+// follow one another: neither writes, waits nor changes what the
+// interpreters are collecting, so they need no look between them. Stops
+// at the first byte that needs the expander or starts a sequence not all
+// here; returns how many bytes were taken (none when the first is such a
+// byte).
+std::size_t TakeRunsAndSequences(DoorTerminal& door, std::string_view text) {
+  const bool expanderIdle = door.road.expander.Idle();
+  std::size_t taken = 0;
+  while (taken < text.size()) {
+    const std::string_view rest(text.data() + taken, text.size() - taken);
+    // Plain text, nearly all of a display file, passes both stages after one
+    // search for the bytes either acts on.
+    if (expanderIdle)
+      if (const std::size_t run = StartsEitherStage::FindIn(rest)) {
+        SendAndShow(door, Front(rest, run));
+        taken += run;
+        continue;
+      }
+    if (!AvatarMirror::StartsSequence::contains(rest.front())) break;
+    // A sequence that is all here is carried out at once; the mirror stays idle.
+    const std::size_t length = AvatarMirror::WholeSequenceAt(rest);
+    if (length == 0) break;
+    const std::string_view sequence = Front(rest, length);
+    CarryOutAvatarSequence(door, sequence);
+    Gather(door, sequence);
+    taken += length;
+  }
+  return taken;
+}
+}  // namespace
+
 std::size_t TakeAlongRoad(DoorTerminal& door, std::string_view text) {
   AvatarMirror& avatar = door.road.avatar;
   if (avatar.Idle()) {
-    // Plain text, nearly all of a display file, passes both stages after one
-    // search for the bytes either acts on.
-    if (door.road.expander.Idle())
-      if (const std::size_t run = StartsEitherStage::FindIn(text)) {
-        SendAndShow(door, Front(text, run));
-        return run;
-      }
+    if (const std::size_t taken = TakeRunsAndSequences(door, text)) return taken;
     // A byte the expander acts on, or one of the code it is collecting.
     if (!AvatarMirror::StartsSequence::contains(text.front())) {
       SendAndShow(door, ExpandCodeAfterWhatCameBefore(door, text.front()).view());
       return 1;
-    }
-    // A sequence that is all here is carried out at once; the mirror stays idle.
-    if (const std::size_t length = AvatarMirror::WholeSequenceAt(text)) {
-      const std::string_view sequence = Front(text, length);
-      CarryOutAvatarSequence(door, sequence);
-      Gather(door, sequence);
-      return length;
     }
   }
   const AvatarMirror::Step step = avatar.Take(text.front());

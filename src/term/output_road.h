@@ -29,10 +29,11 @@ struct OutputRoad {
   OutputQueue forCaller{kGatheredRoom};
 };
 
-// Takes bytes from the start of text along the whole road: a run that no
-// stage acts on, as one span, or one byte that starts or continues a
-// sequence or a code, with what it completes carried out. Returns how many
-// bytes were taken (at least one). What was carried out may have written
+// Takes bytes from the start of text along the whole road: the runs that no
+// stage acts on (each as one span) and the whole AVATAR sequences among
+// them, as many as follow one another, or else one byte that starts or
+// continues a sequence or a code, with what it completes carried out.
+// Returns how many bytes were taken (at least one). What was carried out may have written
 // (and stopped the output) meanwhile, so the caller looks again before the
 // next call.
 std::size_t TakeAlongRoad(DoorTerminal& door, std::string_view text);
