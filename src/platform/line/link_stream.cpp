@@ -81,10 +81,10 @@ bool StreamLink::LookDue() {
   // modem's carrier and output the line had no room for still need a look
   // of their own.
   if (waitFoundQuiet && !OutputHeldBack() && !CarrierShownOnlyWhenAsked()) {
-    lastLook_ = Now();
+    lastLook_ = LookClock();
     return false;
   }
-  return Now() - lastLook_ >= kLookInterval;
+  return LookClock() - lastLook_ >= kLookInterval;
 }
 
 void StreamLink::Look() {
@@ -93,7 +93,7 @@ void StreamLink::Look() {
   WatchInputWhileReadable();
   carrier_ = CarrierNow();
   queuedSinceLook_ = 0;
-  lastLook_ = Now();
+  lastLook_ = LookClock();
 }
 
 void StreamLink::SendQueued() {

@@ -13,6 +13,7 @@
 
 #include "platform/line/link.h"
 #include "platform/line/output_queue.h"
+#include "platform/time/coarse_clock.h"
 
 class Process;
 class WaitSet;
@@ -25,8 +26,9 @@ class StreamLink : public Link {
   // looking at the line each time would cost system calls for nothing. A
   // poll looks (writes what the line takes, reads once, asks the modem)
   // when the door's wait saw the line move, when this much output has been
-  // queued since the last look, or when the last look is this old: a stop
-  // key or a hang-up is still seen within a millisecond or so.
+  // queued since the last look, or when the last look is this old by the
+  // look's clock (LookClock): a stop key or a hang-up is still seen within
+  // a few milliseconds.
   static constexpr std::size_t kLookEveryBytes = kOutputCapacity / 2;
   static constexpr std::chrono::microseconds kLookInterval{1000};
   // The receive queue stops taking bytes from the descriptor at this size; the
@@ -113,7 +115,14 @@ class StreamLink : public Link {
   // that blocks (a standard input shared with the BBS), so by default the
   // line is looked at first; a back end whose reads cannot block reads at once.
   virtual long ReadSome(std::uint8_t* data, std::size_t count);
-  // The clock that times the looks at the line (a test moves its own).
+  // The clock that times the looks at the line (a test moves its own): the
+  // kernel's coarse clock, since every poll reads it, and it costs a few
+  // nanoseconds where the exact clock costs some twenty, a tenth of what
+  // the door spends on a chunk of a display file. A look is then late by
+  // at most the coarse clock's lag (a timer interrupt or two).
+  virtual std::chrono::steady_clock::time_point LookClock() const { return coarse_clock::Now(); }
+  // The exact clock, which times how fast the line takes its last bytes
+  // while a drain waits for them (a test moves its own).
   virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
 
  private:
@@ -152,5 +161,5 @@ class StreamLink : public Link {
   // The kernel's queue as the last wait for it to drain saw it, and when.
   std::size_t kernelQueuedSeen_ = 0;
   std::chrono::steady_clock::time_point kernelQueuedSeenAt_{};
-  std::chrono::steady_clock::time_point lastLook_{};
+  std::chrono::steady_clock::time_point lastLook_{};  // by LookClock
 };

@@ -56,6 +56,7 @@ class SteeredSocketLink : public CountingSocketLink {
   std::optional<std::size_t> kernelQueued;
 
  protected:
+  std::chrono::steady_clock::time_point LookClock() const override { return now; }
   std::chrono::steady_clock::time_point Now() const override { return now; }
   std::size_t KernelOutputQueued() override {
     return kernelQueued ? *kernelQueued : CountingSocketLink::KernelOutputQueued();
