@@ -21,7 +21,11 @@ class WaitSet;
 class StreamLink : public Link {
  public:
   // Output is written out once this much is queued, even before the next poll.
-  static constexpr std::size_t kOutputCapacity = 65536;
+  // A streaming door's looks write half of it at a time (kLookEveryBytes):
+  // 64 KiB writes, as a plain copy makes: every write wakes the caller's
+  // side once, and a wake-up (on a virtual machine above all) costs more
+  // than the copy of a few thousand bytes.
+  static constexpr std::size_t kOutputCapacity = 131072;
   // A door that streams output polls the line after every short statement;
   // looking at the line each time would cost system calls for nothing. A
   // poll looks (writes what the line takes, reads once, asks the modem)
