@@ -8,7 +8,9 @@ build="${1:-$top/build}"
 megabytes="${2:-8}"
 cmake --build "$build" --target tvvantor -j4 >/dev/null
 out="$build/bench-output-road"
+# One library a layer; the group lets each find what the ones under it
+# define, whatever their order.
 c++ -std=c++20 -O2 -Wall -Wextra -I "$top/src" "$top/bench/output_road.cpp" \
-  "$build"/libkit_{app,lifecycle,display,control,term,texts,state,platform,util}.a \
+  -Wl,--start-group "$build"/libkit_{app,lifecycle,display,control,term,texts,call,platform,util}.a -Wl,--end-group \
   $(pkg-config --libs libtelnet termkey) -pthread -o "$out"
 "$out" "$megabytes"
