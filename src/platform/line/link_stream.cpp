@@ -197,7 +197,7 @@ void StreamLink::ReadAvailable() {
 void StreamLink::Send(std::span<const std::uint8_t> bytes) {
   if (!Attached() || hungUp_ || bytes.empty()) return;
   Encode(bytes);
-  if (output_.size() >= kOutputCapacity) Flush();
+  if (output_.size() >= kOutputCapacity) WriteOut(WhenFull::WaitForRoom);
 }
 
 void StreamLink::QueueWire(std::span<const std::uint8_t> bytes) {
@@ -228,7 +228,8 @@ void StreamLink::WriteOut(WhenFull whenFull) {
     } else if (wrote < 0 && errno == EINTR) {
       if (process_.HangUpSignalled()) break;
     } else if (wrote == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (whenFull == WhenFull::KeepRest) {
+      const bool roomMade = whenFull == WhenFull::WaitForRoom && output_.size() - done < kLookEveryBytes;
+      if (whenFull == WhenFull::KeepRest || roomMade) {
         output_.DropFront(done);
         heldBack_ = true;
         return;

@@ -20,7 +20,9 @@ class WaitSet;
 
 class StreamLink : public Link {
  public:
-  // Output is written out once this much is queued, even before the next poll.
+  // Once this much is queued, a send writes it out even before the next
+  // poll, waiting while the line is full until less than a look's worth is
+  // left: a slow line holds the door for half of this at a time.
   // A streaming door's looks write half of it at a time (kLookEveryBytes):
   // 64 KiB writes, as a plain copy makes: every write wakes the caller's
   // side once, and a wake-up (on a virtual machine above all) costs more
@@ -134,8 +136,12 @@ class StreamLink : public Link {
   bool LookDue();
   void Look();
   void ReadAvailable();
-  // How a write of the queued output treats a line that takes no more now.
-  enum class WhenFull { Wait, KeepRest, DropRest };
+  // How a write of the queued output treats a line that takes no more now:
+  // waits until everything is written; waits only while a look's worth or
+  // more is left (kLookEveryBytes: a full queue makes room for the next
+  // statements, and a slow line holds the door no longer than when the
+  // queue was half its size); keeps the rest; drops the rest.
+  enum class WhenFull { Wait, WaitForRoom, KeepRest, DropRest };
   void WriteOut(WhenFull whenFull);
   void WaitWritable();
   // Watches the input for the idle wait while the line may be read (see
