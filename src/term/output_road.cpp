@@ -77,9 +77,6 @@ void WritePattern(DoorTerminal& door, const Text& sequence) {
   DoorWrite(door, RepeatedPattern(sequence));
 }
 
-}  // namespace
-
-namespace {
 // The runs and whole AVATAR sequences at the start of text, as many as
 // follow one another: neither writes, waits nor changes what the
 // interpreters are collecting, so they need no look between them. Stops
