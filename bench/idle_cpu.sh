@@ -20,7 +20,7 @@ cmake --build "$build" --target tvvantor -j4 >/dev/null
 # a tree from before the layers.
 kit_archives() {  # build
   if [ -e "$1/libkit_app.a" ]; then
-    printf '%s ' "$1"/libkit_{app,lifecycle,display,control,term,texts,state,platform,util}.a
+    printf '%s ' "$1"/libkit_{app,lifecycle,display,control,term,texts,call,platform,util}.a
   else
     printf '%s ' "$1"/libkit{,_util,_platform}.a
   fi

@@ -12,18 +12,29 @@
 namespace {
 using namespace bench;
 
-// Milliseconds from the fork to the listing drawn; negative when it never came.
-double ToTheNextScreen(const std::string& installation) {
+// One start, in milliseconds from the fork: to the display file's first
+// bytes, to its last, and to the listing drawn after it; the last negative
+// when it never came.
+struct Phases {
+  double firstBytes = -1, lastBytes = -1, nextScreen = -1;
+};
+
+Phases ToTheNextScreen(const std::string& installation) {
+  Phases phases;
   int callerFd = -1, doorFd = -1;
-  if (!TcpPair(callerFd, doorFd)) return -1;
+  if (!TcpPair(callerFd, doorFd)) return phases;
   Caller caller;
   const auto start = Clock::now();
   const pid_t pid = StartDoorOnDescriptors(installation, callerFd, doorFd, caller);
-  const std::size_t end = caller.WaitFor(kRoadEnd, 0, 60);
+  const std::size_t first = caller.WaitFor("ROAD-START", 0, 60);
+  phases.firstBytes = Ms(Clock::now() - start);
+  const std::size_t end = first == std::string::npos ? first : caller.WaitFor(kRoadEnd, first, 60);
+  phases.lastBytes = Ms(Clock::now() - start);
   const std::size_t drawn = end == std::string::npos ? end : caller.WaitFor(kMarqueeText, end, 60);
   const double ms = Ms(Clock::now() - start);
   StopDoor(pid);
-  return drawn == std::string::npos ? -1 : ms;
+  if (drawn != std::string::npos) phases.nextScreen = ms;
+  return phases;
 }
 
 double PlainCopy(const std::string& bytes) {
@@ -47,10 +58,20 @@ int main(int argc, char** argv) {
   const std::string file = DisplayFile(static_cast<std::size_t>(megabytes * 1e6));
   std::vector<std::string> installations;
   for (const auto& door : doors) installations.push_back(InstallDoor(build, source, door.second, false, file));
-  std::vector<std::vector<double>> doorMs(doors.size());
+  // Per door: the whole time, and its three parts (start-up to the file's
+  // first bytes, the file on the line, its last bytes to the next screen).
+  std::vector<std::vector<double>> doorMs(doors.size()), startMs(doors.size()), fileMs(doors.size()),
+      afterMs(doors.size());
   std::vector<double> copyMs;
   for (int round = 0; round < rounds; ++round) {
-    for (std::size_t d = 0; d < doors.size(); ++d) doorMs[d].push_back(ToTheNextScreen(installations[d]));
+    for (std::size_t d = 0; d < doors.size(); ++d) {
+      const Phases p = ToTheNextScreen(installations[d]);
+      doorMs[d].push_back(p.nextScreen);
+      if (p.nextScreen < 0) continue;
+      startMs[d].push_back(p.firstBytes);
+      fileMs[d].push_back(p.lastBytes - p.firstBytes);
+      afterMs[d].push_back(p.nextScreen - p.lastBytes);
+    }
     copyMs.push_back(PlainCopy(file));
   }
   const double plain = Quantile(copyMs, 0.5);
@@ -59,6 +80,10 @@ int main(int argc, char** argv) {
   for (std::size_t d = 0; d < doors.size(); ++d) {
     const double median = Quantile(doorMs[d], 0.5);
     std::printf("  %-11s %7.1f ms  %5.1fx the plain copy\n", doors[d].first.c_str(), median, median / plain);
+    if (startMs[d].empty()) continue;
+    std::printf("              of which: start-up to the file's first bytes %.2f ms, the file %.2f ms, "
+                "its last bytes to the next screen %.2f ms (medians)\n",
+                Quantile(startMs[d], 0.5), Quantile(fileMs[d], 0.5), Quantile(afterMs[d], 0.5));
   }
   std::printf("  plain copy of the file into a TCP loopback socket: %.1f ms\n", plain);
   for (const std::string& dir : installations) Run("rm -rf '" + dir + "'");

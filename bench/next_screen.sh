@@ -2,6 +2,9 @@
 # From the door's start to the next screen after a large ANSI display file
 # on TCP loopback, the end-of-display drain included, beside a plain copy of
 # the file into a socket; given a second build, that one too, in turns.
+# Each door's time is also split at the file's first and last bytes on the
+# caller's side: start-up, the file itself, and the wake after its last
+# bytes (the end-of-display drain and the next screen's drawing).
 # Usage: bench/next_screen.sh [BUILD_DIR] [MEGABYTES] [ROUNDS] [OTHER_BUILD]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"

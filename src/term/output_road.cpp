@@ -22,6 +22,14 @@ constexpr std::size_t kSentAsItStands = 64;
 
 using StartsEitherStage = ByteSetUnion<AvatarMirror::StartsSequence, InlineExpander::StartsCode>::Set;
 
+// The first n bytes of text (n at most its size): a run or a sequence the
+// road has measured, cut without the bounds check of substr.
+std::string_view Front(std::string_view text, std::size_t n) { return {text.data(), n}; }
+
+void Gather(DoorTerminal& door, std::string_view bytes) {
+  door.road.forCaller.Append({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
 // The last stage: what the expander shows goes to the caller as it stands
 // (gathered for the chunk's one send), and the ANSI mirror shows it locally.
 void SendAndShow(DoorTerminal& door, std::string_view text) {
@@ -30,7 +38,7 @@ void SendAndShow(DoorTerminal& door, std::string_view text) {
   if (door.road.forCaller.empty() && text.size() >= kSentAsItStands) {
     SendBytes(door, text);
   } else {
-    door.road.forCaller += text;
+    Gather(door, text);
   }
   door.road.ansi.Feed(door, text);
 }
@@ -69,29 +77,46 @@ void WritePattern(DoorTerminal& door, const Text& sequence) {
   DoorWrite(door, RepeatedPattern(sequence));
 }
 
+// The runs and whole AVATAR sequences at the start of text, as many as
+// follow one another: neither writes, waits nor changes what the
+// interpreters are collecting, so they need no look between them. Stops
+// at the first byte that needs the expander or starts a sequence not all
+// here; returns how many bytes were taken (none when the first is such a
+// byte).
+std::size_t TakeRunsAndSequences(DoorTerminal& door, std::string_view text) {
+  const bool expanderIdle = door.road.expander.Idle();
+  std::size_t taken = 0;
+  while (taken < text.size()) {
+    const std::string_view rest(text.data() + taken, text.size() - taken);
+    // Plain text, nearly all of a display file, passes both stages after one
+    // search for the bytes either acts on.
+    if (expanderIdle)
+      if (const std::size_t run = StartsEitherStage::FindIn(rest)) {
+        SendAndShow(door, Front(rest, run));
+        taken += run;
+        continue;
+      }
+    if (!AvatarMirror::StartsSequence::contains(rest.front())) break;
+    // A sequence that is all here is carried out at once; the mirror stays idle.
+    const std::size_t length = AvatarMirror::WholeSequenceAt(rest);
+    if (length == 0) break;
+    const std::string_view sequence = Front(rest, length);
+    CarryOutAvatarSequence(door, sequence);
+    Gather(door, sequence);
+    taken += length;
+  }
+  return taken;
+}
 }  // namespace
 
 std::size_t TakeAlongRoad(DoorTerminal& door, std::string_view text) {
   AvatarMirror& avatar = door.road.avatar;
   if (avatar.Idle()) {
-    // Plain text, nearly all of a display file, passes both stages after one
-    // search for the bytes either acts on.
-    if (door.road.expander.Idle())
-      if (const std::size_t run = StartsEitherStage::FindIn(text)) {
-        SendAndShow(door, text.substr(0, run));
-        return run;
-      }
+    if (const std::size_t taken = TakeRunsAndSequences(door, text)) return taken;
     // A byte the expander acts on, or one of the code it is collecting.
     if (!AvatarMirror::StartsSequence::contains(text.front())) {
       SendAndShow(door, ExpandCodeAfterWhatCameBefore(door, text.front()).view());
       return 1;
-    }
-    // A sequence that is all here is carried out at once; the mirror stays idle.
-    if (const std::size_t length = AvatarMirror::WholeSequenceAt(text)) {
-      const std::string_view sequence = text.substr(0, length);
-      CarryOutAvatarSequence(door, sequence);
-      door.road.forCaller += sequence;
-      return length;
     }
   }
   const AvatarMirror::Step step = avatar.Take(text.front());
@@ -106,7 +131,7 @@ std::size_t TakeAlongRoad(DoorTerminal& door, std::string_view text) {
         WritePattern(door, step.sequence);
       } else {
         CarryOutAvatarSequence(door, step.sequence.view());
-        door.road.forCaller += step.sequence.view();
+        Gather(door, step.sequence.view());
       }
       break;
   }
@@ -114,8 +139,8 @@ std::size_t TakeAlongRoad(DoorTerminal& door, std::string_view text) {
 }
 
 void SendGathered(DoorTerminal& door) {
-  std::string& gathered = door.road.forCaller;
+  OutputQueue& gathered = door.road.forCaller;
   if (gathered.empty()) return;
-  SendBytes(door, gathered);
-  gathered.clear();
+  SendBytes(door, {reinterpret_cast<const char*>(gathered.data()), gathered.size()});
+  gathered.Clear();
 }

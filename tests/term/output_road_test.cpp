@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "term/door_output.h"
+#include "term/output_road.h"
 #include "term/recording_sinks.h"
 
 namespace {
@@ -59,5 +60,50 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"PatternRepeatIsOneRun", Emulation::Avatar, "\x16\x19\x02" "ab\x03", {"write ababab"},
                  {"send ababab"}}),
     [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
+
+// One call along the road takes the runs and whole AVATAR sequences that
+// follow one another, and stops before the first byte that needs the
+// expander or starts a sequence not all here; such a byte is taken alone.
+struct TakeCase {
+  const char* name;
+  std::string text;
+  std::size_t taken;  // by the first call
+};
+void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputRoadTakeTest : public ::testing::TestWithParam<TakeCase> {};
+
+TEST_P(OutputRoadTakeTest, TakesWhatNeedsNoLookBetween) {
+  const TakeCase& c = GetParam();
+  RecordingDoor d(StartedDoorBuilder().Emulation(Emulation::Avatar).Node(3));
+  EXPECT_EQ(TakeAlongRoad(d.door, c.text), c.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Takes, OutputRoadTakeTest,
+    ::testing::Values(
+        TakeCase{"PlainRun", "Hello", 5},
+        TakeCase{"RunsAndSequencesTogether", "ab\x16\x01\x0e" "cd\x19X\x03" "ef\x16\x07", 14},
+        TakeCase{"StopsBeforeACode", "ab\x16\x01\x0e" "cd`F14:ef", 7},
+        TakeCase{"StopsBeforeASequenceNotAllHere", "ab\x16\x08\x05", 2},
+        TakeCase{"ACodeAlone", "`F14:ef", 1},
+        TakeCase{"ASequenceNotAllHereAlone", "\x16\x08\x05", 1},
+        // A pattern repeat is written as a statement of its own, never
+        // carried out along with the runs.
+        TakeCase{"StopsBeforeAPatternRepeat", "ab\x16\x19\x02" "ab\x03", 2}),
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
+
+// Taken in one call, the runs and sequences reach both sides as the chunk's
+// write does: the screen's calls in order, the caller's bytes in one send.
+TEST(OutputRoadOneTakeTest, ShowsAndGathersAsTheWriteDoes) {
+  RecordingDoor d(StartedDoorBuilder().Emulation(Emulation::Avatar).Node(3));
+  d.console.log.clear();
+  const std::string text = "ab\x16\x08\x05\x0a" "cd";
+  ASSERT_EQ(TakeAlongRoad(d.door, text), text.size());
+  EXPECT_EQ(d.console.log, (Lines{"write ab", "goto 10,5", "write cd"}));
+  EXPECT_TRUE(d.link.log.empty()) << "gathered for the chunk's one send";
+  SendGathered(d.door);
+  EXPECT_EQ(d.link.log, (Lines{"send ab\\x16\\x08\\x05\\x0Acd"}));
+}
 
 }  // namespace

@@ -81,10 +81,10 @@ bool StreamLink::LookDue() {
   // modem's carrier and output the line had no room for still need a look
   // of their own.
   if (waitFoundQuiet && !OutputHeldBack() && !CarrierShownOnlyWhenAsked()) {
-    lastLook_ = Now();
+    lastLook_ = LookClock();
     return false;
   }
-  return Now() - lastLook_ >= kLookInterval;
+  return LookClock() - lastLook_ >= kLookInterval;
 }
 
 void StreamLink::Look() {
@@ -93,7 +93,7 @@ void StreamLink::Look() {
   WatchInputWhileReadable();
   carrier_ = CarrierNow();
   queuedSinceLook_ = 0;
-  lastLook_ = Now();
+  lastLook_ = LookClock();
 }
 
 void StreamLink::SendQueued() {
@@ -197,7 +197,7 @@ void StreamLink::ReadAvailable() {
 void StreamLink::Send(std::span<const std::uint8_t> bytes) {
   if (!Attached() || hungUp_ || bytes.empty()) return;
   Encode(bytes);
-  if (output_.size() >= kOutputCapacity) Flush();
+  if (output_.size() >= kOutputCapacity) WriteOut(WhenFull::WaitForRoom);
 }
 
 void StreamLink::QueueWire(std::span<const std::uint8_t> bytes) {
@@ -228,7 +228,8 @@ void StreamLink::WriteOut(WhenFull whenFull) {
     } else if (wrote < 0 && errno == EINTR) {
       if (process_.HangUpSignalled()) break;
     } else if (wrote == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (whenFull == WhenFull::KeepRest) {
+      const bool roomMade = whenFull == WhenFull::WaitForRoom && output_.size() - done < kLookEveryBytes;
+      if (whenFull == WhenFull::KeepRest || roomMade) {
         output_.DropFront(done);
         heldBack_ = true;
         return;

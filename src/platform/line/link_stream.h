@@ -13,20 +13,28 @@
 
 #include "platform/line/link.h"
 #include "platform/line/output_queue.h"
+#include "platform/time/coarse_clock.h"
 
 class Process;
 class WaitSet;
 
 class StreamLink : public Link {
  public:
-  // Output is written out once this much is queued, even before the next poll.
-  static constexpr std::size_t kOutputCapacity = 65536;
+  // Once this much is queued, a send writes it out even before the next
+  // poll, waiting while the line is full until less than a look's worth is
+  // left: a slow line holds the door for half of this at a time.
+  // A streaming door's looks write half of it at a time (kLookEveryBytes):
+  // 64 KiB writes, as a plain copy makes: every write wakes the caller's
+  // side once, and a wake-up (on a virtual machine above all) costs more
+  // than the copy of a few thousand bytes.
+  static constexpr std::size_t kOutputCapacity = 131072;
   // A door that streams output polls the line after every short statement;
   // looking at the line each time would cost system calls for nothing. A
   // poll looks (writes what the line takes, reads once, asks the modem)
   // when the door's wait saw the line move, when this much output has been
-  // queued since the last look, or when the last look is this old: a stop
-  // key or a hang-up is still seen within a millisecond or so.
+  // queued since the last look, or when the last look is this old by the
+  // look's clock (LookClock): a stop key or a hang-up is still seen within
+  // a few milliseconds.
   static constexpr std::size_t kLookEveryBytes = kOutputCapacity / 2;
   static constexpr std::chrono::microseconds kLookInterval{1000};
   // The receive queue stops taking bytes from the descriptor at this size; the
@@ -113,7 +121,14 @@ class StreamLink : public Link {
   // that blocks (a standard input shared with the BBS), so by default the
   // line is looked at first; a back end whose reads cannot block reads at once.
   virtual long ReadSome(std::uint8_t* data, std::size_t count);
-  // The clock that times the looks at the line (a test moves its own).
+  // The clock that times the looks at the line (a test moves its own): the
+  // kernel's coarse clock, since every poll reads it, and it costs a few
+  // nanoseconds where the exact clock costs some twenty, a tenth of what
+  // the door spends on a chunk of a display file. A look is then late by
+  // at most the coarse clock's lag (a timer interrupt or two).
+  virtual std::chrono::steady_clock::time_point LookClock() const { return coarse_clock::Now(); }
+  // The exact clock, which times how fast the line takes its last bytes
+  // while a drain waits for them (a test moves its own).
   virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
 
  private:
@@ -121,8 +136,12 @@ class StreamLink : public Link {
   bool LookDue();
   void Look();
   void ReadAvailable();
-  // How a write of the queued output treats a line that takes no more now.
-  enum class WhenFull { Wait, KeepRest, DropRest };
+  // How a write of the queued output treats a line that takes no more now:
+  // waits until everything is written; waits only while a look's worth or
+  // more is left (kLookEveryBytes: a full queue makes room for the next
+  // statements, and a slow line holds the door no longer than when the
+  // queue was half its size); keeps the rest; drops the rest.
+  enum class WhenFull { Wait, WaitForRoom, KeepRest, DropRest };
   void WriteOut(WhenFull whenFull);
   void WaitWritable();
   // Watches the input for the idle wait while the line may be read (see
@@ -152,5 +171,5 @@ class StreamLink : public Link {
   // The kernel's queue as the last wait for it to drain saw it, and when.
   std::size_t kernelQueuedSeen_ = 0;
   std::chrono::steady_clock::time_point kernelQueuedSeenAt_{};
-  std::chrono::steady_clock::time_point lastLook_{};
+  std::chrono::steady_clock::time_point lastLook_{};  // by LookClock
 };

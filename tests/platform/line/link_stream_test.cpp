@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -56,6 +58,7 @@ class SteeredSocketLink : public CountingSocketLink {
   std::optional<std::size_t> kernelQueued;
 
  protected:
+  std::chrono::steady_clock::time_point LookClock() const override { return now; }
   std::chrono::steady_clock::time_point Now() const override { return now; }
   std::size_t KernelOutputQueued() override {
     return kernelQueued ? *kernelQueued : CountingSocketLink::KernelOutputQueued();
@@ -352,6 +355,59 @@ TEST_F(StreamLinkLookTest, AWaitForTheKernelsLastBytesLooksWhenTheyShouldHaveGon
   const std::vector<std::chrono::nanoseconds> expected = {StreamLink::kDrainLookSoonest, 4ms,
                                                           StreamLink::kDrainLookLatest, StreamLink::kDrainLookSoonest};
   EXPECT_EQ(waitSet.lookAgain, expected);
+}
+
+// A slow line: each time it has room it takes a few thousand bytes and is
+// full again, as a modem's is; the wait for room (on the socket itself,
+// which stays writable) always finds some.
+class SlowSocketLink : public CountingSocketLink {
+ public:
+  using CountingSocketLink::CountingSocketLink;
+  static constexpr std::size_t kTakenAtATime = 16384;
+
+ protected:
+  long WriteSome(const std::uint8_t* data, std::size_t count) override {
+    full_ = !full_;
+    if (!full_) {
+      errno = EAGAIN;
+      return -1;
+    }
+    return CountingSocketLink::WriteSome(data, std::min(count, kTakenAtATime));
+  }
+
+ private:
+  bool full_ = false;
+};
+
+// A send that fills the queue waits for room only until less than a look's
+// worth is left: a slow line holds the door for half the queue at a time,
+// and the rest goes at the next looks, in order.
+TEST(StreamLinkFullQueueTest, ASendMakesRoomRatherThanWaitingForEverything) {
+  signal(SIGPIPE, SIG_IGN);
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  RecordingWaitSet waitSet;
+  VirtualProcess process;
+  SlowSocketLink link(pair[0], true, waitSet, process);
+  ASSERT_TRUE(link.Init(0));
+  std::string all;
+  for (std::size_t i = 0; i < StreamLink::kOutputCapacity; ++i) all += static_cast<char>('a' + i % 26);
+  link.Send(Bytes(all));
+
+  const std::string onTheLine = ReadNow(pair[1]);
+  EXPECT_GT(onTheLine.size(), StreamLink::kOutputCapacity - StreamLink::kLookEveryBytes);
+  EXPECT_LT(onTheLine.size(), StreamLink::kOutputCapacity) << "the send waited for all of it";
+  EXPECT_TRUE(link.OutputHeldBack());
+  EXPECT_EQ(onTheLine, all.substr(0, onTheLine.size()));
+
+  std::string rest;
+  for (int look = 0; look < 100 && link.OutputHeldBack(); ++look) {
+    link.SendQueued();
+    rest += ReadNow(pair[1]);
+  }
+  rest += ReadNow(pair[1]);
+  EXPECT_EQ(onTheLine + rest, all);
+  close(pair[1]);
 }
 
 }  // namespace
