@@ -11,6 +11,7 @@
 #include "lifecycle/kit_init.h"
 #include "lifecycle/run_door.h"
 #include "lifecycle/start_door.h"
+#include "control/application_settings.h"
 #include "control/hot_keys.h"
 
 namespace door_test {
@@ -86,7 +87,7 @@ TEST_F(StartDoorTest, KitInitialiseSetsDirectoriesHooksAndFlags) {
   EXPECT_EQ(door.call.programDir.str(), inst.DoorDir() + "/");
   EXPECT_EQ(door.call.startDirPlain.str(), inst.NodeDir());
   EXPECT_EQ(door.call.startDir.str(), inst.NodeDir() + "/");
-  EXPECT_TRUE(door.keys.hotKeysEnabled);
+  EXPECT_TRUE(HotKeysEnabled(door));
   EXPECT_TRUE(door.keys.inactivityCounting);
   EXPECT_FALSE(door.watch.timeFrozen);
   EXPECT_EQ(door.lifecycle.bbsDetectors[0].name.str(), "RA v2.00");
@@ -100,13 +101,14 @@ TEST_F(StartDoorTest, KitInitialiseSetsDirectoriesHooksAndFlags) {
                                      {72, MoreTimeKey}, {80, LessTimeKey}};
   std::set<Hook> sysopCommands;
   for (int code = 0; code < KeyInputState::kKeyHookCount; ++code) {
+    const auto key = static_cast<std::uint8_t>(code);
     if (named.count(code)) {
-      EXPECT_EQ(door.keys.keyHooks[code], named.at(code)) << "key " << code;
+      EXPECT_EQ(KeyHook(door, key), named.at(code)) << "key " << code;
     } else if (code >= 104 && code <= 113) {
-      EXPECT_NE(door.keys.keyHooks[code], kNoHook) << "key " << code;
-      sysopCommands.insert(door.keys.keyHooks[code]);
+      EXPECT_NE(KeyHook(door, key), kNoHook) << "key " << code;
+      sysopCommands.insert(KeyHook(door, key));
     } else {
-      EXPECT_EQ(door.keys.keyHooks[code], kNoHook) << "key " << code;
+      EXPECT_EQ(KeyHook(door, key), kNoHook) << "key " << code;
     }
   }
   EXPECT_EQ(sysopCommands.size(), 10u);
