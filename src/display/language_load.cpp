@@ -34,7 +34,7 @@ void Warn(DoorDisplay& door, const Text& line, bool pause) {
 // (empty for none: the built-in texts), or nothing when none gives a usable
 // record.
 std::optional<Text> FindLanguage(DoorDisplay& door) {
-  const auto recordFile = [&] { return std::optional(door.language.languageRecord.get(languagera::ralFile)); };
+  const auto recordFile = [&] { return std::optional(LanguageInUse(door).get(languagera::ralFile)); };
   if (door.call.exitInfo.get(exitinfo::user::language) == 0) SetCallersLanguage(door, kFirstLanguage);
   if (ReadLanguageRecord(door, door.call.exitInfo.get(exitinfo::user::language))) return recordFile();
 

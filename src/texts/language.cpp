@@ -54,6 +54,12 @@ bool UseDefaultLanguageFile(DoorTexts& door, const Text& file) {
 
 void SetDefaultLanguageFile(DoorTexts& door, const Text& file) { door.language.defaultLanguageFile = file; }
 
+const LanguageRecord& LanguageInUse(const DoorTexts& door) { return door.language.languageRecord; }
+
+bool LanguageFileOpen(const DoorTexts& door) { return door.language.languageFile != nullptr; }
+
+std::uint16_t LanguageFileTextCount(const DoorTexts& door) { return door.language.textCount; }
+
 void UseQuietDefaultLanguage(DoorTexts& door, const Text& file) {
   door.language.defaultLanguageFile = file;
   door.language.showLanguageWarnings = false;
