@@ -54,6 +54,10 @@ bool UseDefaultLanguageFile(DoorTexts& door, const Text& file) {
 
 void SetDefaultLanguageFile(DoorTexts& door, const Text& file) { door.language.defaultLanguageFile = file; }
 
+const Text& DefaultLanguageFile(const DoorTexts& door) { return door.language.defaultLanguageFile; }
+
+bool LanguageWarningsShown(const DoorTexts& door) { return door.language.showLanguageWarnings; }
+
 const LanguageRecord& LanguageInUse(const DoorTexts& door) { return door.language.languageRecord; }
 
 bool LanguageFileOpen(const DoorTexts& door) { return door.language.languageFile != nullptr; }

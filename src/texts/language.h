@@ -27,6 +27,10 @@ void UseQuietDefaultLanguage(DoorTexts& door, const Text& file);
 // The default file is `file` as it stands (blanks around it are trimmed
 // when it is used); a language that cannot be used is still warned of.
 void SetDefaultLanguageFile(DoorTexts& door, const Text& file);
+// The default file as set, and whether a language that cannot be used is
+// warned of.
+const Text& DefaultLanguageFile(const DoorTexts& door);
+bool LanguageWarningsShown(const DoorTexts& door);
 
 // The language in use as it stands: its record in the language list (its
 // name, .RAL file and text directory), and the texts its open .RAL file

@@ -14,6 +14,7 @@
 #include "lifecycle/kit_init.h"
 #include "lifecycle/run_door.h"
 #include "lifecycle/start_door.h"
+#include "term/screen_control.h"
 #include "texts/language.h"
 
 namespace door32_test {
@@ -22,11 +23,24 @@ namespace {
 using door_test::DoorFixture;
 
 void StartOnly(Door& door) { StartDoor(door); }
+// The log line (beside the program: no CONFIG.RA names another) is tagged
+// with the node the call is on.
+void StartThenLogOneLine(Door& door) {
+  StartDoor(door);
+  WriteLogLine(door, "x");
+}
 
 class Door32Test : public DoorFixture {
  protected:
   void WriteDoor32(const Door32File& file) { inst.dir.Write("NODE1/DOOR32.SYS", file.Text()); }
   const ExitInfoRecord& Record() const { return door.call.exitInfo; }
+  std::string LogLine(std::uint8_t node) const {
+    return "> 25-Dec 14:05:09 RA0" + std::to_string(node) + " x\r\n";
+  }
+  // The emulation the screens are drawn in: AVATAR's codes, ANSI's, or none.
+  static Emulation EmulationOf(bool ansi, bool avatar) {
+    return avatar ? Emulation::Avatar : ansi ? Emulation::Ansi : Emulation::Plain;
+  }
 };
 
 // What the record holds after start-up for one file.
@@ -51,17 +65,17 @@ class RecordTable : public Door32Test, public ::testing::WithParamInterface<Reco
 TEST_P(RecordTable, FillsTheCallersRecord) {
   const RecordRow& row = GetParam();
   WriteDoor32(row.file);
-  ASSERT_EQ(Run(StartOnly), 0) << Messages();
+  ASSERT_EQ(Run(StartThenLogOneLine), 0) << Messages();
   ASSERT_EQ(door.call.detectorIndex, 1) << Messages();
   EXPECT_EQ(Record().get(exitinfo::user::name).str(), row.userName);
   EXPECT_EQ(Record().get(exitinfo::user::handle).str(), row.handle);
   EXPECT_EQ(Record().get(exitinfo::baudRate), row.baud);
   EXPECT_EQ(Record().get(exitinfo::user::security), row.security);
   EXPECT_EQ(Record().get(exitinfo::timeLimit), row.minutes);
-  EXPECT_EQ(door.call.ansiOn, row.ansi);
-  EXPECT_EQ(door.call.avatarOn, row.avatar);
+  EXPECT_EQ(CurrentEmulation(door), EmulationOf(row.ansi, row.avatar));
   EXPECT_EQ(Record().get(exitinfo::ripMode), row.rip);
-  EXPECT_EQ(door.call.nodeNumber, row.node);
+  const std::string log = inst.dir.Read("DOOR/KEMO.LOG");
+  EXPECT_TRUE(log.ends_with(LogLine(row.node))) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,12 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
 // A file cut short after the names: the values it lacks are the defaults.
 TEST_F(Door32Test, ShortFileTakesDefaultsForWhatIsMissing) {
   inst.dir.Write("NODE1/DOOR32.SYS", "2\n5\n19200\nShort BBS\n1\nJoe Caller\nJoe\n");
-  ASSERT_EQ(Run(StartOnly), 0);
+  ASSERT_EQ(Run(StartThenLogOneLine), 0);
   ASSERT_EQ(door.call.detectorIndex, 1);
   EXPECT_EQ(Record().get(exitinfo::timeLimit), 1);
   EXPECT_EQ(Record().get(exitinfo::user::security), 0);
-  EXPECT_FALSE(door.call.ansiOn);
-  EXPECT_EQ(door.call.nodeNumber, 1);
+  EXPECT_EQ(CurrentEmulation(door), Emulation::Plain);
+  EXPECT_EQ(inst.dir.Read("DOOR/KEMO.LOG"), LogLine(1));
 }
 
 TEST_F(Door32Test, StartsAsTheFurtherDetectorWithTheKitsDefaults) {
@@ -218,7 +232,7 @@ TEST_P(EnglishTextsTable, EnglishTextsBesideTheProgramAreUsed) {
             0);
   EXPECT_EQ(firstText.str(), "J Ja");
   EXPECT_EQ(door.call.exitInfo.get(exitinfo::user::language), 0);
-  EXPECT_EQ(door.language.defaultLanguageFile.str(), ralPath);
+  EXPECT_EQ(DefaultLanguageFile(door).str(), ralPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(
