@@ -34,6 +34,8 @@ void ResetCallRecordForStart(DoorCall& door) {
 
 void MarkCallStarted(DoorCall& door) { door.call.started = true; }
 
+bool CallStarted(const DoorCall& door) { return door.call.started; }
+
 void TakeEmulationFromRecord(DoorCall& door) {
   CallRecord& call = door.call;
   call.ansiOn = (call.exitInfo.get(exitinfo::user::attribute) & exitinfo::user::kAnsiBit) != 0;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "call/call_start.h"
 #include "call/exit_info_changes.h"
 #include "control/activity_log.h"
 #include "control/time_watch.h"
@@ -106,7 +107,7 @@ std::string RunTimeErrorText(const DoorEnded& ending) {
 int DoorExitHandler(Door& door, const DoorEnded& ending) {
   int exitCode = ending.exitCode;
   try {
-    if (door.call.started && !ShutDownCall(door, ending, exitCode)) return exitCode;
+    if (CallStarted(door) && !ShutDownCall(door, ending, exitCode)) return exitCode;
     ReturnToStartDir(door);
   } catch (const DoorEnded& inner) {
     // The last step failed: the handler is over, and it is not run again.

@@ -92,7 +92,7 @@ void StartDoor(Door& door) {
   DetectBbs(door);
   // Direct screen writes and snow checking have no meaning for a console
   // drawn on a terminal; the configuration's two switches are not used.
-  if (door.call.started) return;
+  if (CallStarted(door)) return;
   RequireDoorDirectory(door);
   StartCall(door);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "lifecycle/door.h"
+#include "call/call_start.h"
 #include "control/activity_log.h"
 #include "call/door32_record.h"
 #include "lifecycle/door32_detect.h"
@@ -200,7 +201,7 @@ TEST_F(Door32Test, FileWithoutACallerIsNotRecognised) {
     f.alias = "";
   }));
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_FALSE(door.call.started);
+  EXPECT_FALSE(CallStarted(door));
   EXPECT_EQ(door.call.detectorIndex, 0);
   EXPECT_NE(Messages().find(" \xfe No BBS system detected, halting !"), std::string::npos);
 }
@@ -292,7 +293,7 @@ TEST_P(UnusableCallTest, EndsAtStartAndSaysWhy) {
   file.handle = row.handle;
   WriteDoor32(file);
   EXPECT_EQ(RunDoor(offeredDoor, StartOnly), 0);
-  EXPECT_FALSE(offeredDoor.call.exitInfoLoaded && offeredDoor.call.started);
+  EXPECT_FALSE(offeredDoor.call.exitInfoLoaded && CallStarted(offeredDoor));
   const auto& told = offered.vp.process().startFailures();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], inst.NodeDir() + "/DOOR32.SYS describes no usable call: " + row.why);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "lifecycle/door.h"
+#include "call/call_start.h"
 #include "lifecycle/door32_fixture.h"
 #include "lifecycle/start_door.h"
 
@@ -109,7 +110,7 @@ TEST_P(NamedDropFileFailures, EndTheDoorAndSayWhere) {
   const FailureRow& row = GetParam();
   Name(inst.dir / row.named);
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_FALSE(door.call.started);
+  EXPECT_FALSE(CallStarted(door));
   EXPECT_EQ(Messages(), row.consoleMessage);
   ASSERT_EQ(vp.process().startFailures().size(), 1u) << Reports();
   EXPECT_NE(Reports().find(row.reported), std::string::npos) << Reports();

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "lifecycle/door.h"
+#include "call/call_start.h"
 #include "call/bbs_detection.h"
 #include "lifecycle/door_fixture.h"
 #include "lifecycle/kit_init.h"
@@ -39,7 +40,7 @@ TEST_P(StartFailureTest, EndsWithMessageAndWritesNothing) {
   EXPECT_EQ(Run(StartOnly), 0);
 
   EXPECT_EQ(Messages(), GetParam().messages);
-  EXPECT_FALSE(door.call.started);
+  EXPECT_FALSE(CallStarted(door));
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS"), exitInfoBefore);
   EXPECT_FALSE(inst.dir.Exists("RA/RA.LOG"));
   EXPECT_FALSE(inst.dir.Exists("DOOR/KEMO.LOG"));
@@ -160,7 +161,7 @@ TEST_F(StartDoorTest, MissingModemIsReportedAndStartGoesOn) {
   inst.WriteExitInfo();
   EXPECT_EQ(Run(StartOnly), 0);
   EXPECT_EQ(Messages(), "\xfe Error opening MODEM.RA\n");
-  EXPECT_TRUE(door.call.started);
+  EXPECT_TRUE(CallStarted(door));
   EXPECT_TRUE(door.call.exitInfoLoaded);
 }
 
@@ -300,7 +301,7 @@ TEST_F(StartDoorTest, LineThatCannotBeOpenedEndsTheDoorAfterStart) {
   inst.WriteAll();
   vp.link().SetInitResult(false);
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_TRUE(door.call.started);
+  EXPECT_TRUE(CallStarted(door));
   EXPECT_NE(Messages().find("Unable to initialize fossil driver!!"), std::string::npos);
   // The record was loaded, so it goes back to the BBS.
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
