@@ -43,3 +43,5 @@ void TakeEmulationFromRecord(DoorCall& door) {
 }
 
 void TakeLocalModeFromRecord(DoorCall& door) { door.call.localMode = door.call.exitInfo.get(exitinfo::baudRate) == 0; }
+
+bool LocalCall(const DoorCall& door) { return door.call.localMode; }

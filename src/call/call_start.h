@@ -19,3 +19,4 @@ bool CallStarted(const DoorCall& door);
 void TakeEmulationFromRecord(DoorCall& door);
 // A call at speed 0 is a local one: the sysop at the console, no line.
 void TakeLocalModeFromRecord(DoorCall& door);
+bool LocalCall(const DoorCall& door);

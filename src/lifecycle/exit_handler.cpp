@@ -1,8 +1,10 @@
 // The exit handler in its order.
 #include "lifecycle/exit_handler.h"
 
+#include <cstdint>
 #include <string>
 
+#include "call/bbs_detection.h"
 #include "call/call_start.h"
 #include "call/exit_info_changes.h"
 #include "control/activity_log.h"
@@ -35,8 +37,9 @@ void BeforeWriteBack(int& exitCode, Step step) {
 }
 
 void WriteRecordBack(Door& door) {
-  if (door.call.detectorIndex > 0 && door.call.detectorIndex <= LifecycleState::kMaxDetectors) {
-    DetectorRoutine exitRoutine = door.lifecycle.bbsDetectors[static_cast<std::size_t>(door.call.detectorIndex)].exitRoutine;
+  const std::int16_t detector = FindingDetector(door);
+  if (detector > 0 && detector <= LifecycleState::kMaxDetectors) {
+    DetectorRoutine exitRoutine = door.lifecycle.bbsDetectors[static_cast<std::size_t>(detector)].exitRoutine;
     if (exitRoutine != nullptr) exitRoutine(door);
     return;
   }
@@ -80,7 +83,7 @@ bool ShutDownCall(Door& door, const DoorEnded& ending, int& exitCode) {
     if (CarrierPresent(door)) WaitOutputDrained(door);
   });
   BeforeWriteBack(exitCode, [&] {
-    if (!door.call.localMode) DeinitFossil(door);
+    if (!LocalCall(door)) DeinitFossil(door);
   });
   BeforeWriteBack(exitCode, [&] { CloseLanguage(door); });
   if (!WroteRecordBack(door, exitCode)) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "lifecycle/door.h"
+#include "call/bbs_detection.h"
 #include "call/call_start.h"
 #include "control/activity_log.h"
 #include "call/door32_record.h"
@@ -15,7 +16,6 @@
 #include "lifecycle/kit_init.h"
 #include "lifecycle/run_door.h"
 #include "lifecycle/start_door.h"
-#include "term/screen_control.h"
 #include "texts/language.h"
 
 namespace door32_test {
@@ -37,10 +37,6 @@ class Door32Test : public DoorFixture {
   const ExitInfoRecord& Record() const { return door.call.exitInfo; }
   std::string LogLine(std::uint8_t node) const {
     return "> 25-Dec 14:05:09 RA0" + std::to_string(node) + " x\r\n";
-  }
-  // The emulation the screens are drawn in: AVATAR's codes, ANSI's, or none.
-  static Emulation EmulationOf(bool ansi, bool avatar) {
-    return avatar ? Emulation::Avatar : ansi ? Emulation::Ansi : Emulation::Plain;
   }
 };
 
@@ -67,13 +63,14 @@ TEST_P(RecordTable, FillsTheCallersRecord) {
   const RecordRow& row = GetParam();
   WriteDoor32(row.file);
   ASSERT_EQ(Run(StartThenLogOneLine), 0) << Messages();
-  ASSERT_EQ(door.call.detectorIndex, 1) << Messages();
+  ASSERT_EQ(FindingDetector(door), 1) << Messages();
   EXPECT_EQ(Record().get(exitinfo::user::name).str(), row.userName);
   EXPECT_EQ(Record().get(exitinfo::user::handle).str(), row.handle);
   EXPECT_EQ(Record().get(exitinfo::baudRate), row.baud);
   EXPECT_EQ(Record().get(exitinfo::user::security), row.security);
   EXPECT_EQ(Record().get(exitinfo::timeLimit), row.minutes);
-  EXPECT_EQ(CurrentEmulation(door), EmulationOf(row.ansi, row.avatar));
+  EXPECT_EQ(door.call.ansiOn, row.ansi);
+  EXPECT_EQ(door.call.avatarOn, row.avatar);
   EXPECT_EQ(Record().get(exitinfo::ripMode), row.rip);
   const std::string log = inst.dir.Read("DOOR/KEMO.LOG");
   EXPECT_TRUE(log.ends_with(LogLine(row.node))) << log;
@@ -132,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Door32Test, ShortFileTakesDefaultsForWhatIsMissing) {
   inst.dir.Write("NODE1/DOOR32.SYS", "2\n5\n19200\nShort BBS\n1\nJoe Caller\nJoe\n");
   ASSERT_EQ(Run(StartThenLogOneLine), 0);
-  ASSERT_EQ(door.call.detectorIndex, 1);
+  ASSERT_EQ(FindingDetector(door), 1);
   EXPECT_EQ(Record().get(exitinfo::timeLimit), 1);
   EXPECT_EQ(Record().get(exitinfo::user::security), 0);
-  EXPECT_EQ(CurrentEmulation(door), Emulation::Plain);
+  EXPECT_FALSE(door.call.ansiOn);
   EXPECT_EQ(inst.dir.Read("DOOR/KEMO.LOG"), LogLine(1));
 }
 
@@ -147,12 +144,12 @@ TEST_F(Door32Test, StartsAsTheFurtherDetectorWithTheKitsDefaults) {
             }),
             0);
   EXPECT_EQ(door.lifecycle.detectorCount, 1);
-  EXPECT_EQ(door.call.bbsKind, BbsKind::Other);
-  EXPECT_EQ(door.call.detectorIndex, 1);
+  EXPECT_EQ(FoundBbs(door), BbsKind::Other);
+  EXPECT_EQ(FindingDetector(door), 1);
   EXPECT_EQ(door.lifecycle.bbsDetectors[1].name.str(), "Sample BBS v1.0");
   EXPECT_EQ(door.lifecycle.bbsDetectors[1].exitRoutine, nullptr);
   EXPECT_EQ(door.call.bbsDir.str(), inst.NodeDir() + "/");
-  EXPECT_FALSE(door.call.localMode);
+  EXPECT_FALSE(LocalCall(door));
   EXPECT_EQ(Record().get(exitinfo::user::screenLength), 24);
   // The line is opened; which one the platform decides.
   EXPECT_EQ(vp.link().Log().front(), "init 65535");
@@ -187,8 +184,8 @@ TEST_F(Door32Test, RemoteAccessIsStillTriedFirst) {
   inst.WriteAll();
   WriteDoor32({});
   ASSERT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.call.bbsKind, BbsKind::RemoteAccess);
-  EXPECT_EQ(door.call.detectorIndex, 0);
+  EXPECT_EQ(FoundBbs(door), BbsKind::RemoteAccess);
+  EXPECT_EQ(FindingDetector(door), 0);
   EXPECT_EQ(Record().get(exitinfo::timeLimit), 60);
   // The record goes back to the BBS as usual.
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
@@ -202,7 +199,7 @@ TEST_F(Door32Test, FileWithoutACallerIsNotRecognised) {
   }));
   EXPECT_EQ(Run(StartOnly), 0);
   EXPECT_FALSE(CallStarted(door));
-  EXPECT_EQ(door.call.detectorIndex, 0);
+  EXPECT_EQ(FindingDetector(door), 0);
   EXPECT_NE(Messages().find(" \xfe No BBS system detected, halting !"), std::string::npos);
 }
 
@@ -256,7 +253,7 @@ TEST_F(OfferedLineTest, CallerOnTheLineOpensIt) {
   ASSERT_TRUE(link.offered);
   EXPECT_EQ(link.offered->kind, DropFileLine::Kind::Socket);
   EXPECT_EQ(link.offered->fd, 5);
-  EXPECT_FALSE(offeredDoor.call.localMode);
+  EXPECT_FALSE(LocalCall(offeredDoor));
   EXPECT_EQ(link.Log().front(), "init 65535");
 }
 
@@ -266,7 +263,7 @@ TEST_F(OfferedLineTest, NoCallerOnStandardStreamsIsALocalCall) {
   ASSERT_EQ(RunDoor(offeredDoor, StartOnly), 0);
   ASSERT_TRUE(link.offered);
   EXPECT_EQ(link.offered->kind, DropFileLine::Kind::Stdio);
-  EXPECT_TRUE(offeredDoor.call.localMode);
+  EXPECT_TRUE(LocalCall(offeredDoor));
   EXPECT_EQ(offeredDoor.call.exitInfo.get(exitinfo::baudRate), 0);
   EXPECT_TRUE(link.Log().empty());
 }

@@ -80,7 +80,7 @@ TEST_F(StartDoorTest, OldVersionLeavesModemUnread) {
   inst.WriteModem();
   EXPECT_EQ(Run(StartOnly), 0);
   EXPECT_EQ(door.call.modemConfig, ModemImage{});
-  EXPECT_EQ(door.call.bbsKind, BbsKind::None);
+  EXPECT_EQ(FoundBbs(door), BbsKind::None);
 }
 
 TEST_F(StartDoorTest, KitInitialiseSetsDirectoriesHooksAndFlags) {
@@ -135,7 +135,7 @@ TEST_F(StartDoorTest, ConfigOnlyInRaDirectoryIsReadAndNamesTheSystemDirectory) {
 
   EXPECT_EQ(Run(StartOnly), 0);
   EXPECT_EQ(Messages(), "");
-  EXPECT_EQ(door.call.bbsKind, BbsKind::RemoteAccess);
+  EXPECT_EQ(FoundBbs(door), BbsKind::RemoteAccess);
   EXPECT_TRUE(door.call.configLoaded);
   EXPECT_EQ(door.call.bbsDir.str(), inst.dir / "SYS" + "/");
   EXPECT_TRUE(door.call.bbsConfig.get(config::shortLogStyle));
@@ -208,7 +208,7 @@ TEST_F(StartDoorTest, ShortOrGarbageConfigDoesNotCrash) {
 TEST_F(StartDoorTest, LocalCallOpensNoLine) {
   inst.WriteAll();
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_TRUE(door.call.localMode);
+  EXPECT_TRUE(LocalCall(door));
   EXPECT_TRUE(vp.link().Log().empty());
 }
 
@@ -280,7 +280,7 @@ TEST_P(SerialStartTest, OpensTheLineOnlyForARemoteNamedCaller) {
   inst.WriteAll();
   inst.WriteDorInfo(GetParam().dorInfoLine);
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.call.localMode, GetParam().baud == 0);
+  EXPECT_EQ(LocalCall(door), GetParam().baud == 0);
   std::vector<std::string> opened;
   for (const std::string& op : vp.link().Log()) {
     if (op.starts_with("init")) opened.push_back(op);
@@ -320,8 +320,8 @@ TEST_F(StartDoorTest, FurtherDetectorIsAskedWhenRemoteAccessIsNotFound) {
               StartDoor(d);
             }),
             0);
-  EXPECT_EQ(door.call.bbsKind, BbsKind::Other);
-  EXPECT_EQ(door.call.detectorIndex, 2);
+  EXPECT_EQ(FoundBbs(door), BbsKind::Other);
+  EXPECT_EQ(FindingDetector(door), 2);
   EXPECT_EQ(Messages().find("BBS system detected"), std::string::npos);
   // Its exit routine takes the place of the write-back.
   EXPECT_EQ(exitRoutineRuns, 1);
