@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <set>
 
 #include "lifecycle/door.h"
@@ -12,6 +13,7 @@
 #include "lifecycle/kit_init.h"
 #include "lifecycle/run_door.h"
 #include "lifecycle/start_door.h"
+#include "control/activity_log.h"
 #include "control/application_settings.h"
 #include "control/hot_keys.h"
 
@@ -19,6 +21,9 @@ namespace door_test {
 namespace {
 
 void StartOnly(Door& door) { StartDoor(door); }
+
+// A log line in the configuration's short style: the time, but no date and no node.
+bool IsShortLogLine(const std::string& line) { return std::regex_match(line, std::regex("> \\d\\d:\\d\\d:\\d\\d  x")); }
 
 struct StartFailure {
   const char* name;
@@ -138,7 +143,8 @@ TEST_F(StartDoorTest, ConfigOnlyInRaDirectoryIsReadAndNamesTheSystemDirectory) {
   EXPECT_EQ(FoundBbs(door), BbsKind::RemoteAccess);
   EXPECT_TRUE(door.call.configLoaded);
   EXPECT_EQ(door.call.bbsDir.str(), inst.dir / "SYS" + "/");
-  EXPECT_TRUE(door.call.bbsConfig.get(config::shortLogStyle));
+  // The configuration read is the one that asks for the short log style.
+  EXPECT_TRUE(IsShortLogLine(LogLineText(door, "x"))) << LogLineText(door, "x");
   EXPECT_EQ(door.call.modemConfig, inst.modem);
 }
 
@@ -151,7 +157,8 @@ TEST_F(StartDoorTest, StartDirectoryCopyOfConfigComesFirst) {
   inst.WriteExitInfo();
 
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_TRUE(door.call.bbsConfig.get(config::shortLogStyle));
+  // The start directory's copy asks for the short log style.
+  EXPECT_TRUE(IsShortLogLine(LogLineText(door, "x"))) << LogLineText(door, "x");
   EXPECT_EQ(door.call.bbsDir.str(), inst.RaDir() + "/");
 }
 
