@@ -177,16 +177,22 @@ TEST_F(DropFilesTest, WriteBackWhenTheFileIsGoneReportsAndCreatesNothing) {
 // the message is for the sysop and the BBS's log, and reaches them whole
 // however long the path, without the caller's line being taken for lost.
 TEST_F(DropFilesTest, WriteBackFailureGoesWholeToTheConsoleOnly) {
-  static const std::string kGone = inst.NodeDir() + "/" + std::string(150, 'x') + "/EXITINFO.BBS";
+  // The node's directory is a deep one, and it is gone by the end of the call.
+  static std::string deepNode;
+  deepNode = inst.dir.MakeDir("NODE1/" + std::string(150, 'x'));
+  const std::string gone = deepNode + "/EXITINFO.BBS";
   inst.exitInfo.set(exitinfo::baudRate, 19200);
   inst.WriteAll();
+  inst.WriteExitInfo("NODE1/" + std::string(150, 'x'));
+  inst.WriteDorInfo("COM1", "NODE1/" + std::string(150, 'x'));
+  vp.process().SetCurrentDir(deepNode);
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
-              d.call.exitInfoPath = Text(kGone);
+              std::filesystem::remove_all(deepNode);
             }),
             3);
   EXPECT_EQ(vp.link().TakeSent().find("Error while opening"), std::string::npos);
-  EXPECT_NE(Messages().find("Error while opening: " + kGone + " (Write)\nPlease check this out and run again.\n"),
+  EXPECT_NE(Messages().find("Error while opening: " + gone + " (Write)\nPlease check this out and run again.\n"),
             std::string::npos)
       << Messages();
   EXPECT_EQ(inst.Log().find("Carrier lost."), std::string::npos) << inst.Log();
