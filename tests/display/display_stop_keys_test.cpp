@@ -98,7 +98,9 @@ TEST_F(DisplayTest, NestedDisplayLeavesTheOuterOneAlone) {
   d.dir.Write("NODE1/INNER.TXT", "inner");
   std::vector<SeenState> seen;
   d.vp.link().SetPollHook([&] {
-    if (d.vp.link().Unflushed().find('B') != std::string::npos) seen.push_back({StopKeys(door), door.display.displayActive});
+    if (d.vp.link().Unflushed().find('B') != std::string::npos) {
+      seen.push_back({StopKeys(door), door.display.displayActive});
+    }
   });
   EXPECT_EQ(d.Show("outer", "sS", 1), kDisplayShown);
   EXPECT_EQ(d.Sent(), "AinnerB");
