@@ -95,3 +95,7 @@ void EndWithoutBbs(DoorCall& door) {
   door.platform.process.ReportStartFailure(WhatWasNotFound(door));
   EndDoor(0);
 }
+
+BbsKind FoundBbs(const DoorCall& door) { return door.call.bbsKind; }
+
+std::int16_t FindingDetector(const DoorCall& door) { return door.call.detectorIndex; }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "call/call_record.h"
 #include "util/text.h"
 
 class DoorCall;
@@ -34,3 +35,8 @@ void RunFurtherDetectors(DoorCall& door, std::int16_t count, const std::function
 // and through the platform where the door looked, and the door ended (exit
 // code 0).
 [[noreturn]] void EndWithoutBbs(DoorCall& door);
+
+// What finding the BBS came to: which BBS (None until one is found), and
+// which detector found it (0: Remote Access's own files, or none yet).
+BbsKind FoundBbs(const DoorCall& door);
+std::int16_t FindingDetector(const DoorCall& door);

@@ -34,6 +34,8 @@ void ResetCallRecordForStart(DoorCall& door) {
 
 void MarkCallStarted(DoorCall& door) { door.call.started = true; }
 
+bool CallStarted(const DoorCall& door) { return door.call.started; }
+
 void TakeEmulationFromRecord(DoorCall& door) {
   CallRecord& call = door.call;
   call.ansiOn = (call.exitInfo.get(exitinfo::user::attribute) & exitinfo::user::kAnsiBit) != 0;
@@ -41,3 +43,5 @@ void TakeEmulationFromRecord(DoorCall& door) {
 }
 
 void TakeLocalModeFromRecord(DoorCall& door) { door.call.localMode = door.call.exitInfo.get(exitinfo::baudRate) == 0; }
+
+bool LocalCall(const DoorCall& door) { return door.call.localMode; }

@@ -14,7 +14,9 @@ void ResetCallRecordForStart(DoorCall& door);
 // The call has started, once the BBS is found: from here on the output goes
 // to the caller, and the exit handler writes the caller's record back.
 void MarkCallStarted(DoorCall& door);
+bool CallStarted(const DoorCall& door);
 // The caller's emulation, ANSI and AVATAR, from the flags of the caller's record.
 void TakeEmulationFromRecord(DoorCall& door);
 // A call at speed 0 is a local one: the sysop at the console, no line.
 void TakeLocalModeFromRecord(DoorCall& door);
+bool LocalCall(const DoorCall& door);

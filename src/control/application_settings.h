@@ -22,3 +22,10 @@ void DisableHotKeys(DoorControl& door);
 // The status line stays as it is: the function keys no longer switch its
 // page, and the sysop's keys that draw on it (security, paging) do nothing.
 void FreezeStatusLine(DoorControl& door);
+
+// The same settings as they stand, for whoever acts on a local key: the
+// routine a code runs (kNoHook for none, and for a code beyond the table),
+// whether hot keys run, whether the status line is frozen.
+Hook KeyHook(const DoorControl& door, std::uint8_t code);
+bool HotKeysEnabled(const DoorControl& door);
+bool StatusLineFrozen(const DoorControl& door);

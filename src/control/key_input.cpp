@@ -5,6 +5,7 @@
 #include "control/key_input.h"
 
 #include "control/activity_log.h"
+#include "control/application_settings.h"
 #include "control/caller_key_translation.h"
 #include "control/caller_bytes.h"
 #include "control/key_buffers.h"
@@ -81,14 +82,14 @@ bool IsFunctionKey(std::uint8_t code) { return code >= keycode::kF1 && code <= k
 void LocalExtendedKey(DoorControl& door, std::uint8_t code) {
   const bool pageOnly = IsFunctionKey(code) && code != keycode::kF8 && code != keycode::kF9;
   if (!pageOnly) {
-    const Hook hook = code < KeyInputState::kKeyHookCount ? door.keys.keyHooks[code] : kNoHook;
-    if (door.keys.hotKeysEnabled && hook != kNoHook) {
+    const Hook hook = KeyHook(door, code);
+    if (HotKeysEnabled(door) && hook != kNoHook) {
       RunKeyHook(door, hook);
     } else if (code != keycode::kF8 && code != keycode::kF9) {
       door.keys.localKeys += ExtendedKey(code);
     }
   }
-  if (IsFunctionKey(code) && !door.watch.statusFrozen) {
+  if (IsFunctionKey(code) && !StatusLineFrozen(door)) {
     ShowStatusPageIfInstalled(door, static_cast<std::uint8_t>(code - kFunctionKeyToForcedPage));
   }
 }

@@ -4,6 +4,7 @@
 #include "display/display_search.h"
 
 #include "display/door_display.h"
+#include "texts/language.h"
 #include "util/pad_trim.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::unique_ptr<FileHandle> OpenDisplayFile(DoorDisplay& door, const Text& name)
   }
   const DisplayCaller caller = DisplayCallerOf(door);
   // An empty directory is the current one.
-  SearchLanguageDir(search, AddBackslash(door.language.languageRecord.get(languagera::textDir)), caller);
+  SearchLanguageDir(search, AddBackslash(LanguageInUse(door).get(languagera::textDir)), caller);
   for (const Text& dir : {door.call.programDir, Text(), AddBackslash(door.call.bbsConfig.get(config::textFilesDir))}) {
     SearchDir(search, dir, caller);
   }

@@ -25,7 +25,7 @@ const Text kNoLanguageFile("WARNING: Unable to open any .RAL file. Some text may
 
 // Before the door output device is installed: the local screen only.
 void Warn(DoorDisplay& door, const Text& line, bool pause) {
-  if (!door.language.showLanguageWarnings) return;
+  if (!LanguageWarningsShown(door)) return;
   WriteConsoleLine(door, line.view());
   if (pause) DoorDelay(door, kWarningPauseMs);
 }
@@ -34,7 +34,7 @@ void Warn(DoorDisplay& door, const Text& line, bool pause) {
 // (empty for none: the built-in texts), or nothing when none gives a usable
 // record.
 std::optional<Text> FindLanguage(DoorDisplay& door) {
-  const auto recordFile = [&] { return std::optional(door.language.languageRecord.get(languagera::ralFile)); };
+  const auto recordFile = [&] { return std::optional(LanguageInUse(door).get(languagera::ralFile)); };
   if (door.call.exitInfo.get(exitinfo::user::language) == 0) SetCallersLanguage(door, kFirstLanguage);
   if (ReadLanguageRecord(door, door.call.exitInfo.get(exitinfo::user::language))) return recordFile();
 
@@ -42,12 +42,12 @@ std::optional<Text> FindLanguage(DoorDisplay& door) {
   // The caller keeps the language number asked for: a later visit may find it.
   if (ReadLanguageRecord(door, kFirstLanguage)) return recordFile();
 
-  Warn(door, kFirstUnusable + door.language.defaultLanguageFile, false);
-  const Text defaultFile = Trim(door.language.defaultLanguageFile);
+  Warn(door, kFirstUnusable + DefaultLanguageFile(door), false);
+  const Text defaultFile = Trim(DefaultLanguageFile(door));
   if (UseDefaultLanguageFile(door, defaultFile)) return defaultFile;
 
   Warn(door, kNoLanguageFile, true);
-  if (door.language.showLanguageWarnings) WriteLogLine(door, kNoLanguageFile);
+  if (LanguageWarningsShown(door)) WriteLogLine(door, kNoLanguageFile);
   return std::nullopt;
 }
 

@@ -10,12 +10,12 @@
 
 void DetectBbs(Door& door) {
   FindRemoteAccess(door);
-  if (door.call.bbsKind == BbsKind::None) {
+  if (FoundBbs(door) == BbsKind::None) {
     const std::int16_t count = std::min<std::int16_t>(door.lifecycle.detectorCount, LifecycleState::kMaxDetectors);
     RunFurtherDetectors(door, count, [&door](std::int16_t index) {
       const BbsDetector& detector = door.lifecycle.bbsDetectors[static_cast<std::size_t>(index)];
       return detector.detect != nullptr && detector.detect(door);
     });
   }
-  if (door.call.bbsKind == BbsKind::None) EndWithoutBbs(door);
+  if (FoundBbs(door) == BbsKind::None) EndWithoutBbs(door);
 }

@@ -1,8 +1,11 @@
 // The exit handler in its order.
 #include "lifecycle/exit_handler.h"
 
+#include <cstdint>
 #include <string>
 
+#include "call/bbs_detection.h"
+#include "call/call_start.h"
 #include "call/exit_info_changes.h"
 #include "control/activity_log.h"
 #include "control/status_line.h"
@@ -33,8 +36,9 @@ void BeforeWriteBack(int& exitCode, Step step) {
 }
 
 void WriteRecordBack(Door& door) {
-  if (door.call.detectorIndex > 0 && door.call.detectorIndex <= LifecycleState::kMaxDetectors) {
-    DetectorRoutine exitRoutine = door.lifecycle.bbsDetectors[static_cast<std::size_t>(door.call.detectorIndex)].exitRoutine;
+  const std::int16_t detector = FindingDetector(door);
+  if (detector > 0 && detector <= LifecycleState::kMaxDetectors) {
+    DetectorRoutine exitRoutine = door.lifecycle.bbsDetectors[static_cast<std::size_t>(detector)].exitRoutine;
     if (exitRoutine != nullptr) exitRoutine(door);
     return;
   }
@@ -78,7 +82,7 @@ bool ShutDownCall(Door& door, const DoorEnded& ending, int& exitCode) {
     if (CarrierPresent(door)) WaitOutputDrained(door);
   });
   BeforeWriteBack(exitCode, [&] {
-    if (!door.call.localMode) DeinitFossil(door);
+    if (!LocalCall(door)) DeinitFossil(door);
   });
   BeforeWriteBack(exitCode, [&] { CloseLanguage(door); });
   if (!WroteRecordBack(door, exitCode)) {
@@ -105,7 +109,7 @@ std::string RunTimeErrorText(const DoorEnded& ending) {
 int DoorExitHandler(Door& door, const DoorEnded& ending) {
   int exitCode = ending.exitCode;
   try {
-    if (door.call.started && !ShutDownCall(door, ending, exitCode)) return exitCode;
+    if (CallStarted(door) && !ShutDownCall(door, ending, exitCode)) return exitCode;
     ReturnToStartDir(door);
   } catch (const DoorEnded& inner) {
     // The last step failed: the handler is over, and it is not run again.

@@ -1,6 +1,7 @@
 // StartDoor in its order.
 #include "lifecycle/start_door.h"
 
+#include "call/bbs_detection.h"
 #include "call/call_start.h"
 #include "control/activity_log.h"
 #include "control/control_start.h"
@@ -45,7 +46,7 @@ void StartCall(Door& door) {
   StartScreensInAttribute(door, kLightGreyOnBlack);
   door.platform.console.ClrScr();
 
-  if (door.call.bbsKind == BbsKind::RemoteAccess) {
+  if (FoundBbs(door) == BbsKind::RemoteAccess) {
     ReadExitInfo(door);
     ReadDorInfo(door);
   }
@@ -59,13 +60,13 @@ void StartCall(Door& door) {
   TakeLocalModeFromRecord(door);
   // A local call on a line that a person watches and that the door cannot
   // serve as the sysop's console would be a dead screen: say so and end.
-  if (door.call.localMode) {
+  if (LocalCall(door)) {
     if (const std::string why = door.platform.link.LocalCall(); !why.empty()) {
       door.platform.process.ReportStartFailure(why);
       EndDoor(0);
     }
   }
-  if (!door.call.localMode && !door.call.exitInfo.get(exitinfo::user::name).empty()) {
+  if (!LocalCall(door) && !door.call.exitInfo.get(exitinfo::user::name).empty()) {
     // COM0 or no DORINFO1.DEF gives port 65535, which opens no line.
     SetFossilPort(door, static_cast<std::uint16_t>(door.call.comPort - 1));
     InitFossil(door);
@@ -92,7 +93,7 @@ void StartDoor(Door& door) {
   DetectBbs(door);
   // Direct screen writes and snow checking have no meaning for a console
   // drawn on a terminal; the configuration's two switches are not used.
-  if (door.call.started) return;
+  if (CallStarted(door)) return;
   RequireDoorDirectory(door);
   StartCall(door);
 }

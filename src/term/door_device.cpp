@@ -202,6 +202,8 @@ void SetStopKeys(DoorTerminal& door, const Text& keys) {
   if (!door.call.localMode) WaitOutputDrained(door);
 }
 
+const Text& StopKeys(const DoorTerminal& door) { return door.terminal.stopKeys; }
+
 StopKeysSetAside::StopKeysSetAside(DoorTerminal& door) : door_(door), saved_(door.terminal.stopKeys) {
   door_.terminal.stopKeys = Text();
 }

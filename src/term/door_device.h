@@ -39,6 +39,8 @@ Text ReadCallerLine(DoorTerminal& door);
 
 // Sets the keys that stop the current output; empty switches them off.
 void SetStopKeys(DoorTerminal& door, const Text& keys);
+// The keys that stop the current output now (empty: none).
+const Text& StopKeys(const DoorTerminal& door);
 // While one lives no stop keys are set, and they are back as they were
 // when it ends, however it ends: a sysop's hot key writes whole, whatever
 // the output it broke into could be stopped by. Unlike SetStopKeys,

@@ -54,6 +54,16 @@ bool UseDefaultLanguageFile(DoorTexts& door, const Text& file) {
 
 void SetDefaultLanguageFile(DoorTexts& door, const Text& file) { door.language.defaultLanguageFile = file; }
 
+const Text& DefaultLanguageFile(const DoorTexts& door) { return door.language.defaultLanguageFile; }
+
+bool LanguageWarningsShown(const DoorTexts& door) { return door.language.showLanguageWarnings; }
+
+const LanguageRecord& LanguageInUse(const DoorTexts& door) { return door.language.languageRecord; }
+
+bool LanguageFileOpen(const DoorTexts& door) { return door.language.languageFile != nullptr; }
+
+std::uint16_t LanguageFileTextCount(const DoorTexts& door) { return door.language.textCount; }
+
 void UseQuietDefaultLanguage(DoorTexts& door, const Text& file) {
   door.language.defaultLanguageFile = file;
   door.language.showLanguageWarnings = false;

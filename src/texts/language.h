@@ -2,6 +2,9 @@
 // where the file has none.
 #pragma once
 
+#include <cstdint>
+
+#include "call/language_record.h"
 #include "util/text.h"
 
 class DoorTexts;
@@ -24,3 +27,14 @@ void UseQuietDefaultLanguage(DoorTexts& door, const Text& file);
 // The default file is `file` as it stands (blanks around it are trimmed
 // when it is used); a language that cannot be used is still warned of.
 void SetDefaultLanguageFile(DoorTexts& door, const Text& file);
+// The default file as set, and whether a language that cannot be used is
+// warned of.
+const Text& DefaultLanguageFile(const DoorTexts& door);
+bool LanguageWarningsShown(const DoorTexts& door);
+
+// The language in use as it stands: its record in the language list (its
+// name, .RAL file and text directory), and the texts its open .RAL file
+// gives (0 while none is open, when the built-in texts serve).
+const LanguageRecord& LanguageInUse(const DoorTexts& door);
+bool LanguageFileOpen(const DoorTexts& door);
+std::uint16_t LanguageFileTextCount(const DoorTexts& door);

@@ -7,6 +7,7 @@
 
 #include "lifecycle/door.h"
 #include "app/main_block.h"
+#include "control/application_settings.h"
 #include "lifecycle/door_fixture.h"
 #include "lifecycle/start_door.h"
 #include "lifecycle/sysop_quit.h"
@@ -47,10 +48,31 @@ TEST_F(MainBlockTest, LogsEntryRunsTheListingAndEndsInOrder) {
 
 TEST_F(MainBlockTest, HotKeysOffArrowsEmptyStatusFrozen) {
   EXPECT_EQ(Run(MainBlock), 0);
-  EXPECT_FALSE(door.keys.hotKeysEnabled);
-  EXPECT_TRUE(door.watch.statusFrozen);
-  for (int arrow : {72, 75, 77, 80}) EXPECT_EQ(door.keys.keyHooks[arrow], kNoHook) << arrow;
-  EXPECT_EQ(door.keys.keyHooks[31], Hook{SysopQuitHook});
+  EXPECT_FALSE(HotKeysEnabled(door));
+  EXPECT_TRUE(StatusLineFrozen(door));
+  for (int arrow : {72, 75, 77, 80}) EXPECT_EQ(KeyHook(door, static_cast<std::uint8_t>(arrow)), kNoHook) << arrow;
+  EXPECT_EQ(KeyHook(door, 31), Hook{SysopQuitHook});
+}
+
+// The same settings as the sysop meets them: while the listings run, Alt-S
+// quits nothing and F1 leaves the status line on page 10, which is the page
+// that goes back to the BBS.
+TEST_F(MainBlockTest, SysopsQuitAndPageKeysDoNothingWhileTheListingsRun) {
+  bool pressed = false;
+  vp.link().SetPollHook([this, &pressed] {
+    if (inst.Log().find("User Enters") == std::string::npos) return;
+    if (!pressed) {
+      vp.console().QueueKeys(std::string("\0\x1f\0\x3b", 4));  // Alt-S, F1
+      pressed = true;
+    } else if (!vp.console().KeyPressed()) {
+      vp.process().SetTerminationRequested(true);
+    }
+  });
+  EXPECT_EQ(Run(MainBlock), 0);
+  ASSERT_TRUE(pressed);
+  EXPECT_FALSE(vp.console().KeyPressed());
+  EXPECT_EQ(DumpScreen(vp.console().screen()).find("Quit By Your Sysop"), std::string::npos);
+  EXPECT_EQ(WrittenBack()[2263], '\x0a');
 }
 
 TEST_F(MainBlockTest, LogGoesToTheNodeOfTheCallersUserOnRecord) {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "control/key_buffers.h"
+#include "control/key_input.h"
 #include "display_fixture.h"
 
 namespace display_test {
@@ -100,7 +102,11 @@ TEST_F(DisplayTest, NotFoundLeavesStopKeysAndKeysAlone) {
   d.vp.link().QueueInput("k");
   DoorWrite(door, "");  // the poll after it takes the key
   EXPECT_EQ(d.Show("missing", "sS", Paging::ByPage), kDisplayNotFound);
-  EXPECT_EQ(door.keys.remoteKeys, Text("k"));
+  EXPECT_EQ(StopKeys(door), Text());
+  // The caller's key is the next one the door reads, and the only one.
+  ASSERT_TRUE(KeysWaiting(door.keys));
+  EXPECT_EQ(GetKey(door), 'k');
+  EXPECT_FALSE(KeysWaiting(door.keys));
   EXPECT_FALSE(door.display.displayActive);
 }
 

@@ -33,7 +33,7 @@ TEST_F(DisplayTest, StopKeyEndsTheDisplayWithThatKey) {
   const std::string sent = d.Sent();
   EXPECT_LT(sent.size(), 1000u);
   EXPECT_EQ(sent, LongText().substr(0, sent.size())) << "what was shown came in order";
-  EXPECT_EQ(door.terminal.stopKeys, Text());
+  EXPECT_EQ(StopKeys(door), Text());
   EXPECT_FALSE(door.display.displayActive);
   EXPECT_FALSE(KeysWaiting(door.keys)) << "the stop key was taken";
   const auto& log = d.vp.link().Log();
@@ -98,7 +98,9 @@ TEST_F(DisplayTest, NestedDisplayLeavesTheOuterOneAlone) {
   d.dir.Write("NODE1/INNER.TXT", "inner");
   std::vector<SeenState> seen;
   d.vp.link().SetPollHook([&] {
-    if (d.vp.link().Unflushed().find('B') != std::string::npos) seen.push_back({door.terminal.stopKeys, door.display.displayActive});
+    if (d.vp.link().Unflushed().find('B') != std::string::npos) {
+      seen.push_back({StopKeys(door), door.display.displayActive});
+    }
   });
   EXPECT_EQ(d.Show("outer", "sS", Paging::ByPage), kDisplayShown);
   EXPECT_EQ(d.Sent(), "AinnerB");
@@ -106,7 +108,7 @@ TEST_F(DisplayTest, NestedDisplayLeavesTheOuterOneAlone) {
   EXPECT_EQ(seen.front().stopKeys, Text("sS"));
   EXPECT_TRUE(seen.front().displayActive);
   EXPECT_FALSE(door.display.displayActive);
-  EXPECT_EQ(door.terminal.stopKeys, Text());
+  EXPECT_EQ(StopKeys(door), Text());
 }
 
 TEST_F(ThreeLineScreenTest, NestedDisplayPagesWithTheOuterOnesPaging) {

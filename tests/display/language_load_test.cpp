@@ -42,8 +42,8 @@ TEST_F(LoadLanguageTest, CallersLanguageServesWithoutAWord) {
   EXPECT_EQ(Text1(), "two");
   EXPECT_EQ(Language(), 2);
   EXPECT_EQ(RecordName().str(), "Deutsch");
-  EXPECT_EQ(door.language.languageRecord.get(languagera::textDir).str(), dir / "TXT2");
-  EXPECT_EQ(door.language.textCount, 1);
+  EXPECT_EQ(LanguageInUse(door).get(languagera::textDir).str(), dir / "TXT2");
+  EXPECT_EQ(LanguageFileTextCount(door), 1);
   EXPECT_EQ(ConsoleLines(), Lines{});
   EXPECT_EQ(PausedMilliseconds(), 0u);
   EXPECT_EQ(Log(), "");
@@ -120,8 +120,8 @@ TEST_F(LoadLanguageTest, EmptyRalNameIsUsableWithTheBuiltInTexts) {
   dir.Write("RA/LANGUAGE.RA", LanguageList({{"Builtin", "", dir / "TXT"}}));
   Load(1);
   EXPECT_EQ(ConsoleLines(), Lines{});
-  EXPECT_EQ(door.language.textCount, 0);
-  EXPECT_EQ(door.language.languageFile, nullptr);
+  EXPECT_EQ(LanguageFileTextCount(door), 0);
+  EXPECT_FALSE(LanguageFileOpen(door));
   EXPECT_EQ(RecordName().str(), "Builtin");
   EXPECT_EQ(Language(), 1);
   EXPECT_EQ(Text1(), "Y Yes");
@@ -191,8 +191,8 @@ TEST_F(LoadLanguageTest, NoFileAtAllLeavesTheBuiltInTextsAndLogsIt) {
   EXPECT_TRUE(log.ends_with(" " + kNoFile + "\r\n")) << log;
   EXPECT_EQ(Language(), 0);
   EXPECT_EQ(RecordName().str(), "Default");
-  EXPECT_EQ(door.language.textCount, 0);
-  EXPECT_EQ(door.language.languageFile, nullptr);
+  EXPECT_EQ(LanguageFileTextCount(door), 0);
+  EXPECT_FALSE(LanguageFileOpen(door));
   EXPECT_EQ(Text1(), "Y Yes");
 }
 
@@ -201,7 +201,7 @@ TEST_F(LoadLanguageTest, BlankDefaultFileNameCountsAsNoFile) {
   SetDefaultLanguageFile(door, "   ");
   Load(1);
   EXPECT_EQ(ConsoleLines(), (Lines{kRequestedUnusable, "Unable to use language 1. Trying", kNoFile}));
-  EXPECT_EQ(door.language.textCount, 0);
+  EXPECT_EQ(LanguageFileTextCount(door), 0);
   EXPECT_EQ(Text1(), "Y Yes");
 }
 
@@ -219,7 +219,7 @@ TEST_F(LoadLanguageTest, RalNameOfADirectoryNeverStopsTheDoor) {
   dir.MakeDir("RA/NOTAFILE.RAL");
   dir.Write("RA/LANGUAGE.RA", LanguageList({{"Odd", dir / "RA/NOTAFILE.RAL", ""}}));
   ASSERT_NO_THROW(Load(1));
-  EXPECT_EQ(door.language.textCount, 0);
+  EXPECT_EQ(LanguageFileTextCount(door), 0);
   EXPECT_EQ(Text1(), "Y Yes");
 }
 
@@ -237,11 +237,11 @@ TEST_F(LoadLanguageTest, RalFileStaysOpenDenyingWritesUntilClosed) {
   EXPECT_EQ(Text1(), "one");
 
   CloseLanguage(door);
-  EXPECT_EQ(door.language.textCount, 0);
-  EXPECT_EQ(door.language.languageFile, nullptr);
+  EXPECT_EQ(LanguageFileTextCount(door), 0);
+  EXPECT_FALSE(LanguageFileOpen(door));
   EXPECT_EQ(Text1(), "Y Yes");
   CloseLanguage(door);
-  EXPECT_EQ(door.language.textCount, 0);
+  EXPECT_EQ(LanguageFileTextCount(door), 0);
   EXPECT_EQ(door.platform.files.Open((dir / "RA/TWO.RAL"), Access::Write, Share::DenyNone,
                                      Disposition::OpenExisting, writer),
             dos_error::kNone);

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "lifecycle/door.h"
+#include "call/bbs_detection.h"
+#include "call/call_start.h"
 #include "control/activity_log.h"
 #include "call/door32_record.h"
 #include "lifecycle/door32_detect.h"
@@ -22,11 +24,20 @@ namespace {
 using door_test::DoorFixture;
 
 void StartOnly(Door& door) { StartDoor(door); }
+// The log line (beside the program: no CONFIG.RA names another) is tagged
+// with the node the call is on.
+void StartThenLogOneLine(Door& door) {
+  StartDoor(door);
+  WriteLogLine(door, "x");
+}
 
 class Door32Test : public DoorFixture {
  protected:
   void WriteDoor32(const Door32File& file) { inst.dir.Write("NODE1/DOOR32.SYS", file.Text()); }
   const ExitInfoRecord& Record() const { return door.call.exitInfo; }
+  std::string LogLine(std::uint8_t node) const {
+    return "> 25-Dec 14:05:09 RA0" + std::to_string(node) + " x\r\n";
+  }
 };
 
 // What the record holds after start-up for one file.
@@ -51,8 +62,8 @@ class RecordTable : public Door32Test, public ::testing::WithParamInterface<Reco
 TEST_P(RecordTable, FillsTheCallersRecord) {
   const RecordRow& row = GetParam();
   WriteDoor32(row.file);
-  ASSERT_EQ(Run(StartOnly), 0) << Messages();
-  ASSERT_EQ(door.call.detectorIndex, 1) << Messages();
+  ASSERT_EQ(Run(StartThenLogOneLine), 0) << Messages();
+  ASSERT_EQ(FindingDetector(door), 1) << Messages();
   EXPECT_EQ(Record().get(exitinfo::user::name).str(), row.userName);
   EXPECT_EQ(Record().get(exitinfo::user::handle).str(), row.handle);
   EXPECT_EQ(Record().get(exitinfo::baudRate), row.baud);
@@ -61,7 +72,8 @@ TEST_P(RecordTable, FillsTheCallersRecord) {
   EXPECT_EQ(door.call.ansiOn, row.ansi);
   EXPECT_EQ(door.call.avatarOn, row.avatar);
   EXPECT_EQ(Record().get(exitinfo::ripMode), row.rip);
-  EXPECT_EQ(door.call.nodeNumber, row.node);
+  const std::string log = inst.dir.Read("DOOR/KEMO.LOG");
+  EXPECT_TRUE(log.ends_with(LogLine(row.node))) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,12 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
 // A file cut short after the names: the values it lacks are the defaults.
 TEST_F(Door32Test, ShortFileTakesDefaultsForWhatIsMissing) {
   inst.dir.Write("NODE1/DOOR32.SYS", "2\n5\n19200\nShort BBS\n1\nJoe Caller\nJoe\n");
-  ASSERT_EQ(Run(StartOnly), 0);
-  ASSERT_EQ(door.call.detectorIndex, 1);
+  ASSERT_EQ(Run(StartThenLogOneLine), 0);
+  ASSERT_EQ(FindingDetector(door), 1);
   EXPECT_EQ(Record().get(exitinfo::timeLimit), 1);
   EXPECT_EQ(Record().get(exitinfo::user::security), 0);
   EXPECT_FALSE(door.call.ansiOn);
-  EXPECT_EQ(door.call.nodeNumber, 1);
+  EXPECT_EQ(inst.dir.Read("DOOR/KEMO.LOG"), LogLine(1));
 }
 
 TEST_F(Door32Test, StartsAsTheFurtherDetectorWithTheKitsDefaults) {
@@ -132,12 +144,12 @@ TEST_F(Door32Test, StartsAsTheFurtherDetectorWithTheKitsDefaults) {
             }),
             0);
   EXPECT_EQ(door.lifecycle.detectorCount, 1);
-  EXPECT_EQ(door.call.bbsKind, BbsKind::Other);
-  EXPECT_EQ(door.call.detectorIndex, 1);
+  EXPECT_EQ(FoundBbs(door), BbsKind::Other);
+  EXPECT_EQ(FindingDetector(door), 1);
   EXPECT_EQ(door.lifecycle.bbsDetectors[1].name.str(), "Sample BBS v1.0");
   EXPECT_EQ(door.lifecycle.bbsDetectors[1].exitRoutine, nullptr);
   EXPECT_EQ(door.call.bbsDir.str(), inst.NodeDir() + "/");
-  EXPECT_FALSE(door.call.localMode);
+  EXPECT_FALSE(LocalCall(door));
   EXPECT_EQ(Record().get(exitinfo::user::screenLength), 24);
   // The line is opened; which one the platform decides.
   EXPECT_EQ(vp.link().Log().front(), "init 65535");
@@ -172,8 +184,8 @@ TEST_F(Door32Test, RemoteAccessIsStillTriedFirst) {
   inst.WriteAll();
   WriteDoor32({});
   ASSERT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.call.bbsKind, BbsKind::RemoteAccess);
-  EXPECT_EQ(door.call.detectorIndex, 0);
+  EXPECT_EQ(FoundBbs(door), BbsKind::RemoteAccess);
+  EXPECT_EQ(FindingDetector(door), 0);
   EXPECT_EQ(Record().get(exitinfo::timeLimit), 60);
   // The record goes back to the BBS as usual.
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
@@ -186,8 +198,8 @@ TEST_F(Door32Test, FileWithoutACallerIsNotRecognised) {
     f.alias = "";
   }));
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_FALSE(door.call.started);
-  EXPECT_EQ(door.call.detectorIndex, 0);
+  EXPECT_FALSE(CallStarted(door));
+  EXPECT_EQ(FindingDetector(door), 0);
   EXPECT_NE(Messages().find(" \xfe No BBS system detected, halting !"), std::string::npos);
 }
 
@@ -218,7 +230,7 @@ TEST_P(EnglishTextsTable, EnglishTextsBesideTheProgramAreUsed) {
             0);
   EXPECT_EQ(firstText.str(), "J Ja");
   EXPECT_EQ(door.call.exitInfo.get(exitinfo::user::language), 0);
-  EXPECT_EQ(door.language.defaultLanguageFile.str(), ralPath);
+  EXPECT_EQ(DefaultLanguageFile(door).str(), ralPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,7 +253,7 @@ TEST_F(OfferedLineTest, CallerOnTheLineOpensIt) {
   ASSERT_TRUE(link.offered);
   EXPECT_EQ(link.offered->kind, DropFileLine::Kind::Socket);
   EXPECT_EQ(link.offered->fd, 5);
-  EXPECT_FALSE(offeredDoor.call.localMode);
+  EXPECT_FALSE(LocalCall(offeredDoor));
   EXPECT_EQ(link.Log().front(), "init 65535");
 }
 
@@ -251,7 +263,7 @@ TEST_F(OfferedLineTest, NoCallerOnStandardStreamsIsALocalCall) {
   ASSERT_EQ(RunDoor(offeredDoor, StartOnly), 0);
   ASSERT_TRUE(link.offered);
   EXPECT_EQ(link.offered->kind, DropFileLine::Kind::Stdio);
-  EXPECT_TRUE(offeredDoor.call.localMode);
+  EXPECT_TRUE(LocalCall(offeredDoor));
   EXPECT_EQ(offeredDoor.call.exitInfo.get(exitinfo::baudRate), 0);
   EXPECT_TRUE(link.Log().empty());
 }
@@ -278,7 +290,7 @@ TEST_P(UnusableCallTest, EndsAtStartAndSaysWhy) {
   file.handle = row.handle;
   WriteDoor32(file);
   EXPECT_EQ(RunDoor(offeredDoor, StartOnly), 0);
-  EXPECT_FALSE(offeredDoor.call.exitInfoLoaded && offeredDoor.call.started);
+  EXPECT_FALSE(offeredDoor.call.exitInfoLoaded && CallStarted(offeredDoor));
   const auto& told = offered.vp.process().startFailures();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], inst.NodeDir() + "/DOOR32.SYS describes no usable call: " + row.why);

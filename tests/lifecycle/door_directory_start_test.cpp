@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include "call/call_start.h"
 #include "lifecycle/door_fixture.h"
 #include "lifecycle/start_door.h"
 
@@ -26,7 +27,7 @@ TEST_F(DoorDirectoryStartTest, NoDoorDirectoryEndsBeforeTheCall) {
   EXPECT_THAT(vp.process().startFailures(),
               ElementsAre("No door directory: /usr/bin/ holds none of the door's files; name the door's directory "
                           "with --door-dir"));
-  EXPECT_FALSE(door.call.started);
+  EXPECT_FALSE(CallStarted(door));
   EXPECT_EQ(inst.Log(), "");
   EXPECT_FALSE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS"), exitInfo);
@@ -35,7 +36,7 @@ TEST_F(DoorDirectoryStartTest, NoDoorDirectoryEndsBeforeTheCall) {
 TEST_F(DoorDirectoryStartTest, ADoorDirectoryStartsTheCall) {
   EXPECT_EQ(Run(StartDoor), 0);
   EXPECT_TRUE(vp.process().startFailures().empty());
-  EXPECT_TRUE(door.call.started);
+  EXPECT_TRUE(CallStarted(door));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -91,6 +92,14 @@ struct Installation {
     return r;
   }
   std::string Log() const { return dir.Read("RA/RA.LOG"); }
+  // The caller's record as the door left it in `where` (written back, or as
+  // the test wrote it when the door wrote nothing).
+  ExitInfoRecord ExitInfoIn(std::string_view where = "NODE1") const {
+    const std::string bytes = dir.Read(std::string(where) + "/EXITINFO.BBS");
+    ExitInfoRecord record;
+    std::copy_n(bytes.begin(), std::min(bytes.size(), record.kSize), record.bytes().begin());
+    return record;
+  }
 
   // A door on the virtual platform about to start in this installation's
   // node directory, from the program in its door directory.

@@ -13,6 +13,8 @@
 #include "call/call_start.h"
 #include "call/exit_info_io.h"
 #include "call/user_on.h"
+#include "call/exit_info_changes.h"
+#include "control/activity_log.h"
 #include "lifecycle/run_door.h"
 #include "lifecycle/start_door.h"
 #include "util/unwind_to_exit.h"
@@ -21,6 +23,11 @@ namespace door_test {
 namespace {
 
 void StartOnly(Door& door) { StartDoor(door); }
+// The log line names the node the call is on.
+void StartThenLogOneLine(Door& door) {
+  StartDoor(door);
+  WriteLogLine(door, "x");
+}
 
 constexpr std::size_t kTimeOfCreation = 1307;  // length byte and five characters
 
@@ -65,7 +72,7 @@ TEST_F(DropFilesTest, WriteBackChangesOnlyTimeOfCreationAndChangedFields) {
 
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
-              d.call.exitInfo.set(exitinfo::user::security, 250);
+              SetCallersSecurity(d, 250);
             }),
             0);
 
@@ -97,8 +104,8 @@ TEST_F(DropFilesTest, ShortExitInfoLeavesTheRestZero) {
   const std::string head = Bytes(inst.exitInfo.bytes()).substr(0, 300);
   inst.dir.Write("NODE1/EXITINFO.BBS", head);
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.call.exitInfo.get(exitinfo::user::name).str(), "Joe Caller");
-  EXPECT_EQ(door.call.exitInfo.get(exitinfo::timeLimit), 1);
+  EXPECT_EQ(inst.ExitInfoIn().get(exitinfo::user::name).str(), "Joe Caller");
+  EXPECT_EQ(inst.ExitInfoIn().get(exitinfo::timeLimit), 1);
   const std::string after = inst.dir.Read("NODE1/EXITINFO.BBS");
   ASSERT_EQ(after.size(), ExitInfoRecord::kSize);
   EXPECT_EQ(after.substr(0, 300), head);
@@ -110,7 +117,9 @@ TEST_F(DropFilesTest, GarbageExitInfoIsTakenAsItStands) {
   inst.dir.Write("NODE1/EXITINFO.BBS", std::string(ExitInfoRecord::kSize, '\xff'));
   EXPECT_EQ(Run(StartOnly), 0);
   EXPECT_EQ(door.call.exitInfo.get(exitinfo::user::name).length(), 35u);
-  EXPECT_FALSE(door.call.localMode);
+  // A speed and a name: a remote call, on the line the start-up opened.
+  ASSERT_FALSE(vp.link().Log().empty());
+  EXPECT_TRUE(vp.link().Log().front().starts_with("init")) << vp.link().Log().front();
 }
 
 // A record the BBS left empty or zeroed describes no call: the door does not
@@ -168,16 +177,22 @@ TEST_F(DropFilesTest, WriteBackWhenTheFileIsGoneReportsAndCreatesNothing) {
 // the message is for the sysop and the BBS's log, and reaches them whole
 // however long the path, without the caller's line being taken for lost.
 TEST_F(DropFilesTest, WriteBackFailureGoesWholeToTheConsoleOnly) {
-  static const std::string kGone = inst.NodeDir() + "/" + std::string(150, 'x') + "/EXITINFO.BBS";
+  // The node's directory is a deep one, and it is gone by the end of the call.
+  static std::string deepNode;
+  deepNode = inst.dir.MakeDir("NODE1/" + std::string(150, 'x'));
+  const std::string gone = deepNode + "/EXITINFO.BBS";
   inst.exitInfo.set(exitinfo::baudRate, 19200);
   inst.WriteAll();
+  inst.WriteExitInfo("NODE1/" + std::string(150, 'x'));
+  inst.WriteDorInfo("COM1", "NODE1/" + std::string(150, 'x'));
+  vp.process().SetCurrentDir(deepNode);
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
-              d.call.exitInfoPath = Text(kGone);
+              std::filesystem::remove_all(deepNode);
             }),
             3);
   EXPECT_EQ(vp.link().TakeSent().find("Error while opening"), std::string::npos);
-  EXPECT_NE(Messages().find("Error while opening: " + kGone + " (Write)\nPlease check this out and run again.\n"),
+  EXPECT_NE(Messages().find("Error while opening: " + gone + " (Write)\nPlease check this out and run again.\n"),
             std::string::npos)
       << Messages();
   EXPECT_EQ(inst.Log().find("Carrier lost."), std::string::npos) << inst.Log();
@@ -246,14 +261,19 @@ void PrintTo(const DorInfoCase& c, std::ostream* os) { *os << c.name; }
 
 class DorInfoTest : public DoorFixture, public ::testing::WithParamInterface<DorInfoCase> {};
 
+// The port is the one the line is opened on: COMn is port n-1, COM0 (or
+// none named) asks for no port.
 TEST_P(DorInfoTest, ComPortFromLineFour) {
+  inst.exitInfo.set(exitinfo::baudRate, 19200);
   inst.WriteAll();
   inst.dir.Write("NODE1/DORINFO1.DEF", GetParam().contents);
   if (GetParam().contents.empty()) {
     ASSERT_EQ(vp.platform().files.Delete(inst.NodeDir() + "/DORINFO1.DEF"), 0);
   }
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.call.comPort, GetParam().comPort);
+  const int port = GetParam().comPort == 0 ? 65535 : GetParam().comPort - 1;
+  ASSERT_FALSE(vp.link().Log().empty());
+  EXPECT_EQ(vp.link().Log().front(), "init " + std::to_string(port));
   EXPECT_EQ(Messages(), "");
 }
 
@@ -282,8 +302,8 @@ TEST_F(UserOnTest, LastMatchingRecordWinsAndCaseCounts) {
   inst.WriteUserOn({Installation::UserOn("Ann Other", 1), Installation::UserOn("Joe Caller", 3),
                     Installation::UserOn("JOE CALLER", 4), Installation::UserOn("Joe Caller", 5),
                     Installation::UserOn("joe caller", 6)});
-  EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.call.nodeNumber, 5);
+  EXPECT_EQ(Run(StartThenLogOneLine), 0);
+  EXPECT_EQ(inst.Log(), "> 25-Dec 14:05:09 RA05 x\r\n");
   EXPECT_EQ(door.call.userOnIndex, 3);
   EXPECT_TRUE(door.call.userOnFound);
   EXPECT_EQ(door.call.userOn, Installation::UserOn("Joe Caller", 5));
@@ -298,10 +318,10 @@ TEST_F(UserOnTest, NoMatchMissingFileOrPartRecordLeavesNodeOne) {
     if (variant == 0) here.WriteUserOn({Installation::UserOn("Joe Calle", 2)});
     if (variant == 1) std::filesystem::remove(here.dir / "RA/USERON.BBS");
     if (variant == 2) here.dir.Write("RA/USERON.BBS", Bytes(Installation::UserOn("Ann", 2).bytes()) + partRecord);
-    StartedDoor hereDoor{here.DoorBuilder()};
+    StartedDoor hereDoor{here.DoorBuilder().Now(kCallTime)};
     Door& d = hereDoor.door;
-    EXPECT_EQ(RunDoor(d, StartOnly), 0);
-    EXPECT_EQ(d.call.nodeNumber, 1);
+    EXPECT_EQ(RunDoor(d, StartThenLogOneLine), 0);
+    EXPECT_EQ(here.Log(), "> 25-Dec 14:05:09 RA01 x\r\n");
     EXPECT_FALSE(d.call.userOnFound);
   }
 }
@@ -346,9 +366,9 @@ TEST_F(UserOnTest, GarbageRecordsNeverMatchBeyondTheirWidth) {
   inst.WriteAll();
   // Length bytes of 255 are read as the field's width (35).
   inst.dir.Write("RA/USERON.BBS", std::string(214 * 4, '\xff'));
-  EXPECT_EQ(Run(StartOnly), 0);
+  EXPECT_EQ(Run(StartThenLogOneLine), 0);
   EXPECT_FALSE(door.call.userOnFound);
-  EXPECT_EQ(door.call.nodeNumber, 1);
+  EXPECT_EQ(inst.Log(), "> 25-Dec 14:05:09 RA01 x\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <regex>
 
 #include "lifecycle/door.h"
+#include "call/exit_info_changes.h"
+#include "control/application_settings.h"
 #include "control/hot_keys.h"
 #include "lifecycle/door_fixture.h"
 #include "lifecycle/exit_handler.h"
@@ -74,7 +76,7 @@ TEST_F(ExitHandlerTest, OrderlyEndsLogNothingAndExitWithZero) {
   const Way ways[] = {
       {"return", StartOnly},
       {"EndDoor", [](Door& d) { StartDoor(d); EndDoor(0); }},
-      {"QuitKey", [](Door& d) { StartDoor(d); d.keys.keyHooks[16](d); }},
+      {"QuitKey", [](Door& d) { StartDoor(d); KeyHook(d, 16)(d); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
@@ -141,7 +143,7 @@ TEST_F(ExitHandlerTest, StartDirectoryGoneIsARunTimeErrorOfItsOwn) {
 TEST_F(ExitHandlerTest, StatusPageInUseGoesBack) {
   EXPECT_EQ(Run([](Door& d) {
               StartDoor(d);
-              d.call.exitInfo.set(exitinfo::statusLine, 2);
+              SetStatusPageShown(d, 2);
             }),
             0);
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS")[2263], '\x02');

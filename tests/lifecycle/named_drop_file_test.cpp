@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "lifecycle/door.h"
+#include "call/bbs_detection.h"
+#include "call/call_start.h"
 #include "lifecycle/door32_fixture.h"
 #include "lifecycle/start_door.h"
 
@@ -44,7 +46,7 @@ TEST_P(Door32Places, CallerComesFromTheNodesFile) {
   Name(named);
 
   ASSERT_EQ(Run(StartOnly), 0) << Messages() << Reports();
-  EXPECT_EQ(door.call.bbsKind, BbsKind::Other);
+  EXPECT_EQ(FoundBbs(door), BbsKind::Other);
   EXPECT_EQ(door.call.exitInfo.get(exitinfo::user::name).str(), "Joe Caller");
   // Relative paths are taken from the door's directory and kept as given.
   EXPECT_TRUE(door.call.startDir.str().ends_with("/")) << door.call.startDir.str();
@@ -72,7 +74,7 @@ TEST_F(NamedDropFileTest, RemoteAccessDropFilesInTheNamedDirectory) {
   inst.WriteAll();
   Name(inst.NodeDir());
   ASSERT_EQ(Run(StartOnly), 0) << Messages() << Reports();
-  EXPECT_EQ(door.call.bbsKind, BbsKind::RemoteAccess);
+  EXPECT_EQ(FoundBbs(door), BbsKind::RemoteAccess);
   EXPECT_EQ(door.call.exitInfoPath.str(), inst.NodeDir() + "/EXITINFO.BBS");
   EXPECT_EQ(door.call.comPort, 1);
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
@@ -87,7 +89,7 @@ TEST_F(NamedDropFileTest, NamedDoor32WinsOverRemoteAccess) {
   const std::string exitInfo = inst.dir.Read("NODE1/EXITINFO.BBS");
   Name(inst.NodeDir() + "/DOOR32.SYS");
   ASSERT_EQ(Run(StartOnly), 0) << Messages() << Reports();
-  EXPECT_EQ(door.call.bbsKind, BbsKind::Other);
+  EXPECT_EQ(FoundBbs(door), BbsKind::Other);
   EXPECT_EQ(door.call.exitInfo.get(exitinfo::timeLimit), 45);
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS"), exitInfo);
 }
@@ -109,7 +111,7 @@ TEST_P(NamedDropFileFailures, EndTheDoorAndSayWhere) {
   const FailureRow& row = GetParam();
   Name(inst.dir / row.named);
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_FALSE(door.call.started);
+  EXPECT_FALSE(CallStarted(door));
   EXPECT_EQ(Messages(), row.consoleMessage);
   ASSERT_EQ(vp.process().startFailures().size(), 1u) << Reports();
   EXPECT_NE(Reports().find(row.reported), std::string::npos) << Reports();

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <set>
 
 #include "lifecycle/door.h"
+#include "call/call_start.h"
 #include "call/bbs_detection.h"
 #include "lifecycle/door_fixture.h"
 #include "lifecycle/kit_init.h"
 #include "lifecycle/run_door.h"
 #include "lifecycle/start_door.h"
+#include "control/activity_log.h"
+#include "control/application_settings.h"
 #include "control/hot_keys.h"
 #include "control/security.h"
 #include "control/sysop_paging_key.h"
@@ -19,6 +23,9 @@ namespace door_test {
 namespace {
 
 void StartOnly(Door& door) { StartDoor(door); }
+
+// A log line in the configuration's short style: the time, but no date and no node.
+bool IsShortLogLine(const std::string& line) { return std::regex_match(line, std::regex("> \\d\\d:\\d\\d:\\d\\d  x")); }
 
 struct StartFailure {
   const char* name;
@@ -40,7 +47,7 @@ TEST_P(StartFailureTest, EndsWithMessageAndWritesNothing) {
   EXPECT_EQ(Run(StartOnly), 0);
 
   EXPECT_EQ(Messages(), GetParam().messages);
-  EXPECT_FALSE(door.call.started);
+  EXPECT_FALSE(CallStarted(door));
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS"), exitInfoBefore);
   EXPECT_FALSE(inst.dir.Exists("RA/RA.LOG"));
   EXPECT_FALSE(inst.dir.Exists("DOOR/KEMO.LOG"));
@@ -80,7 +87,7 @@ TEST_F(StartDoorTest, OldVersionLeavesModemUnread) {
   inst.WriteModem();
   EXPECT_EQ(Run(StartOnly), 0);
   EXPECT_EQ(door.call.modemConfig, ModemImage{});
-  EXPECT_EQ(door.call.bbsKind, BbsKind::None);
+  EXPECT_EQ(FoundBbs(door), BbsKind::None);
 }
 
 TEST_F(StartDoorTest, KitInitialiseSetsDirectoriesHooksAndFlags) {
@@ -88,7 +95,7 @@ TEST_F(StartDoorTest, KitInitialiseSetsDirectoriesHooksAndFlags) {
   EXPECT_EQ(door.call.programDir.str(), inst.DoorDir() + "/");
   EXPECT_EQ(door.call.startDirPlain.str(), inst.NodeDir());
   EXPECT_EQ(door.call.startDir.str(), inst.NodeDir() + "/");
-  EXPECT_TRUE(door.keys.hotKeysEnabled);
+  EXPECT_TRUE(HotKeysEnabled(door));
   EXPECT_TRUE(door.keys.inactivityCounting);
   EXPECT_FALSE(door.watch.timeFrozen);
   EXPECT_EQ(door.lifecycle.bbsDetectors[0].name.str(), "RA v2.00");
@@ -102,13 +109,14 @@ TEST_F(StartDoorTest, KitInitialiseSetsDirectoriesHooksAndFlags) {
                                      {72, MoreTimeKey}, {80, LessTimeKey}};
   std::set<Hook> sysopCommands;
   for (int code = 0; code < KeyInputState::kKeyHookCount; ++code) {
+    const auto key = static_cast<std::uint8_t>(code);
     if (named.count(code)) {
-      EXPECT_EQ(door.keys.keyHooks[code], named.at(code)) << "key " << code;
+      EXPECT_EQ(KeyHook(door, key), named.at(code)) << "key " << code;
     } else if (code >= 104 && code <= 113) {
-      EXPECT_NE(door.keys.keyHooks[code], kNoHook) << "key " << code;
-      sysopCommands.insert(door.keys.keyHooks[code]);
+      EXPECT_NE(KeyHook(door, key), kNoHook) << "key " << code;
+      sysopCommands.insert(KeyHook(door, key));
     } else {
-      EXPECT_EQ(door.keys.keyHooks[code], kNoHook) << "key " << code;
+      EXPECT_EQ(KeyHook(door, key), kNoHook) << "key " << code;
     }
   }
   EXPECT_EQ(sysopCommands.size(), 10u);
@@ -134,10 +142,11 @@ TEST_F(StartDoorTest, ConfigOnlyInRaDirectoryIsReadAndNamesTheSystemDirectory) {
 
   EXPECT_EQ(Run(StartOnly), 0);
   EXPECT_EQ(Messages(), "");
-  EXPECT_EQ(door.call.bbsKind, BbsKind::RemoteAccess);
+  EXPECT_EQ(FoundBbs(door), BbsKind::RemoteAccess);
   EXPECT_TRUE(door.call.configLoaded);
   EXPECT_EQ(door.call.bbsDir.str(), inst.dir / "SYS" + "/");
-  EXPECT_TRUE(door.call.bbsConfig.get(config::shortLogStyle));
+  // The configuration read is the one that asks for the short log style.
+  EXPECT_TRUE(IsShortLogLine(LogLineText(door, "x"))) << LogLineText(door, "x");
   EXPECT_EQ(door.call.modemConfig, inst.modem);
 }
 
@@ -150,7 +159,8 @@ TEST_F(StartDoorTest, StartDirectoryCopyOfConfigComesFirst) {
   inst.WriteExitInfo();
 
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_TRUE(door.call.bbsConfig.get(config::shortLogStyle));
+  // The start directory's copy asks for the short log style.
+  EXPECT_TRUE(IsShortLogLine(LogLineText(door, "x"))) << LogLineText(door, "x");
   EXPECT_EQ(door.call.bbsDir.str(), inst.RaDir() + "/");
 }
 
@@ -160,7 +170,7 @@ TEST_F(StartDoorTest, MissingModemIsReportedAndStartGoesOn) {
   inst.WriteExitInfo();
   EXPECT_EQ(Run(StartOnly), 0);
   EXPECT_EQ(Messages(), "\xfe Error opening MODEM.RA\n");
-  EXPECT_TRUE(door.call.started);
+  EXPECT_TRUE(CallStarted(door));
   EXPECT_TRUE(door.call.exitInfoLoaded);
 }
 
@@ -207,7 +217,7 @@ TEST_F(StartDoorTest, ShortOrGarbageConfigDoesNotCrash) {
 TEST_F(StartDoorTest, LocalCallOpensNoLine) {
   inst.WriteAll();
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_TRUE(door.call.localMode);
+  EXPECT_TRUE(LocalCall(door));
   EXPECT_TRUE(vp.link().Log().empty());
 }
 
@@ -279,7 +289,7 @@ TEST_P(SerialStartTest, OpensTheLineOnlyForARemoteNamedCaller) {
   inst.WriteAll();
   inst.WriteDorInfo(GetParam().dorInfoLine);
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_EQ(door.call.localMode, GetParam().baud == 0);
+  EXPECT_EQ(LocalCall(door), GetParam().baud == 0);
   std::vector<std::string> opened;
   for (const std::string& op : vp.link().Log()) {
     if (op.starts_with("init")) opened.push_back(op);
@@ -300,7 +310,7 @@ TEST_F(StartDoorTest, LineThatCannotBeOpenedEndsTheDoorAfterStart) {
   inst.WriteAll();
   vp.link().SetInitResult(false);
   EXPECT_EQ(Run(StartOnly), 0);
-  EXPECT_TRUE(door.call.started);
+  EXPECT_TRUE(CallStarted(door));
   EXPECT_NE(Messages().find("Unable to initialize fossil driver!!"), std::string::npos);
   // The record was loaded, so it goes back to the BBS.
   EXPECT_EQ(inst.dir.Read("NODE1/EXITINFO.BBS").substr(1307, 6), std::string("\x05" "14:05"));
@@ -319,8 +329,8 @@ TEST_F(StartDoorTest, FurtherDetectorIsAskedWhenRemoteAccessIsNotFound) {
               StartDoor(d);
             }),
             0);
-  EXPECT_EQ(door.call.bbsKind, BbsKind::Other);
-  EXPECT_EQ(door.call.detectorIndex, 2);
+  EXPECT_EQ(FoundBbs(door), BbsKind::Other);
+  EXPECT_EQ(FindingDetector(door), 2);
   EXPECT_EQ(Messages().find("BBS system detected"), std::string::npos);
   // Its exit routine takes the place of the write-back.
   EXPECT_EQ(exitRoutineRuns, 1);

@@ -46,13 +46,25 @@ TEST_F(LanguageFixture, LogDateCarriesNoColourCode) {
   EXPECT_EQ(LogLineText(door, "x"), "> 01-Mrz 05:28:33 RA01 x");
 }
 
-TEST_F(LanguageFixture, CallersOwnFormatIsTheDefault) {
+// The caller's own date form, from the caller's record the call started with.
+struct OwnFormatCase {
+  std::uint8_t callersFormat;
+  const char* expected;
+};
+void PrintTo(const OwnFormatCase& c, std::ostream* os) { *os << "form " << int{c.callersFormat}; }
+
+class CallersOwnFormatTest : public LanguageFixture, public ::testing::WithParamInterface<OwnFormatCase> {
+ protected:
+  CallersOwnFormatTest() : LanguageFixture(Installation().DateFormat(GetParam().callersFormat)) {}
+};
+
+TEST_P(CallersOwnFormatTest, IsTheDefault) {
   UseTexts(GermanMonths());
-  door.call.exitInfo.set(exitinfo::user::dateFormat, kDayMonthYear);
-  EXPECT_EQ(FormatDateInLanguage(door, "05-09-97", kCallersOwnFormat).str(), "09-05-97 ");
-  door.call.exitInfo.set(exitinfo::user::dateFormat, 0);
-  EXPECT_EQ(FormatDateInLanguage(door, "05-09-97", kCallersOwnFormat).str(), "09-Mai-97");
+  EXPECT_EQ(FormatDateInLanguage(door, "05-09-97", kCallersOwnFormat).str(), GetParam().expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, CallersOwnFormatTest,
+                         ::testing::Values(OwnFormatCase{kDayMonthYear, "09-05-97 "}, OwnFormatCase{0, "09-Mai-97"}));
 
 }  // namespace
 }  // namespace language_test

@@ -44,7 +44,7 @@ class RaSetupLanguageTest : public LanguageFixture {
 TEST_F(RaSetupLanguageTest, EveryBuiltInTextReadsBackUncoloured) {
   Install({});
   EXPECT_EQ(RecordName().str(), "English");
-  EXPECT_GT(door.language.textCount, 0);
+  EXPECT_GT(LanguageFileTextCount(door), 0);
   ExpectEveryBuiltInText(0);
   EXPECT_EQ(GetText(door, 70).str(), "") << "a text the file leaves empty and the door lacks";
 }
@@ -63,7 +63,7 @@ TEST_F(RaSetupLanguageTest, DosPathsInTheLanguageListResolve) {
 TEST_F(RaSetupLanguageTest, AddedAndReplacedTextsReadBack) {
   Install({"--ral-text", "473=Running sysop command", "--ral-text", "1=J Ja\xFF", "--ral-text",
            "900=" + std::string(300, 'z'), "--ral-colour", "12"});
-  EXPECT_EQ(door.language.textCount, 900);
+  EXPECT_EQ(LanguageFileTextCount(door), 900);
   EXPECT_EQ(GetText(door, 473).str(), "`A12:Running sysop command");
   EXPECT_EQ(GetText(door, 1).str(), "J `A12:Ja");
   EXPECT_EQ(GetText(door, 900).str(), "`A12:" + std::string(250, 'z')) << "the last text, cut at 255";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "call/exit_info_changes.h"
 #include "support/started_door.h"
 #include "texts/language.h"
 #include "display/language_load.h"
@@ -71,13 +72,19 @@ inline std::string LanguageList(const std::vector<LanguageEntry>& languages) {
 // A door that has found its installation but not started the call.
 class LanguageFixture : public ::testing::Test, protected StartedDoor {
  protected:
-  LanguageFixture()
-      : StartedDoor(StartedDoorBuilder().BeforeStart().StartIn("NODE1").BbsDir("RA").LogFile("RA/RA.LOG")) {}
+  LanguageFixture() : StartedDoor(Installation().BeforeStart()) {}
+  // The same installation with what a test names of the call, started.
+  explicit LanguageFixture(const StartedDoorBuilder& call) : StartedDoor(call) {}
+  static StartedDoorBuilder Installation() {
+    return StartedDoorBuilder().StartIn("NODE1").BbsDir("RA").LogFile("RA/RA.LOG");
+  }
 
-  void SetLanguage(std::uint8_t language) { door.call.exitInfo.set(exitinfo::user::language, language); }
+  // The language the caller chose, as the call's record gives it; and that
+  // record's language afterwards, which goes back to the BBS.
+  void SetLanguage(std::uint8_t language) { SetCallersLanguage(door, language); }
   std::uint8_t Language() const { return door.call.exitInfo.get(exitinfo::user::language); }
-  Text RecordName() const { return door.language.languageRecord.get(languagera::name); }
-  Text RecordRalFile() const { return door.language.languageRecord.get(languagera::ralFile); }
+  Text RecordName() const { return LanguageInUse(door).get(languagera::name); }
+  Text RecordRalFile() const { return LanguageInUse(door).get(languagera::ralFile); }
 
   // A .RAL file in the BBS directory used as language 1; returns the door
   // after LoadLanguage, with no warning shown.

@@ -159,7 +159,7 @@ TEST_F(LanguageFixture, DamageToOneTextLeavesTheOthersReadable) {
 
 TEST_F(LanguageFixture, FileTooShortForItsCountGivesTheBuiltInTexts) {
   UseRal("\x05"s);
-  EXPECT_EQ(door.language.textCount, 0);
+  EXPECT_EQ(LanguageFileTextCount(door), 0);
   EXPECT_EQ(Got(door, 1), "Y Yes");
 }
 
@@ -182,7 +182,7 @@ TEST_F(LanguageFixture, ArbitraryBytesNeverStopTheDoor) {
     dir.Write("RA/LANGUAGE.RA", LanguageList({{"Random", dir / "RA/RANDOM.RAL", ""}}));
     SetLanguage(1);
     ASSERT_NO_THROW(LoadLanguage(door)) << "file " << file;
-    for (int n = 0; n <= door.language.textCount + 1; ++n) ASSERT_NO_THROW(GetText(door, n)) << "file " << file;
+    for (int n = 0; n <= LanguageFileTextCount(door) + 1; ++n) ASSERT_NO_THROW(GetText(door, n)) << "file " << file;
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(LanguageFixture, BuiltInTextsWithoutALanguageFile) {
       {473, ""},
       {654, ""},
   };
-  ASSERT_EQ(door.language.textCount, 0);
+  ASSERT_EQ(LanguageFileTextCount(door), 0);
   for (const Expected& e : expected) EXPECT_EQ(Got(door, e.number), e.text) << "text " << e.number;
 }
 
