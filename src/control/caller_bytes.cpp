@@ -32,7 +32,7 @@ bool PartCharacterGivenUp(DoorControl& door) {
   if (now < *wait.due) return false;
   wait.due.reset();
   (*wait.line)->GiveUpPartCharacter();
-  return ByteReceived(door);
+  return CallerByteSeenByPoll(door);
 }
 }  // namespace
 
@@ -55,7 +55,7 @@ std::optional<std::uint8_t> NextCallerByte(DoorControl& door) {
   }
   for (;;) {
     if (const std::optional<std::uint8_t> given = probe.catcher.TakeReleased()) return given;
-    if (ByteReceived(door)) {
+    if (CallerByteSeenByPoll(door)) {
       door.keys.partCharacter.due.reset();
     } else if (!PartCharacterGivenUp(door)) {
       return std::nullopt;

@@ -48,7 +48,7 @@ void ProbeCallerCharset(DoorControl& door) {
   }
   CharsetProbeState& probe = door.keys.charsetProbe;
   Clock& clock = door.platform.clock;
-  SendBytes(door, kQuestion);
+  SendCallerBytes(door, kQuestion);
   const std::chrono::nanoseconds asked = clock.Elapsed();
   probe.phase = Phase::Asking;
   probe.due = asked + kAnswerWait;
@@ -65,7 +65,7 @@ void ProbeCallerCharset(DoorControl& door) {
   }
   const Charset charset = probe.column == kColumnAfterOneGlyph ? Charset::Utf8 : Charset::Cp437;
   TellLineCharset(door.platform.link, charset);
-  SendBytes(door, kWipe);
+  SendCallerBytes(door, kWipe);
   WriteLogLine(door, ChoiceText(probe, charset));
 }
 

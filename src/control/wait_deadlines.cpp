@@ -35,7 +35,7 @@ constexpr std::array kRules{
     Rule{Deadline::PartCharacter, PartCharacterDueIn},
     Rule{Deadline::CharsetAnswer, CharsetAnswerDueIn},
     Rule{Deadline::CallerSequence, CallerSequenceDueIn},
-    Rule{Deadline::OutputHeldBack, TerminalDueIn<OutputHeldBackDueIn>},
+    Rule{Deadline::OutputHeldBack, TerminalDueIn<HeldOutputRetryDueIn>},
     Rule{Deadline::CarrierLook, TerminalDueIn<CarrierLookDueIn>},
     Rule{Deadline::DelayEnd, DelayEndDueIn},
     Rule{Deadline::CallersMinute, CallersMinuteDueIn},

@@ -100,7 +100,7 @@ class Display {
   // polls, so the watch keeps running (a key typed meanwhile, with no stop
   // keys, waits for the ending); a line that stalls gives up.
   void WaitWhileSending() {
-    DrainLine(door_, [this] {
+    WaitOutputDrainedOrStopped(door_, [this] {
       const bool stopKey = StopKeyPressed(door_);
       return !stopKeys_.empty() && stopKey;
     });

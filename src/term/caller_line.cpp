@@ -98,7 +98,7 @@ bool CarrierPresent(DoorTerminal& door) { return !NoPort(door) && door.platform.
 
 bool ByteWaiting(DoorTerminal& door) { return (LineStatus(door) & Link::kByteWaiting) != 0; }
 
-bool ByteReceived(DoorTerminal& door) { return !NoPort(door) && door.platform.link.ByteReceived(); }
+bool CallerByteSeenByPoll(DoorTerminal& door) { return !NoPort(door) && door.platform.link.ByteReceived(); }
 
 std::uint8_t ReceiveByte(DoorTerminal& door) { return NoPort(door) ? 0 : door.platform.link.ReceiveByte(); }
 
@@ -108,20 +108,20 @@ void SendByte(DoorTerminal& door, std::uint8_t byte) {
   if (SendAllowed(door)) door.platform.link.Send({&byte, 1});
 }
 
-void SendText(DoorTerminal& door, const Text& text) { SendBytes(door, text.view()); }
+void SendText(DoorTerminal& door, const Text& text) { SendCallerBytes(door, text.view()); }
 
-void SendBytes(DoorTerminal& door, std::string_view bytes) {
+void SendCallerBytes(DoorTerminal& door, std::string_view bytes) {
   if (bytes.empty() || !SendAllowed(door)) return;
   door.platform.link.Send({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
-void WaitOutputDrained(DoorTerminal& door) { DrainLine(door, nullptr); }
+void WaitOutputDrained(DoorTerminal& door) { WaitOutputDrainedOrStopped(door, nullptr); }
 
 // A caller whose terminal has stopped reading would otherwise keep the door
 // from ever ending. Hung up, the line shows no carrier, so the door's next
 // watch ends the call in order; once the caller's time is up the watch ends
 // it anyway, so the wait need not outlast it.
-void DrainLine(DoorTerminal& door, const std::function<bool()>& stopWaiting) {
+void WaitOutputDrainedOrStopped(DoorTerminal& door, const std::function<bool()>& stopWaiting) {
   if (NoPort(door)) return;
   DrainProgress progress(door);
   while ((LineStatus(door) & kDrainMask) == Link::kCarrierDetect && !door.platform.process.TerminationRequested()) {
@@ -139,7 +139,7 @@ void DrainLine(DoorTerminal& door, const std::function<bool()>& stopWaiting) {
   }
 }
 
-std::optional<std::chrono::nanoseconds> OutputHeldBackDueIn(DoorTerminal& door) {
+std::optional<std::chrono::nanoseconds> HeldOutputRetryDueIn(DoorTerminal& door) {
   if (!RemoteLine(door) || !door.platform.link.OutputHeldBack()) return std::nullopt;
   return door.platform.clock.UntilTick(door.platform.clock.Ticks() + 1);
 }

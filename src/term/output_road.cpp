@@ -36,7 +36,7 @@ void SendAndShow(DoorTerminal& door, std::string_view text) {
   // A long run with nothing gathered before it (most of an ANSI file) is
   // sent as it stands rather than copied first.
   if (door.road.forCaller.empty() && text.size() >= kSentAsItStands) {
-    SendBytes(door, text);
+    SendCallerBytes(door, text);
   } else {
     Gather(door, text);
   }
@@ -141,6 +141,6 @@ std::size_t TakeAlongRoad(DoorTerminal& door, std::string_view text) {
 void SendGathered(DoorTerminal& door) {
   OutputQueue& gathered = door.road.forCaller;
   if (gathered.empty()) return;
-  SendBytes(door, {reinterpret_cast<const char*>(gathered.data()), gathered.size()});
+  SendCallerBytes(door, {reinterpret_cast<const char*>(gathered.data()), gathered.size()});
   gathered.Clear();
 }

@@ -26,7 +26,7 @@ struct TerminalState {
   // The caller's line, by FOSSIL numbering (0 = COM1; 255 = no port); the
   // break on a purge is read from the modem record.
   std::uint16_t fossilPort = 255;
-  // While DrainLine sleeps in the door's one wait: the tick it began at (it
+  // While WaitOutputDrainedOrStopped sleeps in the door's one wait: the tick it began at (it
   // looks at the line again at the next) and the output then still queued.
   std::optional<std::int32_t> drainTickBefore;
   std::size_t drainQueuedBefore = 0;

@@ -302,7 +302,7 @@ TEST_F(RunTest, AProgramThatKeepsThePortStartsAfterTheDoorsOutputHasGone) {
     unsentWhenItStarted = link.Unflushed();
     return 0;
   };
-  SendBytes(door, "Starting the program...");
+  SendCallerBytes(door, "Starting the program...");
   RunCommand(door, "prog *H");
   EXPECT_EQ(unsentWhenItStarted, "");
   EXPECT_EQ(link.TakeSent(), "Starting the program...");
