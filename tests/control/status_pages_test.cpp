@@ -43,11 +43,12 @@ void LongFirstLine(ExitInfoRecord& x) {
 }
 class LongFirstLineTest : public StatusTest {
  protected:
-  LongFirstLineTest() : StatusTest(StatusCall().Node(12).CallerRecord(LongFirstLine)) {}
+  LongFirstLineTest()
+      : StatusTest(StatusCall().Node(12).CallerRecord(LongFirstLine).Modem(
+            [](ModemImage& m) { m.set(modem::errorFreeSuffix, "ARQ/V42BIS"); })) {}
 };
 
 TEST_F(LongFirstLineTest, PageOneCutsALongFirstLineBeforeThePagingField) {
-  door.call.modemConfig.set(modem::errorFreeSuffix, "ARQ/V42BIS");
   SetPagingMode("2");
   Draw(1);
   EXPECT_EQ(Row(23), RowOf({{0, "Bartholomew Featherstonehaugh of Kirkby-in-Ashfield at 38"},
@@ -79,11 +80,14 @@ void PrintTo(const SuffixCase& c, std::ostream* os) { *os << "suffix " << testin
 
 void ErrorFreeConnect(ExitInfoRecord& x) { x.set(exitinfo::errorFreeConnect, true); }
 
-class ErrorFreeSuffixTest : public StatusTestWith<ErrorFreeConnect>,
-                            public ::testing::WithParamInterface<SuffixCase> {};
+class ErrorFreeSuffixTest : public ::testing::WithParamInterface<SuffixCase>, public StatusTest {
+ protected:
+  ErrorFreeSuffixTest()
+      : StatusTest(StatusCall().CallerRecord(ErrorFreeConnect).Modem(
+            [suffix = GetParam().suffix](ModemImage& m) { m.set(modem::errorFreeSuffix, suffix); })) {}
+};
 
 TEST_P(ErrorFreeSuffixTest, JoinsTheSuffixWithOneSlash) {
-  door.call.modemConfig.set(modem::errorFreeSuffix, GetParam().suffix);
   Draw(1);
   EXPECT_EQ(Row(23).substr(0, 58), RowOf({{0, std::string("Ann Lee of Leeds at ") + GetParam().speed}}).substr(0, 58));
 }
@@ -184,12 +188,17 @@ void FullRecord(ExitInfoRecord& x) {
 }
 void AsItIs(ExitInfoRecord&) {}
 
+// The caller reads the BBS's first language, named as its language list
+// names it.
+StartedDoorBuilder DetailCall(const char* languageName) {
+  return StatusCall().CallerRecord(FullRecord).Language(1).LanguageEntry(
+      [languageName](LanguageRecord& language) { language.set(languagera::name, languageName); });
+}
+
 template <void (*Edit)(ExitInfoRecord&) = AsItIs>
 class DetailPageTestWith : public StatusTest {
  protected:
-  DetailPageTestWith() : StatusTest(StatusCall().CallerRecord(FullRecord).CallerRecord(Edit)) {
-    door.language.languageRecord.set(languagera::name, "English");
-  }
+  DetailPageTestWith() : StatusTest(DetailCall("English").CallerRecord(Edit)) {}
 };
 using DetailPageTest = DetailPageTestWith<>;
 
@@ -242,8 +251,12 @@ TEST_F(DetailPageTest, PageFiveMessagesAndIdentity) {
   EXPECT_EQ(Row(24), RowOf({{0, "Netmail credit : 250"}, {29, "Handle   : Annie"}}));
 }
 
-TEST_F(DetailPageTest, PageFiveEndsEveryLanguageNameAtColumn64) {
-  door.language.languageRecord.set(languagera::name, "Nederlands (Vlaams)");
+class FlemishDetailPageTest : public StatusTest {
+ protected:
+  FlemishDetailPageTest() : StatusTest(DetailCall("Nederlands (Vlaams)")) {}
+};
+
+TEST_F(FlemishDetailPageTest, PageFiveEndsEveryLanguageNameAtColumn64) {
   Draw(5);
   EXPECT_EQ(Row(23).substr(46, 21), "Nederlands (Vlaams)  ");
 }

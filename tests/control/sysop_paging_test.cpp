@@ -77,7 +77,9 @@ TEST_F(SysopPagingTest, WriteReplacesTheFileWithOneLine) {
 }
 
 TEST_F(SysopPagingTest, AFileThatCannotBeWrittenIsARunTimeError) {
-  door.call.bbsDir = Text(vs.dir / "no-such-dir/");
+  // A directory where the file would be: the BBS's own, which no write replaces.
+  std::filesystem::remove(vs.dir / "PageStat.RA");
+  std::filesystem::create_directory(vs.dir / "PageStat.RA");
   try {
     WritePagingMode(door, 3);
     FAIL() << "the write went through";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "call/exit_info_changes.h"
 #include "control/control_fixture.h"
 #include "platform/pure/screen.h"
 
@@ -27,7 +28,7 @@ class WatchTest : public ControlTest {
   std::uint16_t TimeLeft() const { return door.call.exitInfo.get(exitinfo::timeLimit); }
   std::int16_t Elapsed() const { return door.call.exitInfo.get(exitinfo::user::elapsed); }
   void SetTimeLeft(std::uint16_t minutes) { door.call.exitInfo.set(exitinfo::timeLimit, minutes); }
-  void SetPage(std::uint8_t page) { door.call.exitInfo.set(exitinfo::statusLine, page); }
+  void SetPage(std::uint8_t page) { SetStatusPageShown(door, page); }
 
   // The characters and attributes of a stretch of a screen row.
   std::string RowText(int column, int row, int count) const {
@@ -249,13 +250,22 @@ INSTANTIATE_TEST_SUITE_P(
 // blinking in the alert colour, written only when either has changed.
 class StatusRefreshTest : public WatchTest {
  protected:
-  StatusRefreshTest() : WatchTest(RemoteCall().StatusColours(14, 1, 15, 4)) { vs.console.SetTextAttr(0x02); }
+  explicit StatusRefreshTest(StartedDoorBuilder options = RemoteCall())
+      : WatchTest(options.StatusColours(14, 1, 15, 4)) {
+    vs.console.SetTextAttr(0x02);
+  }
   static constexpr std::uint8_t kStatus = 0x1E, kAlertBlinking = 0xCF;
 };
 
-TEST_F(StatusRefreshTest, PageOneShowsTimeLeftAndWantsChat) {
+// The caller asked the BBS for a chat before the door began.
+class WantsChatRefreshTest : public StatusRefreshTest {
+ protected:
+  WantsChatRefreshTest()
+      : StatusRefreshTest(RemoteCall().CallerRecord([](ExitInfoRecord& x) { x.set(exitinfo::wantChat, true); })) {}
+};
+
+TEST_F(WantsChatRefreshTest, PageOneShowsTimeLeftAndWantsChat) {
   SetPage(1);
-  door.call.exitInfo.set(exitinfo::wantChat, true);
   TimeWatch(door);
   EXPECT_EQ(RowText(22, 24, 10), "60 mins   ");
   for (int column = 22; column < 32; ++column) EXPECT_EQ(AttrAt(column, 24), kStatus);
@@ -265,7 +275,7 @@ TEST_F(StatusRefreshTest, PageOneShowsTimeLeftAndWantsChat) {
   EXPECT_EQ(Sent(), "") << "the caller sees none of it";
 
   // Cleared, the flag leaves its marker to the next full drawing.
-  door.call.exitInfo.set(exitinfo::wantChat, false);
+  ClearWantsChat(door);
   SetTimeLeft(100);
   TimeWatch(door);
   EXPECT_EQ(RowText(22, 24, 10), "100 mins  ");

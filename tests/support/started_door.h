@@ -130,6 +130,17 @@ class StartedDoorBuilder {
     configEdits_.push_back(std::move(edit));
     return *this;
   }
+  // Any field of the BBS's modem record as its MODEM.RA has it.
+  StartedDoorBuilder& Modem(std::function<void(ModemImage&)> edit) {
+    modemEdits_.push_back(std::move(edit));
+    return *this;
+  }
+  // Any field of the language the BBS's language list holds, after the
+  // options above have set theirs.
+  StartedDoorBuilder& LanguageEntry(std::function<void(LanguageRecord&)> edit) {
+    languageEdits_.push_back(std::move(edit));
+    return *this;
+  }
   // The caller's language, by its number in the BBS's language list.
   StartedDoorBuilder& Language(std::uint8_t number) {
     language_ = number;
@@ -398,7 +409,9 @@ class StartedDoorBuilder {
     if (textFilesDir_) config.set(config::textFilesDir, Text(Place(base, *textFilesDir_)));
     for (const auto& edit : configEdits_) edit(config);
     WriteFile(bbsDir + "/CONFIG.RA", config.bytes());
-    WriteFile(bbsDir + "/MODEM.RA", ModemImage().bytes());
+    ModemImage modem;
+    for (const auto& edit : modemEdits_) edit(modem);
+    WriteFile(bbsDir + "/MODEM.RA", modem.bytes());
 
     ExitInfoRecord record;
     record.set(exitinfo::statusLine, statusLine_);
@@ -431,6 +444,7 @@ class StartedDoorBuilder {
 
     LanguageRecord language;
     if (languageTextDir_) language.set(languagera::textDir, Text(Place(base, *languageTextDir_)));
+    for (const auto& edit : languageEdits_) edit(language);
     WriteFile(bbsDir + "/LANGUAGE.RA", language.bytes());
     if (node_) {
       UserOnRecord userOn;
@@ -488,6 +502,8 @@ class StartedDoorBuilder {
   bool clearScreens_ = false;
   std::vector<std::function<void(ExitInfoRecord&)>> recordEdits_;
   std::vector<std::function<void(ConfigImage&)>> configEdits_;
+  std::vector<std::function<void(ModemImage&)>> modemEdits_;
+  std::vector<std::function<void(LanguageRecord&)>> languageEdits_;
   std::optional<std::array<std::uint8_t, 4>> statusColours_;
   bool watched_ = false;
   std::optional<StatusPageHook> statusPages_;
