@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "control/key_input.h"
+#include "call/bbs_detection.h"
 #include "control/run_command_fixture.h"
 #include "control/status_line.h"
 #include "control/time_watch.h"
+#include "lifecycle/door32_fixture.h"
 #include "term/caller_line.h"
 #include "util/unwind_to_exit.h"
 
@@ -317,12 +319,26 @@ TEST_F(RunTest, AProgramThatCannotStartIsPassedOver) {
   EXPECT_EQ(link.Log(), (Words{"deinit", "init 0"}));
 }
 
-// A caller known from a drop file that is never written back: the program
-// runs and the door goes on, with EXITINFO.BBS neither written nor read.
-TEST_F(RunTest, ACallWithoutAnExitInfoRecordRunsTheProgramAndGoesOn) {
+// A local caller known from DOOR32.SYS, a drop file that is never written
+// back, with an EXITINFO.BBS an earlier call left in the node's directory.
+class DropFileRunTest : public RunCommandTest {
+ protected:
+  DropFileRunTest() {
+    process.SetEnv("COMSPEC", "/bin/sh");
+    door32_test::Door32File file;
+    file.commType = "0";
+    inst.dir.Write("NODE1/DOOR32.SYS", file.Text());
+    KitInitialise(door);
+    StartDoor(door);
+    inst.WriteExitInfo();
+  }
+};
+
+// The program runs and the door goes on, with EXITINFO.BBS neither written
+// nor read.
+TEST_F(DropFileRunTest, ACallWithoutAnExitInfoRecordRunsTheProgramAndGoesOn) {
+  ASSERT_EQ(FindingDetector(door), 1) << "the call came from DOOR32.SYS";
   const std::string before = inst.dir.Read("NODE1/EXITINFO.BBS");
-  door.call.exitInfoLoaded = false;
-  door.call.detectorIndex = 1;
   x().set(exitinfo::timeLimit, 44);
   RunCommand(door, "prog");
   EXPECT_EQ(process.runs().size(), 1u);
