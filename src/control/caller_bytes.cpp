@@ -2,6 +2,7 @@
 // given up once its wait is over.
 #include "control/caller_bytes.h"
 
+#include "call/call_start.h"
 #include "control/charset_probe.h"
 #include "control/key_buffers.h"
 #include "control/door_control.h"
@@ -17,7 +18,7 @@ using Phase = CharsetProbeState::Phase;
 // Keys from the line are read only on a remote line, and only while the
 // caller's buffer has room for them.
 bool LineKeysRead(const DoorControl& s) {
-  return !s.call.localMode && s.terminal.fossilPort != kNoFossilPort && HasRoomForKeys(s.keys.remoteKeys);
+  return !LocalCall(s) && s.terminal.fossilPort != kNoFossilPort && HasRoomForKeys(s.keys.remoteKeys);
 }
 
 bool PartCharacterGivenUp(DoorControl& door) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "call/call_start.h"
 #include "control/activity_log.h"
 #include "control/key_input.h"
 #include "control/multitasker_support.h"
@@ -39,7 +40,7 @@ Text ChoiceText(const CharsetProbeState& probe, Charset charset) {
 }  // namespace
 
 void ProbeCallerCharset(DoorControl& door) {
-  if (door.call.localMode || door.terminal.fossilPort == kNoFossilPort || !LineAsksCharset(door.platform.link)) return;
+  if (LocalCall(door) || door.terminal.fossilPort == kNoFossilPort || !LineAsksCharset(door.platform.link)) return;
   if (CurrentEmulation(door) == Emulation::Plain) {
     // A plain-text terminal would show the question as text.
     TellLineCharset(door.platform.link, Charset::Cp437);
@@ -70,7 +71,7 @@ void ProbeCallerCharset(DoorControl& door) {
 }
 
 std::optional<std::chrono::nanoseconds> CharsetAnswerDueIn(DoorControl& door) {
-  if (door.call.localMode || door.terminal.fossilPort == kNoFossilPort || door.keys.charsetProbe.phase != Phase::Asking) return std::nullopt;
+  if (LocalCall(door) || door.terminal.fossilPort == kNoFossilPort || door.keys.charsetProbe.phase != Phase::Asking) return std::nullopt;
   return door.keys.charsetProbe.due - door.platform.clock.Elapsed();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 
+#include "call/call_start.h"
 #include "call/exit_info_changes.h"
 #include "control/activity_log.h"
 #include "control/run_command.h"
@@ -87,7 +88,7 @@ void RedrawPageOne(DoorControl& door, std::uint8_t page) {
 void QuitKey(DoorControl&) { EndDoor(0); }
 
 void HangUpKey(DoorControl& door) {
-  if (door.call.localMode) EndDoor(0);
+  if (LocalCall(door)) EndDoor(0);
   // The carrier watch ends the call once the modem has dropped the line.
   SetDtr(door, false);
 }
@@ -121,7 +122,7 @@ void LessTimeKey(DoorControl& door) {
 
 void LockOutKey(DoorControl& door) {
   SetCallersSecurity(door, 0);
-  if (!door.call.localMode) PurgeOutput(door);
+  if (!LocalCall(door)) PurgeOutput(door);
   SetStopKeys(door, "");
   DoorWrite(door, "`a255:`a7:");
   ClearScreen(door);

@@ -4,6 +4,7 @@
 // something is due.
 #include "control/key_input.h"
 
+#include "call/call_start.h"
 #include "control/activity_log.h"
 #include "control/application_settings.h"
 #include "control/caller_key_translation.h"
@@ -120,7 +121,7 @@ void TakeCallerKeys(DoorControl& door, const CallerKeys& got) {
 // deadline, and the next poll goes on with it (or takes it as it stands once
 // the deadline has passed): nothing here waits.
 void ReadCallerKey(DoorControl& door) {
-  if (door.call.localMode || !HasRoomForKeys(door.keys.remoteKeys)) return;
+  if (LocalCall(door) || !HasRoomForKeys(door.keys.remoteKeys)) return;
   CallerKeyTranslator& translator = door.keys.callerKeys;
   Clock& clock = door.platform.clock;
   while (const std::optional<std::uint8_t> byte = NextCallerByte(door)) {
@@ -174,7 +175,7 @@ std::optional<std::chrono::nanoseconds> InactivityDueIn(DoorControl& door) {
 }
 
 std::optional<std::chrono::nanoseconds> CallerSequenceDueIn(DoorControl& door) {
-  if (door.call.localMode || door.terminal.fossilPort == kNoFossilPort || !door.keys.callerSequenceDue) return std::nullopt;
+  if (LocalCall(door) || door.terminal.fossilPort == kNoFossilPort || !door.keys.callerSequenceDue) return std::nullopt;
   return *door.keys.callerSequenceDue - door.platform.clock.Elapsed();
 }
 
@@ -184,7 +185,7 @@ std::optional<std::chrono::nanoseconds> DelayEndDueIn(DoorControl& door) {
 }
 
 bool PollKeys(DoorControl& door) {
-  if (!door.call.started) return door.platform.console.KeyPressed();
+  if (!CallStarted(door)) return door.platform.console.KeyPressed();
   WatchCall(door);
   ReadLocalKey(door);
   ReadCallerKey(door);
@@ -198,7 +199,7 @@ bool PollKeys(DoorControl& door) {
 }
 
 std::uint8_t GetKey(DoorControl& door) {
-  if (!door.call.started) {
+  if (!CallStarted(door)) {
     Console& console = door.platform.console;
     while (!console.KeyPressed()) WaitForLocalInput(door);
     return console.ReadKey();
@@ -226,7 +227,7 @@ enum class OnKey { Wait, End };
 // The delay of DoorDelay and DelayUntilKey: true when it ended on a key.
 bool Delay(DoorControl& door, std::uint16_t milliseconds, OnKey onKey) {
   Clock& clock = door.platform.clock;
-  if (!door.call.started) {
+  if (!CallStarted(door)) {
     clock.Delay(milliseconds);
     return false;
   }

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "call/bbs_detection.h"
+#include "call/call_start.h"
 #include "call/exit_info_changes.h"
 #include "control/status_line.h"
 #include "control/time_watch.h"
@@ -118,7 +120,7 @@ void RunProgram(DoorControl& door, const CommandParts& parts, const CommandOptio
 }
 
 void RestartLine(DoorControl& door) {
-  if (door.call.localMode || door.call.exitInfo.get(exitinfo::user::name).empty()) return;
+  if (LocalCall(door) || door.call.exitInfo.get(exitinfo::user::name).empty()) return;
   SetFossilPort(door, static_cast<std::uint16_t>(door.call.comPort - 1));
   InitFossil(door);
 }
@@ -174,7 +176,7 @@ void RunCommand(DoorControl& door, const Text& line) {
   door.watch.timeFrozen = true;
   // The record goes through EXITINFO.BBS only under the BBS that keeps one;
   // a further detector's drop file (DOOR32.SYS) has no write-back.
-  const bool handsOverRecord = door.call.detectorIndex == 0;
+  const bool handsOverRecord = FindingDetector(door) == 0;
   if (handsOverRecord) WriteExitInfo(door);
   ShowStatusPage(door, kNoStatusPage);
   // The whole path: a Linux directory cut to a DOS length would be another one.

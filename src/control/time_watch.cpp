@@ -1,6 +1,7 @@
 // The time and carrier watch. Status-line rows and columns count from 0.
 #include "control/time_watch.h"
 
+#include "call/call_start.h"
 #include "call/exit_info_changes.h"
 #include "control/activity_log.h"
 #include "control/direct_write.h"
@@ -122,7 +123,7 @@ void FreezeCallersTime(DoorControl& door, bool frozen) { door.watch.timeFrozen =
 
 void TimeWatch(DoorControl& door) {
   CountTicks(door);
-  if (!door.call.localMode && CallerGone(door)) {
+  if (!LocalCall(door) && CallerGone(door)) {
     WriteLogLine(door, "Carrier lost.");
     EndDoor(0);
   }

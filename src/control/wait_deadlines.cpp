@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "call/call_start.h"
 #include "control/caller_bytes.h"
 #include "control/charset_probe.h"
 #include "control/key_input.h"
@@ -60,7 +61,7 @@ NextDeadline FirstDeadline(DoorControl& door) {
   Consider(first, kDrainRule, door);
   // A drain reads no keys and runs no watch: the call's other deadlines are
   // not its to wake for (it looks at the line each tick in any case).
-  if (first.kind == Deadline::DrainLook || !door.call.started) return first;
+  if (first.kind == Deadline::DrainLook || !CallStarted(door)) return first;
   for (const Rule& rule : kRules) Consider(first, rule, door);
   return first;
 }

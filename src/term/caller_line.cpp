@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "call/call_start.h"
 #include "term/door_terminal.h"
 #include "util/timer_ticks.h"
 #include "util/unwind_to_exit.h"
@@ -20,10 +21,10 @@ bool NoPort(const DoorTerminal& door) { return door.terminal.fossilPort == kNoFo
 // to do.
 constexpr std::chrono::nanoseconds kCarrierLookInterval = std::chrono::seconds(1);
 
-bool RemoteLine(const DoorTerminal& door) { return !NoPort(door) && !door.call.localMode; }
+bool RemoteLine(const DoorTerminal& door) { return !NoPort(door) && !LocalCall(door); }
 
 bool SendAllowed(DoorTerminal& door) {
-  return !NoPort(door) && !door.call.localMode && door.platform.link.CarrierSeen();
+  return !NoPort(door) && !LocalCall(door) && door.platform.link.CarrierSeen();
 }
 
 // A line that has taken nothing for this long (30 s of ticks) has a caller

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "call/call_start.h"
 #include "term/key_codes.h"
 #include "term/door_terminal.h"
 #include "term/caller_line.h"
@@ -199,7 +200,7 @@ Text ReadCallerLine(DoorTerminal& door) {
 
 void SetStopKeys(DoorTerminal& door, const Text& keys) {
   door.terminal.stopKeys = keys;
-  if (!door.call.localMode) WaitOutputDrained(door);
+  if (!LocalCall(door)) WaitOutputDrained(door);
 }
 
 const Text& StopKeys(const DoorTerminal& door) { return door.terminal.stopKeys; }
@@ -220,7 +221,7 @@ std::uint8_t WaitForStopKey(DoorTerminal& door) {
   while (!StopKeyPressed(door)) door.terminalAbove.GiveTimeSlice();
   const std::uint8_t key = door.terminalAbove.GetKey();
   // The caller's screen stops at once rather than after what is still queued.
-  if (!door.call.localMode) PurgeOutput(door);
+  if (!LocalCall(door)) PurgeOutput(door);
   door.terminal.stopKeys = Text();
   return key;
 }

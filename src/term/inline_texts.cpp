@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "call/call_start.h"
 #include "call/clock_text.h"
 #include "term/caller_line.h"
 #include "term/door_terminal.h"
@@ -206,7 +207,7 @@ Text EventStart(DoorTerminal& door) { return Info(door).get(exitinfo::eventStart
 Text Node(DoorTerminal& door) { return PadLeft(NumberText(door.call.nodeNumber), 2, '0'); }
 
 Text HangUp(DoorTerminal& door) {
-  if (!door.call.localMode) SetDtr(door, false);
+  if (!LocalCall(door)) SetDtr(door, false);
   return {};
 }
 Text ClearLine(DoorTerminal& door) {

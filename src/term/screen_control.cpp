@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "call/call_start.h"
 #include "term/door_terminal.h"
 #include "call/text_lines.h"
 #include "term/caller_line.h"
@@ -29,7 +30,7 @@ Console& LocalConsole(DoorTerminal& door) { return door.platform.console; }
 // Sequences are sent only once the door is started and the caller has an
 // emulation that has them.
 bool SendsSequences(const DoorTerminal& door) {
-  return door.call.started && CurrentEmulation(door) != Emulation::Plain;
+  return CallStarted(door) && CurrentEmulation(door) != Emulation::Plain;
 }
 
 void SendAvatar(DoorTerminal& door, const std::string& bytes) {
@@ -144,7 +145,7 @@ void StartScreensInAttribute(DoorTerminal& door, std::uint8_t attr) {
 
 void SendAttribute(DoorTerminal& door) {
   const std::uint8_t attr = LocalConsole(door).TextAttr();
-  if (!door.call.started || door.terminal.remoteAttr == attr) return;
+  if (!CallStarted(door) || door.terminal.remoteAttr == attr) return;
   switch (CurrentEmulation(door)) {
     case Emulation::Avatar:
       SendAvatarAttribute(door, door.terminal.remoteAttr, attr);
@@ -181,7 +182,7 @@ Text AnsiCursorSequence(int fromColumn, int fromRow, int column, int row) {
 
 void GotoXY(DoorTerminal& door, int column, int row) {
   Console& console = LocalConsole(door);
-  if (!door.call.started) {
+  if (!CallStarted(door)) {
     console.GotoXY(column, row);
     return;
   }
@@ -219,7 +220,7 @@ void GotoXY(DoorTerminal& door, int column, int row) {
 
 void ClearScreen(DoorTerminal& door) {
   Console& console = LocalConsole(door);
-  if (!door.call.started) {
+  if (!CallStarted(door)) {
     console.ClrScr();
     return;
   }
@@ -271,7 +272,7 @@ void ShowNodeMessages(DoorTerminal& door) {
 void ClearToEol(DoorTerminal& door) {
   Console& console = LocalConsole(door);
   console.ClrEol();
-  if (!door.call.started) return;
+  if (!CallStarted(door)) return;
   switch (CurrentEmulation(door)) {
     case Emulation::Avatar:
       SendAvatar(door, "\x16\x07");
