@@ -1,6 +1,7 @@
 // The activity log's line forms and file names, and the node activity file.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -10,17 +11,37 @@
 
 #include "control/activity_log.h"
 #include "lifecycle/door_fixture.h"
+#include "lifecycle/kit_init.h"
+#include "lifecycle/start_door.h"
 
 namespace door_test {
 namespace {
 
-class ActivityLogTest : public DoorFixture {
+// Each door is started in the installation as the BBS leaves it: CONFIG.RA
+// as inst.config has it at the time, the caller's files where it says a
+// system of its kind keeps them, and the caller on the node USERON.BBS names.
+class ActivityLogTest : public ::testing::Test {
  protected:
-  void UseConfig(const ConfigImage& config) { door.call.bbsConfig = config; }
-  void SetUp() override {
-    door.call.bbsDir = Text(inst.RaDir() + "\\");
-    UseConfig(inst.config);
+  Door& StartedOn(std::uint8_t node = 1) {
+    const std::string callDir = inst.config.get(config::multiLine) ? "NODE1" : "RA";
+    inst.WriteConfig();
+    inst.WriteModem();
+    inst.WriteExitInfo(callDir);
+    inst.WriteDorInfo("COM1", callDir);
+    inst.WriteUserOn({Installation::UserOn("Joe Caller", node)});
+    inst.WriteLanguage();
+    doors_.push_back(std::make_unique<StartedDoor>(inst.DoorBuilder().Now(kCallTime)));
+    Door& door = doors_.back()->door;
+    KitInitialise(door);
+    StartDoor(door);
+    return door;
   }
+  VirtualClock& ClockOfLastDoor() { return doors_.back()->vp.clock(); }
+
+  Installation inst;
+
+ private:
+  std::vector<std::unique_ptr<StartedDoor>> doors_;
 };
 
 struct LineForm {
@@ -36,8 +57,7 @@ class LogLineFormTest : public ActivityLogTest, public ::testing::WithParamInter
 
 TEST_P(LogLineFormTest, Line) {
   inst.config.set(config::shortLogStyle, GetParam().shortStyle);
-  UseConfig(inst.config);
-  door.call.nodeNumber = GetParam().node;
+  Door& door = StartedOn(GetParam().node);
   EXPECT_EQ(LogLineText(door, GetParam().text), GetParam().line);
 }
 
@@ -52,13 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ActivityLogTest, DateAndTimeComeFromTheClock) {
   const LocalDateTime morning{.year = 2003, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 7};
-  vp.clock().SetNow(morning);
+  Door& door = StartedOn();
+  ClockOfLastDoor().SetNow(morning);
   EXPECT_EQ(LogLineText(door, "x"), "> 07-Mar 09:05:07 RA01 x");
 }
 
 // A text of the full 255 characters is not cut by the line's prefix.
 TEST_F(ActivityLogTest, LongTextKeptWhole) {
   const std::string text(255, 'y');
+  Door& door = StartedOn();
   EXPECT_EQ(LogLineText(door, Text(text)), "> 25-Dec 14:05:09 RA01 " + text);
 }
 
@@ -77,13 +99,13 @@ TEST_F(ActivityLogTest, LogPathKeepsItsSpellingAndNamesTheNode) {
   };
   for (const Case& c : cases) {
     inst.config.set(config::logPath, c.configured);
-    UseConfig(inst.config);
-    door.call.nodeNumber = c.node;
-    EXPECT_EQ(LogFilePath(door).str(), c.path) << c.configured;
+    EXPECT_EQ(LogFilePath(StartedOn(c.node)).str(), c.path) << c.configured;
   }
 }
 
 TEST_F(ActivityLogTest, LinesAreAppendedToTheLogAndCreateIt) {
+  Door& door = StartedOn();
+  ASSERT_FALSE(inst.dir.Exists("RA/RA.LOG"));
   WriteLogLine(door, "first");
   WriteLogLine(door, "second");
   EXPECT_EQ(inst.Log(), "> 25-Dec 14:05:09 RA01 first\r\n> 25-Dec 14:05:09 RA01 second\r\n");
@@ -94,9 +116,7 @@ TEST_F(ActivityLogTest, LinesAreAppendedToTheLogAndCreateIt) {
 TEST_F(ActivityLogTest, NodeLogInTheSameDirectory) {
   inst.dir.Write("RA/Node3.Log", "old\r\n");
   inst.config.set(config::logPath, Text(inst.RaDir() + "/node*n.log"));
-  UseConfig(inst.config);
-  door.call.nodeNumber = 3;
-  WriteLogLine(door, "hello");
+  WriteLogLine(StartedOn(3), "hello");
   EXPECT_EQ(inst.dir.Read("RA/Node3.Log"), "old\r\n> 25-Dec 14:05:09 RA03 hello\r\n");
 }
 
@@ -116,8 +136,7 @@ TEST_F(ActivityLogTest, TheFolderSpeltInTheConfigurationWinsOverOneInAnotherCase
   for (const Case& c : cases) {
     for (const char* dir : {"RA/b/logs/RA.LOG", "RA/B/LOGS/RA.LOG"}) inst.dir.Write(dir, "");
     inst.config.set(config::logPath, Text(inst.RaDir() + c.configured));
-    UseConfig(inst.config);
-    WriteLogLine(door, "here");
+    WriteLogLine(StartedOn(), "here");
     EXPECT_EQ(inst.dir.Read(c.written), "> 25-Dec 14:05:09 RA01 here\r\n") << c.configured;
   }
 }
@@ -132,12 +151,13 @@ TEST_F(ActivityLogTest, NodesAppendingAtOnceLoseAndTearNoLine) {
   const auto text = [](int node, int n) {
     return "line " + std::to_string(n) + " " + std::string(60, static_cast<char>('a' + node));
   };
+  std::vector<Door*> doors;
+  for (int node = 1; node <= kNodes; ++node) doors.push_back(&StartedOn(static_cast<std::uint8_t>(node)));
   std::vector<pid_t> children;
   for (int node = 1; node <= kNodes; ++node) {
     const pid_t child = fork();
     if (child == 0) {
-      door.call.nodeNumber = static_cast<std::uint8_t>(node);
-      for (int n = 1; n <= kLines; ++n) WriteLogLine(door, Text(text(node, n)));
+      for (int n = 1; n <= kLines; ++n) WriteLogLine(*doors[static_cast<std::size_t>(node - 1)], Text(text(node, n)));
       _exit(0);
     }
     children.push_back(child);
@@ -162,20 +182,21 @@ TEST_F(ActivityLogTest, NodesAppendingAtOnceLoseAndTearNoLine) {
 
 TEST_F(ActivityLogTest, UnwritableLogIsIgnored) {
   inst.config.set(config::logPath, Text(inst.dir / "NO/SUCH/DIR/RA.LOG"));
-  UseConfig(inst.config);
+  Door& door = StartedOn();
   EXPECT_NO_THROW(WriteLogLine(door, "lost"));
   EXPECT_FALSE(inst.dir.Exists("NO"));
 }
 
 TEST_F(ActivityLogTest, ActivityFileHoldsSeventyCharactersAndIsReplaced) {
   const std::string eighty = std::string(70, 'a') + std::string(10, 'b');
+  Door& door = StartedOn();
   WriteActivity(door, "earlier");
   WriteActivity(door, Text(eighty));
   EXPECT_EQ(inst.dir.Read("RA/SEMA/UserDoes.1"), std::string(70, 'a') + "\r\n");
 }
 
 TEST_F(ActivityLogTest, ActivityFileNamedByNodeWithoutLeadingZeros) {
-  door.call.nodeNumber = 7;
+  Door& door = StartedOn(7);
   EXPECT_EQ(ActivityFilePath(door).str(), inst.RaDir() + "/SEMA/UserDoes.7");
   WriteActivity(door, "busy");
   EXPECT_EQ(inst.dir.Read("RA/SEMA/UserDoes.7"), "busy\r\n");
@@ -183,14 +204,13 @@ TEST_F(ActivityLogTest, ActivityFileNamedByNodeWithoutLeadingZeros) {
 
 TEST_F(ActivityLogTest, WithoutSemaphoreDirectoryTheBbsDirectoryIsUsed) {
   inst.config.set(config::semaphoreDir, "");
-  UseConfig(inst.config);
-  WriteActivity(door, "here");
+  WriteActivity(StartedOn(), "here");
   EXPECT_EQ(inst.dir.Read("RA/UserDoes.1"), "here\r\n");
 }
 
 TEST_F(ActivityLogTest, SingleLineSystemWritesNoActivityFileButStillRemovesOne) {
   inst.config.set(config::multiLine, false);
-  UseConfig(inst.config);
+  Door& door = StartedOn();
   WriteActivity(door, "busy");
   EXPECT_FALSE(inst.dir.Exists("RA/SEMA/UserDoes.1"));
   inst.dir.Write("RA/SEMA/UserDoes.1", "stale\r\n");
