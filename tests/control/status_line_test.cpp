@@ -18,11 +18,12 @@ namespace {
 
 TEST_F(StatusTest, ThePageInUseIsNotDrawnAgainUnlessForced) {
   Draw(1);
-  door.call.exitInfo.set(exitinfo::user::name, "Someone Else");
+  // A mark on the local screen that only a drawing of the page wipes out.
+  vs.console.screen().at(0, 23).ch = '#';
   ShowStatusPage(door, 1);
-  EXPECT_EQ(Row(23).substr(0, 7), "Ann Lee");
+  EXPECT_EQ(Row(23).substr(0, 7), "#nn Lee");
   ShowStatusPage(door, 11);
-  EXPECT_EQ(Row(23).substr(0, 12), "Someone Else");
+  EXPECT_EQ(Row(23).substr(0, 7), "Ann Lee");
 }
 
 TEST_F(StatusTest, NumbersOutsideOneToTwentyDoNothing) {
