@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -373,8 +374,17 @@ TEST_F(RunTest, WithoutASwapHookTheSwapRequestRunsPlainly) {
   EXPECT_EQ(process.runs().size(), 1u);
 }
 
-TEST_F(RunTest, ARecordNeverLoadedEndsTheDoorAndRunsNothing) {
-  door.call.exitInfoLoaded = false;
+// A door the kit has initialised but not yet started: no record has been read.
+class BeforeStartRunTest : public RunCommandTest {
+ protected:
+  BeforeStartRunTest() {
+    process.SetEnv("COMSPEC", "/bin/sh");
+    WriteInstallation();
+    KitInitialise(door);
+  }
+};
+
+TEST_F(BeforeStartRunTest, ARecordNeverLoadedEndsTheDoorAndRunsNothing) {
   try {
     RunCommand(door, "prog");
     FAIL() << "the door went on";
@@ -385,8 +395,26 @@ TEST_F(RunTest, ARecordNeverLoadedEndsTheDoorAndRunsNothing) {
   EXPECT_TRUE(process.runs().empty());
 }
 
-TEST_F(RunTest, AStartDirectoryThatHasGoneIsARunTimeError) {
-  door.call.startDirPlain = Text(inst.dir / "gone");
+// A single-line system, whose caller's files are in the system directory:
+// the node's start directory holds nothing the door reads or writes.
+class SingleLineRunTest : public RunCommandTest {
+ protected:
+  SingleLineRunTest() {
+    process.SetEnv("COMSPEC", "/bin/sh");
+    inst.config.set(config::multiLine, false);
+    WriteInstallation();
+    inst.WriteExitInfo("RA");
+    inst.WriteDorInfo("COM1", "RA");
+    std::filesystem::remove(inst.dir / "NODE1/EXITINFO.BBS");
+    std::filesystem::remove(inst.dir / "NODE1/DORINFO1.DEF");
+    KitInitialise(door);
+    StartDoor(door);
+  }
+};
+
+TEST_F(SingleLineRunTest, AStartDirectoryThatHasGoneIsARunTimeError) {
+  ASSERT_TRUE(inst.dir.Exists("RA/EXITINFO.BBS"));
+  std::filesystem::remove_all(inst.NodeDir());
   try {
     RunCommand(door, "prog");
     FAIL() << "the door went on";
