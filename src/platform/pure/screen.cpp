@@ -6,6 +6,23 @@
 #include <cstring>
 #include <numeric>
 
+namespace {
+using CellBlock = std::uint16_t __attribute__((vector_size(16)));
+
+CellBlock EightOf(Cell cell) {
+  std::uint16_t one;
+  std::memcpy(&one, &cell, sizeof one);
+  return CellBlock{} + one;
+}
+
+// A whole row: ten stores of eight cells, with no loop around them.
+void FillWholeRow(Cell* row, Cell cell) {
+  const CellBlock pattern = EightOf(cell);
+#pragma GCC unroll 10
+  for (int at = 0; at < Screen::kColumns; at += 8) std::memcpy(static_cast<void*>(row + at), &pattern, sizeof pattern);
+}
+}  // namespace
+
 Screen::Screen() { std::iota(storedRow_.begin(), storedRow_.end(), std::uint8_t{0}); }
 
 // A rotation by one place is a single move of the row indexes between the
@@ -22,6 +39,11 @@ void Screen::RotateRowsUp(int first, int last) {
     std::memmove(&storedRow_[first], &storedRow_[first + 1], static_cast<std::size_t>(last - first));
   }
   storedRow_[last] = leaving;
+}
+
+void Screen::ScrollWholeScreenUp(Cell blank) {
+  RotateRowsUp(0, kRows - 1);
+  FillWholeRow(RowCells(kRows - 1), blank);
 }
 
 void Screen::RotateRowsDown(int first, int last) {
@@ -54,24 +76,20 @@ std::string DumpScreen(const Screen& screen) {
   return text;
 }
 
+
 // Eight cells a 16-byte store (a vector store where the processor has one),
 // sixteen a step: a scroll clears a whole row of 80 cells. A count of eight or
 // more ends with a store that overlaps the one before instead of a loop of
 // single cells.
 void FillCells(Cell* first, std::size_t count, Cell cell) {
-  using Block = std::uint16_t __attribute__((vector_size(16)));
-  std::uint16_t one;
-  std::memcpy(&one, &cell, sizeof one);
-  const Block pattern = Block{} + one;
+  const CellBlock pattern = EightOf(cell);
   if (count < 8) {
     for (std::size_t at = 0; at < count; ++at) first[at] = cell;
     return;
   }
   auto store = [&](std::size_t at) { std::memcpy(static_cast<void*>(first + at), &pattern, sizeof pattern); };
   if (count == Screen::kColumns) {
-    // A whole row: ten stores, with no loop around them.
-#pragma GCC unroll 10
-    for (std::size_t at = 0; at < Screen::kColumns; at += 8) store(at);
+    FillWholeRow(first, cell);
     return;
   }
   std::size_t at = 0;
