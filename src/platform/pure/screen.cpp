@@ -76,7 +76,6 @@ std::string DumpScreen(const Screen& screen) {
   return text;
 }
 
-
 // Eight cells a 16-byte store (a vector store where the processor has one),
 // sixteen a step: a scroll clears a whole row of 80 cells. A count of eight or
 // more ends with a store that overlaps the one before instead of a loop of
