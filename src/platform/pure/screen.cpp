@@ -85,7 +85,9 @@ void FillCells(Cell* first, std::size_t count, Cell cell) {
   if (count < 8) {
     std::uint16_t one;
     std::memcpy(&one, &cell, sizeof one);
-    auto put = [first](std::size_t at, auto cells) { std::memcpy(static_cast<void*>(first + at), &cells, sizeof cells); };
+    auto put = [first](std::size_t at, auto cells) {
+      std::memcpy(static_cast<void*>(first + at), &cells, sizeof cells);
+    };
     if (count >= 4) {
       const std::uint64_t four = one * std::uint64_t{0x0001000100010001};
       put(0, four);
