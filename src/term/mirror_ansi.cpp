@@ -83,8 +83,8 @@ void DeleteLines(DoorTerminal& door, AnsiMirrorState& m) {
 void SelectGraphicRendition(DoorTerminal& door, AnsiMirrorState& m) {
   Console& console = LocalConsole(door);
   if (m.ansiParamIndex <= 1) {
-    // Most colour sequences carry one parameter: set with nothing kept
-    // across the console's call, which the loop below needs.
+    // Most colour sequences carry one parameter: set at once, without the
+    // loop over the parameters.
     m.ansiParamIndex = 1;
     const std::uint8_t attr = ApplyAttributeParameter(console.TextAttr(), door.terminal.remoteAttr, m.ansiParams[1]);
     door.terminal.remoteAttr = attr;
