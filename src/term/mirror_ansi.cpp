@@ -81,8 +81,16 @@ void DeleteLines(DoorTerminal& door, AnsiMirrorState& m) {
 // terminal would change colour mid-sequence; the attribute is read back once,
 // since what the console holds is what was last set.
 void SelectGraphicRendition(DoorTerminal& door, AnsiMirrorState& m) {
-  if (m.ansiParamIndex == 0) m.ansiParamIndex = 1;
   Console& console = LocalConsole(door);
+  if (m.ansiParamIndex <= 1) {
+    // Most colour sequences carry one parameter: set at once, without the
+    // loop over the parameters.
+    m.ansiParamIndex = 1;
+    const std::uint8_t attr = ApplyAttributeParameter(console.TextAttr(), door.terminal.remoteAttr, m.ansiParams[1]);
+    door.terminal.remoteAttr = attr;
+    console.SetTextAttr(attr);
+    return;
+  }
   const int last = std::min<int>(m.ansiParamIndex, AnsiMirrorState::kMaxParams);
   std::uint8_t attr = console.TextAttr();
   for (int i = 1; i <= last; ++i) {
@@ -106,9 +114,13 @@ constexpr FinalCharacter kFinals[] = {
     {'s', SaveCursor},     {'u', RestoreCursor},
 };
 
-// The handler of each final character below 80h, looked up at once.
-constexpr std::array<Handler, 128> kHandlerOf = [] {
-  std::array<Handler, 128> handlers{};
+void NoEffect(DoorTerminal&, AnsiMirrorState&) {}
+
+// The handler of every final character, looked up at once; one with no
+// effect of its own ends the sequence and nothing else.
+constexpr std::array<Handler, 256> kHandlerOf = [] {
+  std::array<Handler, 256> handlers{};
+  handlers.fill(NoEffect);
   for (const FinalCharacter& final : kFinals) handlers[static_cast<unsigned char>(final.ch)] = final.carryOut;
   return handlers;
 }();
@@ -163,8 +175,7 @@ void ShowRun(DoorTerminal& door, std::string_view run) {
 }
 
 void CarryOutFinal(DoorTerminal& door, AnsiMirrorState& m, char ch) {
-  const auto final = static_cast<unsigned char>(ch);
-  if (final < kHandlerOf.size() && kHandlerOf[final] != nullptr) kHandlerOf[final](door, m);
+  kHandlerOf[static_cast<unsigned char>(ch)](door, m);
 }
 
 // True while the sequence stays open.

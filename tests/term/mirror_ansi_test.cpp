@@ -3,6 +3,8 @@
 // insert mode. Console columns and rows count from 1.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "ansi_reading.h"
 #include "output_fixture.h"
 #include "term/mirror_ansi.h"
@@ -154,6 +156,41 @@ TEST_F(OutputTest, InsertModePushesTheRowRightAndLosesColumn80) {
   DoorWrite(door, "\x16\x08\x01\x05\x16\x09" "ab\r");
   EXPECT_EQ(d.Row(1), "....ab" + std::string(74, '.'));
   EXPECT_EQ(d.Cursor(), std::make_pair(1, 1));
+}
+
+// A colour sequence of one parameter is set without the loop over the
+// parameters; the same parameter after one that changes nothing (3) goes
+// through the loop, and both must leave the same console attribute, caller's
+// attribute and cells, from random attributes (the console's set apart from
+// the caller's, as local output does), for every parameter there is.
+TEST(AnsiMirrorOneParameterTest, EndsAsTheSameParameterAfterOneWithNoEffect) {
+  OutputDoor single;
+  OutputDoor looped;
+  std::mt19937 random(26);
+  auto both = [&](auto&& action) {
+    action(single, false);
+    action(looped, true);
+  };
+  for (int round = 0; round < 4; ++round) {
+    for (int parameter = 0; parameter <= 255; ++parameter) {
+      const std::string start = "\x1b[" + std::to_string(random() % 50) + ";" + std::to_string(random() % 50) + "m";
+      const auto localAttr = static_cast<std::uint8_t>(random());
+      const std::string p = std::to_string(parameter);
+      const std::string form = parameter % 2 == 0 && parameter < 10 ? "0" + p : p;  // a leading zero now and then
+      both([&](OutputDoor& d, bool loop) {
+        DoorWrite(d.door, start);
+        d.console().SetTextAttr(localAttr);
+        DoorWrite(d.door, (loop ? "\x1b[3;" : "\x1b[") + form + "mX");
+      });
+      ASSERT_EQ(single.textAttr(), looped.textAttr()) << "parameter " << parameter << " round " << round;
+      ASSERT_EQ(single.remoteAttr(), looped.remoteAttr()) << "parameter " << parameter << " round " << round;
+    }
+    // No parameter at all is parameter 0.
+    both([&](OutputDoor& d, bool loop) { DoorWrite(d.door, loop ? "\x1b[3;0mY" : "\x1b[mY"); });
+    ASSERT_EQ(single.textAttr(), looped.textAttr());
+  }
+  EXPECT_EQ(single.screen(), looped.screen());
+  EXPECT_EQ(single.Cursor(), looped.Cursor());
 }
 
 TEST(AnsiMirrorSplitTest, AByteAtATimeGivesTheSameAsTheWhole) {

@@ -91,6 +91,8 @@ void PcConsole::PutControl(std::uint8_t ch) {
 void PcConsole::LineFeed() {
   if (row_ < bottom_) {
     ++row_;
+  } else if (WholeScreen()) {
+    screen_.ScrollWholeScreenUp(Cell{' ', attr_});
   } else {
     ScrollUpFrom(top_);
   }
@@ -117,6 +119,8 @@ void PcConsole::MoveRows(int fromRow, int toRow, int rows) {
 }
 
 bool PcConsole::WholeWidth() const { return left_ == 0 && right_ == Screen::kColumns - 1; }
+
+bool PcConsole::WholeScreen() const { return WholeWidth() && top_ == 0 && bottom_ == Screen::kRows - 1; }
 
 void PcConsole::ScrollUpFrom(int fromRow) {
   if (WholeWidth() && fromRow < bottom_) {

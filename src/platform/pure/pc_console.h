@@ -66,6 +66,7 @@ class PcConsole : public Console {
   std::size_t PutGlyphs(std::string_view bytes);
   void MoveRows(int fromRow, int toRow, int rows);
   bool WholeWidth() const;
+  bool WholeScreen() const;
   void LineFeed();
   void FillRow(int row, int fromColumn);
   // Moves the window's rows from..bottom up by one (the last becomes blank).

@@ -6,6 +6,23 @@
 #include <cstring>
 #include <numeric>
 
+namespace {
+using CellBlock = std::uint16_t __attribute__((vector_size(16)));
+
+CellBlock EightOf(Cell cell) {
+  std::uint16_t one;
+  std::memcpy(&one, &cell, sizeof one);
+  return CellBlock{} + one;
+}
+
+// A whole row: ten stores of eight cells, with no loop around them.
+void FillWholeRow(Cell* row, Cell cell) {
+  const CellBlock pattern = EightOf(cell);
+#pragma GCC unroll 10
+  for (int at = 0; at < Screen::kColumns; at += 8) std::memcpy(static_cast<void*>(row + at), &pattern, sizeof pattern);
+}
+}  // namespace
+
 Screen::Screen() { std::iota(storedRow_.begin(), storedRow_.end(), std::uint8_t{0}); }
 
 // A rotation by one place is a single move of the row indexes between the
@@ -22,6 +39,11 @@ void Screen::RotateRowsUp(int first, int last) {
     std::memmove(&storedRow_[first], &storedRow_[first + 1], static_cast<std::size_t>(last - first));
   }
   storedRow_[last] = leaving;
+}
+
+void Screen::ScrollWholeScreenUp(Cell blank) {
+  RotateRowsUp(0, kRows - 1);
+  FillWholeRow(RowCells(kRows - 1), blank);
 }
 
 void Screen::RotateRowsDown(int first, int last) {
@@ -57,21 +79,32 @@ std::string DumpScreen(const Screen& screen) {
 // Eight cells a 16-byte store (a vector store where the processor has one),
 // sixteen a step: a scroll clears a whole row of 80 cells. A count of eight or
 // more ends with a store that overlaps the one before instead of a loop of
-// single cells.
+// single cells; so do the short counts of an AVATAR character repeat, with
+// stores of four cells and of two.
 void FillCells(Cell* first, std::size_t count, Cell cell) {
-  using Block = std::uint16_t __attribute__((vector_size(16)));
-  std::uint16_t one;
-  std::memcpy(&one, &cell, sizeof one);
-  const Block pattern = Block{} + one;
   if (count < 8) {
-    for (std::size_t at = 0; at < count; ++at) first[at] = cell;
+    std::uint16_t one;
+    std::memcpy(&one, &cell, sizeof one);
+    auto put = [first](std::size_t at, auto cells) {
+      std::memcpy(static_cast<void*>(first + at), &cells, sizeof cells);
+    };
+    if (count >= 4) {
+      const std::uint64_t four = one * std::uint64_t{0x0001000100010001};
+      put(0, four);
+      put(count - 4, four);
+    } else if (count >= 2) {
+      const std::uint32_t two = one * std::uint32_t{0x00010001};
+      put(0, two);
+      put(count - 2, two);
+    } else if (count == 1) {
+      *first = cell;
+    }
     return;
   }
+  const CellBlock pattern = EightOf(cell);
   auto store = [&](std::size_t at) { std::memcpy(static_cast<void*>(first + at), &pattern, sizeof pattern); };
   if (count == Screen::kColumns) {
-    // A whole row: ten stores, with no loop around them.
-#pragma GCC unroll 10
-    for (std::size_t at = 0; at < Screen::kColumns; at += 8) store(at);
+    FillWholeRow(first, cell);
     return;
   }
   std::size_t at = 0;
@@ -98,6 +131,15 @@ void WriteSixteen(Cell* cells, const char* glyphs, Block attrs) {
   std::memcpy(static_cast<void*>(cells + 8), &high, 16);
 }
 
+using QuarterBlock = std::uint8_t __attribute__((vector_size(4)));
+
+void WriteFour(Cell* cells, const char* glyphs, QuarterBlock attrs) {
+  QuarterBlock block;
+  std::memcpy(&block, glyphs, 4);
+  const HalfBlock both = __builtin_shufflevector(block, attrs, 0, 4, 1, 5, 2, 6, 3, 7);
+  std::memcpy(static_cast<void*>(cells), &both, 8);
+}
+
 void WriteEight(Cell* cells, const char* glyphs, HalfBlock attrs) {
   HalfBlock block;
   std::memcpy(&block, glyphs, 8);
@@ -108,13 +150,20 @@ void WriteEight(Cell* cells, const char* glyphs, HalfBlock attrs) {
 
 // Sixteen glyphs a step. The text between two escape sequences is often
 // short, so what is left after the steps is written as one or two blocks of
-// eight that may overlap each other or the last step (the overlapped cells are
-// written twice with the same value) instead of one cell at a time.
+// eight (of four, for a run of four to seven) that may overlap each other or
+// the last step (the overlapped cells are written twice with the same value)
+// instead of one cell at a time.
 void WriteCells(Cell* first, std::string_view glyphs, std::uint8_t attr) {
   const std::size_t count = glyphs.size();
   const char* data = glyphs.data();
-  if (count < 8) {
+  if (count < 4) {
     for (std::size_t at = 0; at < count; ++at) first[at] = Cell{static_cast<std::uint8_t>(data[at]), attr};
+    return;
+  }
+  if (count < 8) {
+    const QuarterBlock quarterAttrs = QuarterBlock{} + attr;
+    WriteFour(first, data, quarterAttrs);
+    WriteFour(first + count - 4, data + count - 4, quarterAttrs);
     return;
   }
   const HalfBlock halfAttrs = HalfBlock{} + attr;

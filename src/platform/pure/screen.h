@@ -36,6 +36,10 @@ class Screen {
   // Rows first..last each take the cells of the row above; the first takes
   // those the last had.
   void RotateRowsDown(int first, int last);
+  // The whole screen up by one row, the new bottom row all `blank`: the
+  // usual scroll, a line feed on the last row of a full-screen window, with
+  // neither the rotation's nor the fill's general case around it.
+  void ScrollWholeScreenUp(Cell blank);
   // The characters of one row as code page 437 bytes, trailing blanks kept.
   std::string RowText(int row) const;
   // Screens are equal when every row shows the same cells, however they are stored.

@@ -4,6 +4,8 @@
 // Console coordinates count from 1; Screen cells (Paint, at) from 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "platform/console_test_screen.h"
@@ -339,6 +341,71 @@ TEST(PcConsoleWriteTest, ARepeatedByteGivesTheSameAsTheBytesWritten) {
     EXPECT_EQ(repeated.WhereY(), written.WhereY()) << c.name;
     EXPECT_EQ(repeated.Bells(), written.Bells()) << c.name;
     EXPECT_EQ(repeated.StandardError(), written.StandardError()) << c.name;
+  }
+}
+
+// Random cells, then lines inserted and deleted at random rows, so the rows
+// are stored in a random order too; the same seed gives the same console.
+void PrepareRandomScreen(VirtualConsole& console, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  for (int row = 0; row < Screen::kRows; ++row)
+    for (int column = 0; column < Screen::kColumns; ++column)
+      console.screen().at(column, row) = Cell{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+  for (int i = static_cast<int>(random() % 6); i > 0; --i) {
+    console.SetTextAttr(static_cast<std::uint8_t>(random()));
+    console.GotoXY(1, 1 + static_cast<int>(random() % Screen::kRows));
+    random() % 2 == 0 ? console.InsLine() : console.DelLine();
+  }
+  console.SetTextAttr(static_cast<std::uint8_t>(random()));
+}
+
+// Whether rows first..last (from 0) of two screens hold the same cells.
+bool SameRows(const Screen& a, const Screen& b, int first, int last) {
+  for (int row = first; row <= last; ++row)
+    if (!std::equal(a.RowCells(row), a.RowCells(row) + Screen::kColumns, b.RowCells(row))) return false;
+  return true;
+}
+
+// A line feed on the last row of a full-screen window scrolls the whole
+// screen on a path of its own; deleting the first row is the general scroll
+// and must leave the same. And a run that wraps and scrolls through Write
+// leaves on rows 2-25 what it leaves in a window of rows 2-25, which scrolls
+// by the general path.
+TEST(PcConsoleScrollTest, ALineFeedOnTheLastRowEndsAsTheGeneralScroll) {
+  std::mt19937 random(26);
+  for (int round = 0; round < 40; ++round) {
+    const auto seed = static_cast<std::uint32_t>(random());
+    const int column = 1 + static_cast<int>(random() % Screen::kColumns);
+    const int scrolls = 1 + static_cast<int>(random() % 3);
+    VirtualConsole fed, deleted;
+    PrepareRandomScreen(fed, seed);
+    PrepareRandomScreen(deleted, seed);
+    ASSERT_EQ(fed.screen(), deleted.screen());
+    for (int i = 0; i < scrolls; ++i) {
+      fed.GotoXY(column, Screen::kRows);
+      fed.Write("\n");
+      deleted.GotoXY(1, 1);
+      deleted.DelLine();
+      deleted.GotoXY(column, Screen::kRows);
+    }
+    ASSERT_EQ(fed.screen(), deleted.screen()) << "round " << round << "\n" << DumpScreen(fed.screen());
+    ASSERT_EQ(fed.WhereX(), deleted.WhereX()) << "round " << round;
+    ASSERT_EQ(fed.WhereY(), deleted.WhereY()) << "round " << round;
+
+    VirtualConsole whole, shorter;
+    PrepareRandomScreen(whole, seed);
+    PrepareRandomScreen(shorter, seed);
+    const std::uint8_t attr = whole.TextAttr();
+    shorter.Window(1, 2, Screen::kColumns, Screen::kRows);
+    shorter.SetTextAttr(attr);
+    whole.GotoXY(Screen::kColumns - 3, Screen::kRows);
+    shorter.GotoXY(Screen::kColumns - 3, Screen::kRows - 1);
+    const std::string run = "wrapping\r\nand\nscrolling" + std::string(static_cast<std::size_t>(column), '.');
+    whole.Write(run);
+    shorter.Write(run);
+    ASSERT_TRUE(SameRows(whole.screen(), shorter.screen(), 1, Screen::kRows - 1))
+        << "round " << round << "\n" << DumpScreen(whole.screen()) << DumpScreen(shorter.screen());
+    ASSERT_EQ(whole.WhereX(), shorter.WhereX()) << "round " << round;
   }
 }
 

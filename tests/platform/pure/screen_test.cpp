@@ -3,6 +3,7 @@
 // glyphs writes exactly the cells it is given.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "platform/console_test_screen.h"
@@ -74,6 +75,36 @@ TEST(ScreenFillTest, WritesEachGlyphWithTheAttributeAndNothingPastThem) {
     for (std::size_t i = 0; i < count; ++i)
       expected.at(3 + static_cast<int>(i), 7) = Cell{static_cast<std::uint8_t>(glyphs[i]), 0xF1};
     EXPECT_EQ(screen, expected) << count << " glyphs";
+  }
+}
+
+// The fills and runs of glyphs take overlapping stores of several cells for
+// every count; each count from every column it fits at, on random cells with
+// random glyphs and attributes, must leave what writing the cells one by one
+// leaves, with the cells just outside untouched.
+TEST(ScreenFillTest, EveryCountFromEveryColumnGivesWhatCellByCellWritingGives) {
+  std::mt19937 random(26);
+  Screen before;
+  for (int row = 0; row < Screen::kRows; ++row)
+    for (int column = 0; column < Screen::kColumns; ++column)
+      before.at(column, row) = Cell{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+  std::string glyphs(Screen::kColumns, ' ');
+  for (int count = 0; count <= Screen::kColumns; ++count) {
+    for (int column = 0; column + count <= Screen::kColumns; ++column) {
+      const int row = static_cast<int>(random() % Screen::kRows);
+      const Cell cell{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+      for (char& glyph : glyphs) glyph = static_cast<char>(random());
+      const auto attr = static_cast<std::uint8_t>(random());
+      Screen filled = before, written = before, filledByCell = before, writtenByCell = before;
+      FillCells(&filled.at(column, row), static_cast<std::size_t>(count), cell);
+      WriteCells(&written.at(column, row), std::string_view(glyphs).substr(0, static_cast<std::size_t>(count)), attr);
+      for (int i = 0; i < count; ++i) {
+        filledByCell.at(column + i, row) = cell;
+        writtenByCell.at(column + i, row) = Cell{static_cast<std::uint8_t>(glyphs[static_cast<std::size_t>(i)]), attr};
+      }
+      ASSERT_EQ(filled, filledByCell) << count << " cells filled from column " << column;
+      ASSERT_EQ(written, writtenByCell) << count << " glyphs written from column " << column;
+    }
   }
 }
 
