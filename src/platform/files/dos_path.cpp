@@ -93,8 +93,9 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::s
   return best;
 }
 
-// The host spelling of each component, as far as the components exist.
-std::string MatchComponents(const std::vector<std::string>& parts) {
+// The host spelling of each component, as far as the components exist,
+// found one component at a time.
+std::string MatchEachComponent(const std::vector<std::string>& parts) {
   std::string built = "/";
   bool searching = true;  // every component so far names an existing directory
   for (const auto& part : parts) {
@@ -108,6 +109,26 @@ std::string MatchComponents(const std::vector<std::string>& parts) {
     if (searching) searching = HostDirectoryExists(built);
   }
   return built;
+}
+
+std::string JoinAll(const std::vector<std::string>& parts, std::size_t count) {
+  std::string built = "/";
+  for (std::size_t i = 0; i < count; ++i) built = Join(built, parts[i]);
+  return built;
+}
+
+// The same answer as MatchEachComponent, asked of the host in as few steps
+// as the usual paths allow: a path the host finds as written has every
+// component as written (each prefix is a directory the walk went through),
+// and a directory the host finds as written leaves only the last name to
+// match. Anything else takes the walk.
+std::string MatchComponents(const std::vector<std::string>& parts) {
+  std::string whole = JoinAll(parts, parts.size());
+  if (parts.empty() || EntryExists(whole)) return whole;
+  std::string dir = JoinAll(parts, parts.size() - 1);
+  if (!HostDirectoryExists(dir)) return MatchEachComponent(parts);
+  auto found = FindIgnoringCase(dir, parts.back());
+  return found ? Join(dir, *found) : whole;
 }
 
 }  // namespace
