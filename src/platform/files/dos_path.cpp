@@ -111,9 +111,14 @@ std::string MatchEachComponent(const std::vector<std::string>& parts) {
   return built;
 }
 
+// The first `count` components as one host path ("/" for none).
 std::string JoinAll(const std::vector<std::string>& parts, std::size_t count) {
-  std::string built = "/";
-  for (std::size_t i = 0; i < count; ++i) built = Join(built, parts[i]);
+  if (count == 0) return "/";
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < count; ++i) length += 1 + parts[i].size();
+  std::string built;
+  built.reserve(length);
+  for (std::size_t i = 0; i < count; ++i) built.append(1, '/').append(parts[i]);
   return built;
 }
 
@@ -159,10 +164,13 @@ HostPath ResolveDosPath(std::string_view path, Process& process) {
   for (char& c : rest)
     if (c == '\\') c = '/';
 
-  const std::string currentDir = process.CurrentDir();
+  const bool onDrive = rest.size() >= 2 && rest[1] == ':' && IsDriveLetter(rest[0]);
+  // A host path counts from no directory, so it is spared asking for one.
+  const bool hostPath = !onDrive && !dosRooted && rest.front() == '/';
+  const std::string currentDir = hostPath ? std::string() : process.CurrentDir();
   std::string base;
   std::string driveRoot = "/";  // what ".." cannot climb above
-  if (rest.size() >= 2 && rest[1] == ':' && IsDriveLetter(rest[0])) {
+  if (onDrive) {
     auto root = DriveRoot(process, rest[0], currentDir);
     if (!root) return {dos_error::kInvalidDrive, {}};
     rest.erase(0, 2);
