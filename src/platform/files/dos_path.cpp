@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/files/directory_listings.h"
 #include "platform/files/files.h"
 #include "platform/process/process.h"
 
@@ -127,12 +128,15 @@ std::string JoinAll(const std::vector<std::string>& parts, std::size_t count) {
 // component as written (each prefix is a directory the walk went through),
 // and a directory the host finds as written leaves only the last name to
 // match. Anything else takes the walk.
-std::string MatchComponents(const std::vector<std::string>& parts) {
+// With `listings`, that last name is matched in a listing kept while the
+// directory stays as it was.
+std::string MatchComponents(const std::vector<std::string>& parts, DirectoryListings* listings) {
   std::string whole = JoinAll(parts, parts.size());
   if (parts.empty() || EntryExists(whole)) return whole;
   std::string dir = JoinAll(parts, parts.size() - 1);
-  if (!HostDirectoryExists(dir)) return MatchEachComponent(parts);
-  auto found = FindIgnoringCase(dir, parts.back());
+  struct stat info;
+  if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return MatchEachComponent(parts);
+  auto found = listings ? listings->FindIgnoringCase(dir, info, parts.back()) : FindIgnoringCase(dir, parts.back());
   return found ? Join(dir, *found) : whole;
 }
 
@@ -157,7 +161,7 @@ std::string HostParent(const std::string& hostPath) {
   return hostPath.substr(0, slash);
 }
 
-HostPath ResolveDosPath(std::string_view path, Process& process) {
+HostPath ResolveDosPath(std::string_view path, Process& process, DirectoryListings* listings) {
   if (path.empty()) return {dos_error::kPathNotFound, {}};
   const bool dosRooted = path.front() == '\\';
   std::string rest(path);
@@ -186,5 +190,5 @@ HostPath ResolveDosPath(std::string_view path, Process& process) {
 
   auto parts = SplitComponents(base);
   for (auto& part : SplitComponents(rest)) parts.push_back(std::move(part));
-  return {dos_error::kNone, MatchComponents(Normalise(parts, SplitComponents(driveRoot).size()))};
+  return {dos_error::kNone, MatchComponents(Normalise(parts, SplitComponents(driveRoot).size()), listings)};
 }

@@ -63,7 +63,7 @@ int OpenLockFile(const std::string& host, int& error) {
 }  // namespace
 
 int LinuxFiles::HostPathFor(std::string_view path, std::string& host) {
-  HostPath resolved = ResolveDosPath(path, process_);
+  HostPath resolved = ResolveDosPath(path, process_, &listings_);
   if (resolved.error == dos_error::kInvalidDrive) return dos_error::kPathNotFound;
   if (resolved.error != dos_error::kNone) return resolved.error;
   host = std::move(resolved.path);
@@ -71,7 +71,7 @@ int LinuxFiles::HostPathFor(std::string_view path, std::string& host) {
 }
 
 std::string LinuxFiles::Resolve(std::string_view path) {
-  HostPath resolved = ResolveDosPath(path, process_);
+  HostPath resolved = ResolveDosPath(path, process_, &listings_);
   return resolved.error == dos_error::kNone ? resolved.path : std::string();
 }
 
