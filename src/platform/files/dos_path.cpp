@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/files/directory_listings.h"
 #include "platform/files/files.h"
 #include "platform/process/process.h"
 
@@ -93,8 +94,9 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::s
   return best;
 }
 
-// The host spelling of each component, as far as the components exist.
-std::string MatchComponents(const std::vector<std::string>& parts) {
+// The host spelling of each component, as far as the components exist,
+// found one component at a time.
+std::string MatchEachComponent(const std::vector<std::string>& parts) {
   std::string built = "/";
   bool searching = true;  // every component so far names an existing directory
   for (const auto& part : parts) {
@@ -108,6 +110,34 @@ std::string MatchComponents(const std::vector<std::string>& parts) {
     if (searching) searching = HostDirectoryExists(built);
   }
   return built;
+}
+
+// The first `count` components as one host path ("/" for none).
+std::string JoinAll(const std::vector<std::string>& parts, std::size_t count) {
+  if (count == 0) return "/";
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < count; ++i) length += 1 + parts[i].size();
+  std::string built;
+  built.reserve(length);
+  for (std::size_t i = 0; i < count; ++i) built.append(1, '/').append(parts[i]);
+  return built;
+}
+
+// The same answer as MatchEachComponent, asked of the host in as few steps
+// as the usual paths allow: a path the host finds as written has every
+// component as written (each prefix is a directory the walk went through),
+// and a directory the host finds as written leaves only the last name to
+// match. Anything else takes the walk.
+// With `listings`, that last name is matched in a listing kept while the
+// directory stays as it was.
+std::string MatchComponents(const std::vector<std::string>& parts, DirectoryListings* listings) {
+  std::string whole = JoinAll(parts, parts.size());
+  if (parts.empty() || EntryExists(whole)) return whole;
+  std::string dir = JoinAll(parts, parts.size() - 1);
+  struct stat info;
+  if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return MatchEachComponent(parts);
+  auto found = listings ? listings->FindIgnoringCase(dir, info, parts.back()) : FindIgnoringCase(dir, parts.back());
+  return found ? Join(dir, *found) : whole;
 }
 
 }  // namespace
@@ -131,17 +161,20 @@ std::string HostParent(const std::string& hostPath) {
   return hostPath.substr(0, slash);
 }
 
-HostPath ResolveDosPath(std::string_view path, Process& process) {
+HostPath ResolveDosPath(std::string_view path, Process& process, DirectoryListings* listings) {
   if (path.empty()) return {dos_error::kPathNotFound, {}};
   const bool dosRooted = path.front() == '\\';
   std::string rest(path);
   for (char& c : rest)
     if (c == '\\') c = '/';
 
-  const std::string currentDir = process.CurrentDir();
+  const bool onDrive = rest.size() >= 2 && rest[1] == ':' && IsDriveLetter(rest[0]);
+  // A host path counts from no directory, so it is spared asking for one.
+  const bool hostPath = !onDrive && !dosRooted && rest.front() == '/';
+  const std::string currentDir = hostPath ? std::string() : process.CurrentDir();
   std::string base;
   std::string driveRoot = "/";  // what ".." cannot climb above
-  if (rest.size() >= 2 && rest[1] == ':' && IsDriveLetter(rest[0])) {
+  if (onDrive) {
     auto root = DriveRoot(process, rest[0], currentDir);
     if (!root) return {dos_error::kInvalidDrive, {}};
     rest.erase(0, 2);
@@ -157,5 +190,5 @@ HostPath ResolveDosPath(std::string_view path, Process& process) {
 
   auto parts = SplitComponents(base);
   for (auto& part : SplitComponents(rest)) parts.push_back(std::move(part));
-  return {dos_error::kNone, MatchComponents(Normalise(parts, SplitComponents(driveRoot).size()))};
+  return {dos_error::kNone, MatchComponents(Normalise(parts, SplitComponents(driveRoot).size()), listings)};
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+class DirectoryListings;
 class Process;
 
 struct HostPath {
@@ -26,7 +27,9 @@ struct HostPath {
 //   not exist, and everything after it, is kept as written, so a new file
 //   can be created under the name the door asked for.
 // A path that is already a host path goes through the same matching.
-HostPath ResolveDosPath(std::string_view path, Process& process);
+// `listings`, when given, keeps the listings of directories that stay
+// unchanged, so looking several names up in one directory reads it once.
+HostPath ResolveDosPath(std::string_view path, Process& process, DirectoryListings* listings = nullptr);
 
 // The directory part of a resolved host path ("/" for a top-level entry).
 std::string HostParent(const std::string& hostPath);

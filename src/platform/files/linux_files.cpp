@@ -63,7 +63,7 @@ int OpenLockFile(const std::string& host, int& error) {
 }  // namespace
 
 int LinuxFiles::HostPathFor(std::string_view path, std::string& host) {
-  HostPath resolved = ResolveDosPath(path, process_);
+  HostPath resolved = ResolveDosPath(path, process_, &listings_);
   if (resolved.error == dos_error::kInvalidDrive) return dos_error::kPathNotFound;
   if (resolved.error != dos_error::kNone) return resolved.error;
   host = std::move(resolved.path);
@@ -71,7 +71,7 @@ int LinuxFiles::HostPathFor(std::string_view path, std::string& host) {
 }
 
 std::string LinuxFiles::Resolve(std::string_view path) {
-  HostPath resolved = ResolveDosPath(path, process_);
+  HostPath resolved = ResolveDosPath(path, process_, &listings_);
   return resolved.error == dos_error::kNone ? resolved.path : std::string();
 }
 
@@ -82,7 +82,16 @@ int LinuxFiles::Open(std::string_view path, Access access, Share share, Disposit
   std::string host;
   if (int error = HostPathFor(path, host)) return error;
 
-  const int fd = OpenRetrying(host, OpenFlags(access, disposition));
+  // A file a rewrite makes is new and empty and wants no truncating. Making
+  // it apart from opening one that exists spares more than a system call:
+  // ext4 takes a truncated file's next writes for the rewrite of a replaced
+  // file and sends them to the disk at close, which the who-is-on file,
+  // made anew at every start, would otherwise pay each time.
+  const int flags = OpenFlags(access, disposition);
+  const bool rewrite = disposition == Disposition::CreateOrTruncate;
+  int fd = rewrite ? OpenRetrying(host, flags | O_EXCL) : -1;
+  const bool made = fd >= 0;
+  if (fd < 0) fd = OpenRetrying(host, flags);  // the file (or a link) exists, or the open fails as it would
   if (fd < 0) return OpenErrorFor(errno, host, IoOperation::Open);
   auto handle = std::make_unique<LinuxFileHandle>(fd, access != Access::Write, access != Access::Read);
 
@@ -94,7 +103,7 @@ int LinuxFiles::Open(std::string_view path, Access access, Share share, Disposit
   }
 
   if (int error = TakeShareLocks(fd, access, share)) return error;
-  if (disposition == Disposition::CreateOrTruncate && ::ftruncate(fd, 0) != 0)
+  if (rewrite && !made && ::ftruncate(fd, 0) != 0)
     return DosErrorFromErrno(errno, IoOperation::Write);
   out = std::move(handle);
   return dos_error::kNone;

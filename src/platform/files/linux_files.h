@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include "platform/files/directory_listings.h"
 #include "platform/files/files.h"
 
 class Process;
@@ -54,4 +55,7 @@ class LinuxFiles : public Files {
   int WritableTarget(const std::string& host, Missing missing, std::string& target, mode_t& permissions);
 
   Process& process_;
+  // The door asks for many files in the same few directories, most under
+  // other spellings than the ones on disk.
+  DirectoryListings listings_;
 };

@@ -49,7 +49,7 @@ int SetAside(const std::string& temporary) {
 }  // namespace
 
 int LinuxFiles::HostPathBeside(const std::string& host, std::string_view name, std::string& beside) {
-  HostPath resolved = ResolveDosPath(HostParent(host) + "/" + std::string(name), process_);
+  HostPath resolved = ResolveDosPath(HostParent(host) + "/" + std::string(name), process_, &listings_);
   if (resolved.error != dos_error::kNone) return resolved.error;
   beside = std::move(resolved.path);
   return dos_error::kNone;

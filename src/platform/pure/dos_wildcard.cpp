@@ -11,6 +11,9 @@ namespace {
 bool SameLetter(char a, char b) { return SameNameIgnoringCase(std::string_view(&a, 1), std::string_view(&b, 1)); }
 
 bool Match(std::string_view name, std::string_view pattern) {
+  // A plain name matches letter for letter: the table below is for
+  // wildcards, and the door mostly looks for plain names.
+  if (pattern.find_first_of("*?") == std::string_view::npos) return SameNameIgnoringCase(name, pattern);
   const std::size_t n = name.size();
   const std::size_t m = pattern.size();
   // can[i][j]: name from i matches pattern from j.

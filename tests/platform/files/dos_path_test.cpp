@@ -2,6 +2,9 @@
 #include "platform/files/dos_path.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/files/files.h"
 #include "platform/virtual/virtual_process.h"
@@ -76,6 +79,45 @@ TEST_F(DosPathTest, AnExactSpellingWinsOverACaseInsensitiveOne) {
   EXPECT_EQ(Resolved("C:\\RA\\CONFIG.RA"), dir / "RA/CONFIG.RA");
   // Neither spelling: the choice must not depend on the directory's order.
   EXPECT_EQ(Resolved("C:\\RA\\Config.RA"), dir / "RA/CONFIG.RA");
+}
+
+// A path the host finds as written, one whose directory it finds as written,
+// and one it finds neither way take different roads to the answer; links on
+// the way must give what the component-by-component matching gives.
+TEST_F(DosPathTest, LinksOnTheWayResolveAsThroughTheirTargets) {
+  ASSERT_EQ(::symlink((dir / "RA").c_str(), (dir / "Bbs").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "RA/Dangling").c_str()), 0);
+  EXPECT_EQ(Resolved(dir / "Bbs/CONFIG.RA"), dir / "Bbs/CONFIG.RA");   // as written, through a link
+  EXPECT_EQ(Resolved(dir / "Bbs/config.ra"), dir / "Bbs/CONFIG.RA");   // the last name matched beyond it
+  EXPECT_EQ(Resolved(dir / "bbs/msgbase/msginfo.bbs"), dir / "Bbs/MsgBase/MSGINFO.BBS");  // the link matched too
+  EXPECT_EQ(Resolved(dir / "RA/Dangling"), dir / "RA/Dangling");       // a link to nothing is still an entry
+  EXPECT_EQ(Resolved(dir / "RA/dangling"), dir / "RA/Dangling");
+  EXPECT_EQ(Resolved(dir / "RA/Dangling/X.Dat"), dir / "RA/Dangling/X.Dat");  // nothing to scan below it
+}
+
+TEST_F(DosPathTest, AMissingDirectoryKeepsEverythingAfterItAsWritten) {
+  EXPECT_EQ(Resolved("C:\\RA\\MsgBase\\Gone\\msginfo.bbs"), dir / "RA/MsgBase/Gone/msginfo.bbs");
+  EXPECT_EQ(Resolved("C:\\RA\\msgbase\\Gone\\msginfo.bbs"), dir / "RA/MsgBase/Gone/msginfo.bbs");
+  EXPECT_EQ(Resolved("C:\\Ra\\Node1\\exitinfo.bbs\\x"), dir / "RA/Node1/EXITINFO.BBS/x");
+}
+
+// Nothing found is remembered between lookups: another node may make,
+// rename or remove a file at any moment of the call, and the next lookup
+// must see the disk as it is then.
+TEST_F(DosPathTest, EachLookupSeesWhatAnotherNodeChangedSinceTheLast) {
+  EXPECT_EQ(Resolved("C:\\RA\\Userdoes.1"), dir / "RA/Userdoes.1");
+  dir.Write("RA/USERDOES.1");
+  EXPECT_EQ(Resolved("C:\\RA\\Userdoes.1"), dir / "RA/USERDOES.1");
+
+  ASSERT_EQ(std::rename((dir / "RA/CONFIG.RA").c_str(), (dir / "RA/Config.ra").c_str()), 0);
+  EXPECT_EQ(Resolved("C:\\RA\\CONFIG.RA"), dir / "RA/Config.ra");
+  dir.Write("RA/CONFIG.RA");  // an exact spelling made beside it now wins
+  EXPECT_EQ(Resolved("C:\\RA\\CONFIG.RA"), dir / "RA/CONFIG.RA");
+
+  ASSERT_EQ(std::rename((dir / "RA/MsgBase").c_str(), (dir / "RA/MSGBASE").c_str()), 0);
+  EXPECT_EQ(Resolved("C:\\RA\\MsgBase\\MsgInfo.Bbs"), dir / "RA/MSGBASE/MSGINFO.BBS");
+  ASSERT_EQ(std::remove((dir / "RA/MSGBASE/MSGINFO.BBS").c_str()), 0);
+  EXPECT_EQ(Resolved("C:\\RA\\MsgBase\\MsgInfo.Bbs"), dir / "RA/MSGBASE/MsgInfo.Bbs");
 }
 
 TEST_F(DosPathTest, DriveRelativePathCountsFromTheRootWhenTheCurrentDirectoryIsElsewhere) {

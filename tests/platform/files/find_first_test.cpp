@@ -127,6 +127,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, DosWildcards,
                                            WildcardCase{"A.B", "A?B", false},  // ? never stands for the dot
                                            WildcardCase{"NODE12.RA", "NODE*.RA", true},
                                            WildcardCase{"", "?", true},
+                                           WildcardCase{"README", "readme.", true},  // plain names too
+                                           WildcardCase{"README.", "readme.", true},
+                                           WildcardCase{"README.TXT", "readme.", false},
+                                           WildcardCase{"CONFIG.RA", "CONFIG.RAL", false},
+                                           WildcardCase{"CONFIG.RAL", "CONFIG.RA", false},
+                                           WildcardCase{"A[", "a{", false},
                                            WildcardCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
                                                         "*a*a*a*a*a*a*a*a*a*a*a*a*c", false}));
 

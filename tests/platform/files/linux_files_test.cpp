@@ -87,6 +87,33 @@ TEST_F(LinuxFilesTest, DispositionsCreateTruncateOrKeep) {
   EXPECT_TRUE(dir.Exists("MsgBase/Fresh.Log"));  // created as the door spelt it
 }
 
+// A rewrite makes a missing file apart from opening one that exists; either
+// way, and through a link, what is written afterwards is all the file holds.
+TEST_F(LinuxFilesTest, RewriteMakesOrEmptiesTheFileThroughLinksToo) {
+  std::unique_ptr<FileHandle> handle;
+  ASSERT_EQ(Open("MsgBase\\UserDoes.1", Access::Write, Disposition::CreateOrTruncate, handle), 0);
+  ASSERT_EQ(handle->Write(Bytes("first")), 0);
+  handle.reset();
+  EXPECT_EQ(dir.Read("MsgBase/UserDoes.1"), "first");
+  ASSERT_EQ(Open("msgbase\\userdoes.1", Access::Write, Disposition::CreateOrTruncate, handle), 0);
+  ASSERT_EQ(handle->Write(Bytes("2nd")), 0);
+  handle.reset();
+  EXPECT_EQ(dir.Read("MsgBase/UserDoes.1"), "2nd");
+
+  ASSERT_EQ(::symlink((dir / "TVPROG.DAT").c_str(), (dir / "Linked.Dat").c_str()), 0);
+  ASSERT_EQ(Open("Linked.Dat", Access::Write, Disposition::CreateOrTruncate, handle), 0);
+  ASSERT_EQ(handle->Write(Bytes("via")), 0);
+  handle.reset();
+  EXPECT_EQ(dir.Read("TVPROG.DAT"), "via");
+  ASSERT_EQ(::symlink((dir / "Target.Dat").c_str(), (dir / "Dangling.Dat").c_str()), 0);
+  ASSERT_EQ(Open("Dangling.Dat", Access::Write, Disposition::CreateOrTruncate, handle), 0);
+  handle.reset();
+  EXPECT_TRUE(dir.Exists("Target.Dat"));  // made where the link points, as opening for writing does
+
+  EXPECT_EQ(Open("Gone\\New.Dat", Access::Write, Disposition::CreateOrTruncate, handle), dos_error::kPathNotFound);
+  EXPECT_EQ(handle, nullptr);
+}
+
 TEST_F(LinuxFilesTest, HandlesRefuseTheDirectionTheyWereNotOpenedFor) {
   std::unique_ptr<FileHandle> reader, writer;
   ASSERT_EQ(Open("TVPROG.DAT", Access::Read, Disposition::OpenExisting, reader), 0);
