@@ -147,8 +147,9 @@ TEST_F(ThreeLineScreenTest, PromptIsLightGreyAndTheColourComesBack) {
   d.dir.Write("PROG/P.ASC", "1\r\n2\r\n3\r\n");
   d.vp.console().QueueKeys("\r");
   d.Show("p", "", Paging::ByPage);
-  EXPECT_EQ(d.Sent(), "1\r\n2\r\n" + AnsiAttributeSequence(0x1E, 0x07).str() + kWords +
-                          AnsiAttributeSequence(0x07, 0x1E).str() + RubOut(kWords.size()) + "3\r\n");
+  // Light grey on black is a reset from bright yellow on blue; the colour
+  // comes back as bright, yellow, blue.
+  EXPECT_EQ(d.Sent(), "1\r\n2\r\n\x1b[0m" + kWords + "\x1b[1;33;44m" + RubOut(kWords.size()) + "3\r\n");
   EXPECT_EQ(d.vp.console().TextAttr(), 0x1E);
 }
 
@@ -171,8 +172,8 @@ TEST_F(LanguagePromptTest, KeyedColouredPromptShowsItsColourAndRubsOutOnlyItsWor
   d.vp.console().QueueKeys("j");
   d.Show("p", "", Paging::ByPage);
   const std::string words = "Weiter? [Ja/aus/=]";
-  EXPECT_EQ(d.Sent(), "1\r\n2\r\n" + AnsiAttributeSequence(0x07, 0x0E).str() + words +
-                          AnsiAttributeSequence(0x0E, 0x07).str() + RubOut(words.size()) + "3\r\n");
+  // Colour 14, bright yellow, and back to light grey by a reset.
+  EXPECT_EQ(d.Sent(), "1\r\n2\r\n\x1b[1;33m" + words + "\x1b[0m" + RubOut(words.size()) + "3\r\n");
 }
 
 TEST_F(LanguagePromptTest, AnswerKeysComeFromTheLanguage) {
