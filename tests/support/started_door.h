@@ -329,24 +329,10 @@ class StartedDoorBuilder {
     if (programDir_) door.call.programDir = AddBackslash(Text(Place(base, *programDir_)));
     door.call.started = true;
     door.terminal.fossilPort = 0;
-    door.call.exitInfo.set(exitinfo::statusLine, statusLine_);
-    door.call.exitInfo.set(exitinfo::timeLimit, timeLimit_);
-    if (elapsed_) door.call.exitInfo.set(exitinfo::user::elapsed, *elapsed_);
-    if (baud_) {
-      door.call.exitInfo.set(exitinfo::baudRate, *baud_);
-      TakeLocalModeFromRecord(door);  // a speed of 0 is a local call
-    }
-    if (screenLength_) door.call.exitInfo.set(exitinfo::user::screenLength, *screenLength_);
+    if (baud_) door.call.exitInfo.set(exitinfo::baudRate, *baud_);
     if (callerName_) door.call.exitInfo.set(exitinfo::user::name, Text(*callerName_));
-    if (callerLocation_) door.call.exitInfo.set(exitinfo::user::location, Text(*callerLocation_));
-    if (security_) door.call.exitInfo.set(exitinfo::user::security, *security_);
-    if (sysopNext_) door.call.exitInfo.set(exitinfo::sysopNext, true);
-    if (clearScreens_) {
-      door.call.exitInfo.set(exitinfo::user::attribute,
-                             static_cast<std::uint8_t>(door.call.exitInfo.get(exitinfo::user::attribute) |
-                                                       exitinfo::user::kClearScreenBit));
-    }
-    for (const auto& edit : recordEdits_) edit(door.call.exitInfo);
+    FillCallerRecord(door.call.exitInfo);
+    if (baud_) TakeLocalModeFromRecord(door);  // a speed of 0 is a local call
     if (node_) door.call.nodeNumber = *node_;
     if (watched_) {
       door.keys.hotKeysEnabled = true;
@@ -370,30 +356,13 @@ class StartedDoorBuilder {
   void SetInstallation(Door& door, const std::string& base = "/") const {
     if (startDir_) door.call.startDir = AddBackslash(Text(Place(base, *startDir_)));
     if (bbsDir_) door.call.bbsDir = AddBackslash(Text(Place(base, *bbsDir_)));
-    if (logFile_) door.call.bbsConfig.set(config::logPath, Text(Place(base, *logFile_)));
-    if (messageBaseDir_) door.call.bbsConfig.set(config::msgBaseDir, Text(Place(base, *messageBaseDir_)));
-    if (statusColours_) {
-      door.call.bbsConfig.set(config::statusForeground, (*statusColours_)[0]);
-      door.call.bbsConfig.set(config::statusBackground, (*statusColours_)[1]);
-      door.call.bbsConfig.set(config::alertForeground, (*statusColours_)[2]);
-      door.call.bbsConfig.set(config::alertBackground, (*statusColours_)[3]);
-    }
-    if (semaphoreDir_) {
-      door.call.bbsConfig.set(config::multiLine, true);
-      door.call.bbsConfig.set(config::semaphoreDir, Text(Place(base, *semaphoreDir_)));
-    }
-    if (textFilesDir_) door.call.bbsConfig.set(config::textFilesDir, Text(Place(base, *textFilesDir_)));
+    FillConfiguration(door.call.bbsConfig, base);
     if (languageTextDir_) door.language.languageRecord.set(languagera::textDir, Text(Place(base, *languageTextDir_)));
   }
-  // The installation the options describe, as a BBS leaves it for the
-  // door: the configuration and modem record in the system directory, the
-  // caller's record and DORINFO1.DEF beside it (in the start directory on a
-  // multi-line system), the language list, and the caller's USERON.BBS
-  // record when a test names the node (the only place the node comes from).
-  void WriteInstallation(const std::string& base, const std::string& startDir, const std::string& bbsDir) const {
-    ConfigImage config;
-    config.set(config::version, config::kLowestVersion);
-    config.set(config::systemDir, Text(bbsDir));
+  // The fields of the BBS's configuration the options name, the test's
+  // own edits last: on the CONFIG.RA the installation holds, and on the
+  // configuration of a door given its state by hand.
+  void FillConfiguration(ConfigImage& config, const std::string& base) const {
     if (logFile_) config.set(config::logPath, Text(Place(base, *logFile_)));
     if (messageBaseDir_) config.set(config::msgBaseDir, Text(Place(base, *messageBaseDir_)));
     if (statusColours_) {
@@ -408,16 +377,14 @@ class StartedDoorBuilder {
     }
     if (textFilesDir_) config.set(config::textFilesDir, Text(Place(base, *textFilesDir_)));
     for (const auto& edit : configEdits_) edit(config);
-    WriteFile(bbsDir + "/CONFIG.RA", config.bytes());
-    ModemImage modem;
-    for (const auto& edit : modemEdits_) edit(modem);
-    WriteFile(bbsDir + "/MODEM.RA", modem.bytes());
-
-    ExitInfoRecord record;
+  }
+  // The fields of the caller's record the options name, the test's own
+  // edits last: on the EXITINFO.BBS the installation holds, and on the
+  // record of a door given its state by hand. The speed and the name are
+  // the caller's of each (the installation has defaults for both).
+  void FillCallerRecord(ExitInfoRecord& record) const {
     record.set(exitinfo::statusLine, statusLine_);
     record.set(exitinfo::timeLimit, timeLimit_);
-    record.set(exitinfo::baudRate, baud_.value_or(kLineSpeed));
-    record.set(exitinfo::user::name, Text(callerName_.value_or(kCallerName)));
     if (elapsed_) record.set(exitinfo::user::elapsed, *elapsed_);
     if (screenLength_) record.set(exitinfo::user::screenLength, *screenLength_);
     if (callerLocation_) record.set(exitinfo::user::location, Text(*callerLocation_));
@@ -426,16 +393,36 @@ class StartedDoorBuilder {
     if (language_) record.set(exitinfo::user::language, *language_);
     if (rip_) record.set(exitinfo::ripMode, true);
     if (dateFormat_) record.set(exitinfo::user::dateFormat, *dateFormat_);
-    SetEmulationBits(record, emulation_);
-    if (ansiAndAvatar_) {
-      record.set(exitinfo::user::attribute, exitinfo::user::kAnsiBit);
-      record.set(exitinfo::user::attribute2, exitinfo::user::kAvatarBit);
-    }
     if (clearScreens_) {
       record.set(exitinfo::user::attribute,
                  static_cast<std::uint8_t>(record.get(exitinfo::user::attribute) | exitinfo::user::kClearScreenBit));
     }
     for (const auto& edit : recordEdits_) edit(record);
+  }
+  // The installation the options describe, as a BBS leaves it for the
+  // door: the configuration and modem record in the system directory, the
+  // caller's record and DORINFO1.DEF beside it (in the start directory on a
+  // multi-line system), the language list, and the caller's USERON.BBS
+  // record when a test names the node (the only place the node comes from).
+  void WriteInstallation(const std::string& base, const std::string& startDir, const std::string& bbsDir) const {
+    ConfigImage config;
+    config.set(config::version, config::kLowestVersion);
+    config.set(config::systemDir, Text(bbsDir));
+    FillConfiguration(config, base);
+    WriteFile(bbsDir + "/CONFIG.RA", config.bytes());
+    ModemImage modem;
+    for (const auto& edit : modemEdits_) edit(modem);
+    WriteFile(bbsDir + "/MODEM.RA", modem.bytes());
+
+    ExitInfoRecord record;
+    record.set(exitinfo::baudRate, baud_.value_or(kLineSpeed));
+    record.set(exitinfo::user::name, Text(callerName_.value_or(kCallerName)));
+    SetEmulationBits(record, emulation_);
+    if (ansiAndAvatar_) {
+      record.set(exitinfo::user::attribute, exitinfo::user::kAnsiBit);
+      record.set(exitinfo::user::attribute2, exitinfo::user::kAvatarBit);
+    }
+    FillCallerRecord(record);
     // A multi-line system's caller has their files in the node's start
     // directory, as the configuration (a test's edits included) says.
     const std::string& callDir = config.get(config::multiLine) ? startDir : bbsDir;
